@@ -1,0 +1,22 @@
+#pragma once
+// Small desktop services: beep, the mouse pointer, twips, the fonts of the original forms.
+#include <QFont>
+#include <QString>
+
+namespace platform {
+
+void beep();
+int beepCount(); // how many beeps so far (tests read it)
+
+// The screen's mouse pointer. setDefaultCursor clears the whole override stack.
+void setBusyCursor();
+void setDefaultCursor();
+bool isBusyCursor();
+
+// Twips convert at a fixed 15 per pixel, whatever the screen.
+constexpr int twips(int tw) { return tw / 15; }
+
+// 굴림 / 굴림체 / 바탕체 map to NanumGothic / NanumGothicCoding / NanumMyeongjo.
+QFont formFont(const QString &name, double points, bool bold = false);
+
+} // namespace platform

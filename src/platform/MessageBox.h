@@ -1,0 +1,33 @@
+#pragma once
+// Every message box of the program goes through here, so tests can script the answers and
+// read what was shown. A box without a title of its own shows "movan".
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
+enum class Icon { None, Information, Exclamation, Critical, Question };
+enum class Answer { Ok, Yes, No, Cancel };
+
+struct ShownBox {
+    QString text;
+    QString title; // as shown: "movan" when the caller gave none
+    Buttons buttons = Buttons::Ok;
+    Icon icon = Icon::None;
+};
+
+inline constexpr const char16_t *kDefaultTitle = u"movan";
+
+// Shows a modal box over the program's active window and returns the button chosen.
+Answer messageBox(const QString &text, const QString &title = {}, Buttons buttons = Buttons::Ok,
+                  Icon icon = Icon::None);
+
+// Test hook: while set, boxes are not shown; the handler answers them.
+using MessageBoxHandler = std::function<Answer(const ShownBox &)>;
+void setMessageBoxHandler(MessageBoxHandler handler);
+
+} // namespace platform

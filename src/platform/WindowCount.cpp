@@ -1,0 +1,5 @@
+#include "platform/WindowCount.h"
+
+namespace platform {
+qint16 OpenWindowCount = 0;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// An updatable recordset over one table, with the behaviour of the original engine's dynaset:
+// its row list is fixed when it opens (added rows join its end), AddNew fills the defaults,
+// an over-long assignment fails at once, Update applies the required and empty-text rules
+// with the original error numbers, a failed find leaves the position where it was.
+//
+// All writes of the program go through this class; no other code writes SQL.
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <optional>
+
+namespace store {
+
+class Database;
+struct TableSpec;
+
+using Value = std::optional<QString>; // nullopt: the field holds no value (Null)
+
+// A fixed selection: a table, an optional fixed WHERE text and an ORDER BY field.
+// Only the program's own constant selections exist; data never becomes query text.
+struct Selection {
+    QString table;
+    QString where;   // SQL condition written in code, e.g. "cFmtno >= '10'"; empty: all rows
+    QString orderBy; // a field of the table; empty: the table's own order
+};
+
+namespace selections {
+Selection item();       // " SELECT * FROM Item ORDER BY cPluno"
+Selection kanggo();     // " SELECT * FROM Kanggo ORDER BY cMesno"
+Selection jumju();      // " SELECT * FROM Jumju"
+Selection preset();     // " SELECT * FROM Preset ORDER BY cPreno"
+Selection format();     // " SELECT * FROM format where cFmtno >= '10' ORDER BY cFmtno"
+Selection config();     // " SELECT * FROM Config"
+Selection table(const QString &name); // the whole table in its own order
+} // namespace selections
+
+class Recordset {
+public:
+    using Bookmark = qint64; // stable for the life of the recordset
+
+    // Opens over a whole table or a selection. Throws RuntimeError 3078-like (no such table)
+    // when the table is missing.
+    static std::unique_ptr<Recordset> open(Database &db, const Selection &selection);
+    static std::unique_ptr<Recordset> openTable(Database &db, const QString &table);
+    ~Recordset();
+
+    const TableSpec &table() const;
+    QStringList fieldNames() const;
+
+    // Position
+    bool eof() const;
+    bool bof() const;
+    int recordCount() const; // rows of the recordset (deleted ones not counted)
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    Bookmark bookmark() const;          // 3021 without a current row
+    void setBookmark(Bookmark bookmark);
+    int absolutePosition() const;       // 0-based among live rows, -1 without a current row
+
+    // Fields of the current row (or of the row being added or edited).
+    Value value(const QString &field) const;       // 3265 unknown field, 3021 no current row
+    QString text(const QString &field) const;      // 94 when the field holds no value
+    QString textOrEmpty(const QString &field) const; // a missing value reads as ""
+    void setValue(const QString &field, const Value &value); // 3163 when too long
+
+    // Editing
+    void addNew();
+    void edit();          // 3021 without a current row
+    void update();        // 3020 without AddNew/Edit; 3022, 3314, 3315 as the rules say
+    void cancelUpdate();
+    void remove();        // deletes the current row; the position stays on it until moved
+    bool editing() const; // AddNew or Edit in progress
+
+    // Finds by the numeric value of a field ("Str(cPluno) = 12", "val(cPluno) = 12"):
+    // the first row in the recordset's order whose field's leading number equals number.
+    // On a match it becomes current and true is returned; otherwise the position is kept.
+    bool findFirstByNumber(const QString &field, double number);
+    bool noMatch() const;
+
+    void close();
+
+private:
+    struct Impl;
+    explicit Recordset(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> d;
+};
+
+} // namespace store

@@ -1,0 +1,141 @@
+#include "store/TextHelpers.h"
+
+#include "platform/Cp949.h"
+#include "platform/Desktop.h"
+#include "platform/MainWindow.h"
+#include "platform/RuntimeError.h"
+
+using namespace Qt::StringLiterals;
+
+namespace store {
+
+namespace {
+// Counts and widths are 16-bit in the scale's world; past that the helpers overflow.
+qint16 checked16(qsizetype n)
+{
+    if (n > 32767)
+        platform::raise(platform::err::Overflow);
+    return static_cast<qint16>(n);
+}
+
+QString withoutBlanks(const QString &s)
+{
+    QString q;
+    q.reserve(s.size());
+    for (QChar c : s)
+        if (c != u' ')
+            q += c;
+    return q;
+}
+} // namespace
+
+void ShowStatus(const QString &text, bool busy)
+{
+    auto &win = platform::mainWindow();
+    if (text.isEmpty()) {
+        platform::setDefaultCursor();
+        win.setPanelText(1, u"준비"_s);
+    } else if (busy) {
+        win.setPanelText(1, text + u", 기다려 주십시오..."_s);
+    } else {
+        win.setPanelText(1, text);
+    }
+    win.repaintStatus();
+}
+
+qint16 AnsiLen(const QString &s)
+{
+    return checked16(platform::toCp949(s).size());
+}
+
+qint16 ByteBoundary(const QString &s, qint16 n)
+{
+    const QByteArray b = platform::toCp949(s);
+    if (n > b.size() || n <= 0)
+        return 0;
+    int d = 1;
+    int r = 0;
+    while (d <= n) {
+        if (static_cast<unsigned char>(b[d - 1]) >= 0x80) {
+            r = 1;
+            d += 2;
+        } else {
+            r = 0;
+            d += 1;
+        }
+    }
+    if (r == 1 && d - 1 == n)
+        return 2;
+    return static_cast<qint16>(r);
+}
+
+QString AnsiLeft(const QString &s, qint16 n)
+{
+    if (s.isEmpty() || n <= 0)
+        return {};
+    const QByteArray b = platform::toCp949(s);
+    if (n >= b.size())
+        return s;
+    int m = n;
+    bool pad = false;
+    if (ByteBoundary(s, n) == 1) {
+        m = n - 1;
+        pad = true;
+    }
+    QByteArray cut = b.left(m);
+    if (pad)
+        cut += ' ';
+    return platform::fromCp949(cut);
+}
+
+QString RepeatText(const QString &text, qint16 count)
+{
+    if (count <= 0 || text.isEmpty())
+        return {};
+    checked16(qsizetype(AnsiLen(text)) * count);
+    return text.repeated(count);
+}
+
+QString SqueezeRight(const QString &s)
+{
+    const int w = AnsiLen(s);
+    const QString q = withoutBlanks(s);
+    return q.size() >= w ? q : QString(w - q.size(), u' ') + q;
+}
+
+QString ZeroFill(const QString &s)
+{
+    const int w = AnsiLen(s);
+    const QString z = QString(w, u'0') + withoutBlanks(s);
+    return z.right(w).toUpper();
+}
+
+double Val(const QString &s)
+{
+    // Val ignores blanks anywhere before and inside the number.
+    QString t;
+    for (QChar c : s)
+        if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
+            t += c;
+    qsizetype i = 0;
+    QString num;
+    if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
+        num += t[i++];
+    bool digits = false;
+    while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+        num += t[i++];
+        digits = true;
+    }
+    if (i < t.size() && t[i] == u'.') {
+        num += t[i++];
+        while (i < t.size() && t[i] >= u'0' && t[i] <= u'9') {
+            num += t[i++];
+            digits = true;
+        }
+    }
+    if (!digits)
+        return 0.0;
+    return num.toDouble();
+}
+
+} // namespace store

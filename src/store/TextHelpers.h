@@ -1,0 +1,23 @@
+#pragma once
+// The status line and the text helpers that count bytes of code page 949, as the scale's
+// records and the fixed-width fields measure text.
+#include <QString>
+
+namespace store {
+
+// Panel 1 of the main window's status bar. Empty text: "준비" and the default mouse pointer;
+// busy: the text followed by ", 기다려 주십시오...". Redraws at once.
+void ShowStatus(const QString &text, bool busy);
+
+qint16 AnsiLen(const QString &s);
+qint16 ByteBoundary(const QString &s, qint16 n);
+QString AnsiLeft(const QString &s, qint16 n);
+QString RepeatText(const QString &text, qint16 count);
+QString SqueezeRight(const QString &s);
+QString ZeroFill(const QString &s);
+
+// The leading number of a text, as the original's Val reads it: blanks are skipped, an
+// optional sign, digits and one decimal point; 0 when there is no number.
+double Val(const QString &s);
+
+} // namespace store

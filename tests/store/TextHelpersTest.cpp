@@ -1,0 +1,166 @@
+#include "platform/Desktop.h"
+#include "platform/MainWindow.h"
+#include "platform/RuntimeError.h"
+#include "store/TextHelpers.h"
+
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace store;
+
+class TextHelpersTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void ansiLen_data();
+    void ansiLen();
+    void byteBoundary();
+    void ansiLeft_data();
+    void ansiLeft();
+    void squeezeAndZeroFill_data();
+    void squeezeAndZeroFill();
+    void repeatText();
+    void overflowRaisesError6();
+    void showStatus();
+    void val_data();
+    void val();
+};
+
+void TextHelpersTest::ansiLen_data()
+{
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<int>("bytes");
+    QTest::newRow("empty") << QString() << 0;
+    QTest::newRow("ascii") << u"ABC"_s << 3;
+    QTest::newRow("hangul") << u"가나"_s << 4;
+    QTest::newRow("mixed") << u"A가 "_s << 4;
+    // 똠 lies outside KS X 1001's 2,350 syllables but inside code page 949's extension.
+    QTest::newRow("extended syllable") << u"똠방각하"_s << 8;
+}
+
+void TextHelpersTest::ansiLen()
+{
+    QFETCH(QString, s);
+    QFETCH(int, bytes);
+    QCOMPARE(AnsiLen(s), bytes);
+}
+
+void TextHelpersTest::byteBoundary()
+{
+    const QString s = u"A가나"_s;
+    const int expected[] = {0, 1, 2, 1, 2, 0};
+    for (int n = 1; n <= 6; ++n)
+        QCOMPARE(ByteBoundary(s, qint16(n)), expected[n - 1]);
+    QCOMPARE(ByteBoundary(s, 0), 0);
+    QCOMPARE(ByteBoundary(s, -3), 0);
+    QCOMPARE(ByteBoundary(u"똠A"_s, 2), 2);
+}
+
+void TextHelpersTest::ansiLeft_data()
+{
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<int>("n");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("cut in hangul") << u"가나다"_s << 3 << u"가 "_s;
+    QTest::newRow("on boundary") << u"가나다"_s << 4 << u"가나"_s;
+    QTest::newRow("ascii then half") << u"AB가"_s << 3 << u"AB "_s;
+    QTest::newRow("single half") << u"가"_s << 1 << u" "_s;
+    QTest::newRow("ascii") << u"ABCD"_s << 2 << u"AB"_s;
+    QTest::newRow("exact length keeps blanks") << u"가나  "_s << 6 << u"가나  "_s;
+    QTest::newRow("longer n") << u"가나"_s << 9 << u"가나"_s;
+    QTest::newRow("zero") << u"가나"_s << 0 << QString();
+    QTest::newRow("negative") << u"ABC"_s << -1 << QString();
+    QTest::newRow("extended syllable") << u"똠똠"_s << 3 << u"똠 "_s;
+}
+
+void TextHelpersTest::ansiLeft()
+{
+    QFETCH(QString, s);
+    QFETCH(int, n);
+    QFETCH(QString, expected);
+    const QString r = AnsiLeft(s, qint16(n));
+    QCOMPARE(r, expected);
+    if (n > 0 && n < AnsiLen(s))
+        QCOMPARE(AnsiLen(r), n);
+}
+
+void TextHelpersTest::squeezeAndZeroFill_data()
+{
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<QString>("squeezed");
+    QTest::addColumn<QString>("zeroFilled");
+    QTest::newRow("inner blanks") << u" 12 3"_s << u"  123"_s << u"00123"_s;
+    QTest::newRow("single") << u"5"_s << u"5"_s << u"5"_s;
+    QTest::newRow("trailing") << u"  5 "_s << u"   5"_s << u"0005"_s;
+    QTest::newRow("all blanks") << u"   "_s << u"   "_s << u"000"_s;
+    QTest::newRow("empty") << QString() << QString() << QString();
+    QTest::newRow("hex lower") << u"3f"_s << u"3f"_s << u"3F"_s;
+    QTest::newRow("hangul widens") << u"가 1"_s << u"  가1"_s << u"00가1"_s;
+    QTest::newRow("tab is no blank") << u"\t1 "_s << u" \t1"_s << u"0\t1"_s;
+}
+
+void TextHelpersTest::squeezeAndZeroFill()
+{
+    QFETCH(QString, s);
+    QFETCH(QString, squeezed);
+    QFETCH(QString, zeroFilled);
+    QCOMPARE(SqueezeRight(s), squeezed);
+    QCOMPARE(ZeroFill(s), zeroFilled);
+}
+
+void TextHelpersTest::repeatText()
+{
+    QCOMPARE(RepeatText(u"-"_s, 98), QString(98, u'-'));
+    QCOMPARE(RepeatText(u"ab"_s, 0), QString());
+    QCOMPARE(RepeatText(u"ab"_s, -1), QString());
+    QCOMPARE(RepeatText(QString(), 5), QString());
+}
+
+void TextHelpersTest::overflowRaisesError6()
+{
+    try {
+        RepeatText(u"가"_s, 20000);
+        QFAIL("no overflow");
+    } catch (const platform::RuntimeError &e) {
+        QCOMPARE(e.number(), platform::err::Overflow);
+    }
+    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, AnsiLen(QString(40000, u'x')));
+}
+
+void TextHelpersTest::showStatus()
+{
+    auto &win = platform::mainWindow();
+    platform::setBusyCursor();
+    ShowStatus(QString(), true);
+    QCOMPARE(win.panelText(1), u"준비"_s);
+    QVERIFY(!platform::isBusyCursor());
+
+    platform::setBusyCursor();
+    ShowStatus(u"준비 "_s, false);
+    QCOMPARE(win.panelText(1), u"준비 "_s);
+    QVERIFY(platform::isBusyCursor());
+    platform::setDefaultCursor();
+
+    ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
+}
+
+void TextHelpersTest::val_data()
+{
+    QTest::addColumn<QString>("s");
+    QTest::addColumn<double>("v");
+    QTest::newRow("blank padded") << u"   42"_s << 42.0;
+    QTest::newRow("inner blanks") << u" 1 2 3"_s << 123.0;
+    QTest::newRow("decimal") << u"-3.5kg"_s << -3.5;
+    QTest::newRow("none") << u"abc"_s << 0.0;
+    QTest::newRow("empty") << QString() << 0.0;
+}
+
+void TextHelpersTest::val()
+{
+    QFETCH(QString, s);
+    QFETCH(double, v);
+    QCOMPARE(Val(s), v);
+}
+
+QTEST_MAIN(TextHelpersTest)
+#include "TextHelpersTest.moc"

@@ -1,0 +1,40 @@
+#pragma once
+// Answers the program's message boxes from a script and records what was shown, so a test
+// can check every box's text, title, buttons and icon. A box the script did not expect is
+// answered with its safe default and counted as unexpected.
+#include "platform/MessageBox.h"
+
+#include <deque>
+#include <vector>
+
+namespace testsupport {
+
+class ScriptedBoxes {
+public:
+    ScriptedBoxes();
+    ~ScriptedBoxes();
+    ScriptedBoxes(const ScriptedBoxes &) = delete;
+    ScriptedBoxes &operator=(const ScriptedBoxes &) = delete;
+
+    // Queues the answer for the next box.
+    void answer(platform::Answer a) { m_answers.push_back(a); }
+
+    const std::vector<platform::ShownBox> &shown() const { return m_shown; }
+    QStringList texts() const;
+    int unexpected() const { return m_unexpected; }
+    void clear()
+    {
+        m_shown.clear();
+        m_answers.clear();
+        m_unexpected = 0;
+    }
+
+private:
+    platform::Answer handle(const platform::ShownBox &box);
+
+    std::deque<platform::Answer> m_answers;
+    std::vector<platform::ShownBox> m_shown;
+    int m_unexpected = 0;
+};
+
+} // namespace testsupport
