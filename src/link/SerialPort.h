@@ -1,0 +1,38 @@
+#pragma once
+// (Namespace scalelink: "link" is taken by POSIX link(2).)
+// The one serial port the scale hangs on: its name, opening and configuring it, and the
+// byte primitives the frame protocol is built on.
+#include <QString>
+
+namespace scalelink {
+
+// "COM1", "COM2", a device path ("/dev/ttyUSB0") or a name under /dev/ ("ttyUSB0").
+extern QString PortName;
+// True after a successful OpenPort, false after a failed one.
+extern bool PortIsOpen;
+
+// The device path a port name stands for: "COM<n>" is /dev/ttyS<n-1>, a name beginning
+// with "/" is used as it stands, any other name is taken under /dev/.
+QString devicePath(const QString &portName);
+
+// Opens PortName exclusively as a serial terminal at 38400 8N1, raw, no flow control.
+// On failure shows "통신포트 열기 실패" and leaves PortIsOpen false.
+void OpenPort();
+// Closes the port if it is open (the port window does this before opening it again).
+void ClosePort();
+// The main window's shut-down: drops DTR, discards both queues and closes. Harmless when
+// the port never opened.
+void ShutDownPort();
+
+// Waits up to limit seconds (no sooner than limit seconds, counted in milliseconds) for one
+// byte. False when none came; b is then unchanged.
+bool ReadByte(qint16 limit, quint8 &b);
+bool WriteByte(const quint8 &b);
+// Discards what has been received and not yet read; bytes still to be sent are kept.
+void ClearReceive();
+
+// One deadline in whole seconds on a steady clock.
+void SetTimeLimit(qint16 n);
+qint16 TimeLeft();
+
+} // namespace scalelink
