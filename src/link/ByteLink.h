@@ -1,0 +1,27 @@
+#pragma once
+// The few byte operations the frame protocol needs, so the frames run over the serial port in
+// the program and over a scripted in-memory line in tests.
+#include <QtGlobal>
+
+namespace scalelink {
+
+class ByteLink {
+public:
+    virtual ~ByteLink() = default;
+    // Waits for one byte until deadlineMs on platform::clock(). False when the deadline came
+    // first; b is then unchanged.
+    virtual bool readByte(qint64 deadlineMs, quint8 &b) = 0;
+    virtual bool writeByte(quint8 b) = 0;
+    // Discards what has arrived and not yet been read.
+    virtual void clearReceive() = 0;
+};
+
+// The serial port of SerialPort.h as a ByteLink.
+ByteLink &serialLink();
+
+// The link the frame routines use when none is given: the serial port unless a test put
+// another one in its place (nullptr restores the serial port).
+ByteLink &currentLink();
+void setCurrentLink(ByteLink *link);
+
+} // namespace scalelink

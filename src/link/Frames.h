@@ -1,0 +1,78 @@
+#pragma once
+// The frame protocol with the scale: command frames, data blocks of up to 250 bytes and the
+// answer frame, each closed by a check byte (XOR of every byte after the STX up to the ETX).
+//
+//   command frame  02 31 letter 03 check
+//   data block     02 31 N C data[C] 03 check       (N block number, C 1..250)
+//   answer frame   02 31 status letter 03 check     (status 31 accepted, 30 refused)
+//
+// Every byte inside an answer or a received frame must come within 3 seconds.
+#include "link/ByteLink.h"
+
+#include <QtGlobal>
+#include <functional>
+#include <span>
+
+namespace scalelink {
+
+enum class CommandLetter : quint8 {
+    Item = 0x49,   // "I"
+    Kanggo = 0x4D, // "M"
+    Jumju = 0x53,  // "S"
+    Preset = 0x50, // "P"
+    Format = 0x46, // "F"
+    Config = 0x43, // "C"
+    End = 0x45,    // "E"
+};
+bool isCommandLetter(quint8 b);
+
+enum class AnswerStatus : quint8 { Ack = 0x31, Nak = 0x30 };
+
+enum class FrameResult : qint16 {
+    Record = 1,     // block 0 arrived intact; the record is complete and its length set
+    Command = 44,   // a command frame arrived intact and was answered; its letter is set
+    Framing = 9,    // not a frame, no 03 after a letter, a block number above 47, a block
+                    // past the end of the buffer, or a record with a block missing
+    TimeOut = 99,   // a byte inside a frame did not come within 3 seconds
+    NoEtx = 0,      // a data block's data was not followed by 03
+    Cancelled = -1, // the caller's cancel check ended the wait for a frame
+};
+
+inline constexpr quint8 Stx = 0x02;
+inline constexpr quint8 FrameSecond = 0x31;
+inline constexpr quint8 Etx = 0x03;
+inline constexpr int BlockSize = 250;
+inline constexpr int ByteLimitMs = 3000;   // every byte of an answer or a received frame
+inline constexpr int AnswerLimitMs = 10000; // a whole answer, from the end of its frame
+inline constexpr int HighestReceivedBlock = 47;
+
+// XOR of the bytes; over a frame's bytes after the STX up to and including the ETX it is
+// the frame's check byte.
+quint8 CheckByte(std::span<const quint8> bytes);
+
+// Sends the command frame of letter (up to three attempts) and returns the status of the
+// first complete and correct answer: 49 accepted or 48 refused; 0 when all three failed.
+qint16 SendCommand(ByteLink &link, CommandLetter letter);
+qint16 SendCommand(CommandLetter letter); // on currentLink()
+
+// Sends data[0 .. length-1] as data blocks top down to 0, each once, reading an answer after
+// each. 49 when every block was accepted; 48 when one was refused and every answer came
+// right; 99 when an answer was missing or damaged, or length is below 1 or beyond data or
+// 3073 (then nothing is written).
+qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data);
+qint16 SendBlocks(CommandLetter letter, qint16 length); // XferBuf on currentLink()
+
+// Asked while waiting for the first byte of a frame (several times a second); true ends the
+// wait with FrameResult::Cancelled. It may process events.
+using CancelCheck = std::function<bool()>;
+
+// Receives the next command frame or whole record and answers it. letter is the current
+// letter of the receive (start it as End); it is set by every intact command frame and put
+// into every answer to a block. length is set only with Record; the bytes of data past the
+// record are zeroed then. A damaged frame is answered with 30 and the call waits on.
+// Without a cancel check the wait for a frame has no limit.
+FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, std::span<quint8> data,
+                         const CancelCheck &cancel = {});
+FrameResult ReceiveFrame(CommandLetter &letter, qint16 &length, const CancelCheck &cancel = {}); // XferBuf
+
+} // namespace scalelink

@@ -1,0 +1,61 @@
+#pragma once
+// A scripted in-memory line for tests and the fuzzer. Time is platform::clock(): with a
+// platform::ManualClock installed, a wait jumps the clock instead of sleeping.
+//
+//   platform::ManualClock clk; platform::setClock(&clk);
+//   scalelink::MemoryLink line;
+//   line.setResponder([](QByteArrayView frame) { return answerTo(frame); }); // scale's side
+//   line.feed(bytes);               // bytes that arrive now (or after a pause)
+//   ... SendCommand(line, ...) ...;  line.written() holds every byte the program wrote
+#include "link/ByteLink.h"
+
+#include <QByteArray>
+#include <deque>
+#include <functional>
+
+namespace scalelink {
+
+class MemoryLink final : public ByteLink {
+public:
+    // Gets each complete frame the program wrote (command frame, data block or answer
+    // frame); the bytes it returns arrive responseDelayMs() after that frame's last byte.
+    using Responder = std::function<QByteArray(QByteArrayView frame)>;
+
+    bool readByte(qint64 deadlineMs, quint8 &b) override;
+    bool writeByte(quint8 b) override;
+    void clearReceive() override;
+
+    // Bytes that arrive afterMs after the last byte already scheduled (or after now, when
+    // that is later), with gapMs between each of them.
+    void feed(QByteArrayView bytes, qint64 afterMs = 0, qint64 gapMs = 0);
+    void setResponder(Responder r) { m_responder = std::move(r); }
+    void setResponseDelayMs(qint64 ms) { m_responseDelayMs = ms; }
+    qint64 responseDelayMs() const { return m_responseDelayMs; }
+    void setWriteFails(bool fails) { m_writeFails = fails; }
+
+    const QByteArray &written() const { return m_written; }
+    int clears() const { return m_clears; }
+    qsizetype pending() const { return qsizetype(m_incoming.size()); }
+    void reset();
+
+private:
+    struct Arrival {
+        qint64 atMs;
+        quint8 byte;
+    };
+    void frameCheck();
+
+    std::deque<Arrival> m_incoming;
+    QByteArray m_written;
+    QByteArray m_frame; // what the program wrote since its last complete frame
+    Responder m_responder;
+    qint64 m_responseDelayMs = 1;
+    int m_clears = 0;
+    bool m_writeFails = false;
+};
+
+// The length of the frame that starts at the front of bytes as the program writes them
+// (02 31 then a letter, an answer status or a block number), or 0 while incomplete.
+qsizetype programFrameLength(QByteArrayView bytes);
+
+} // namespace scalelink
