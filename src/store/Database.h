@@ -1,11 +1,29 @@
 #pragma once
 // One open database file (an SQLite database holding the six tables).
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 struct sqlite3;
 
 namespace store {
+
+// Numbers of the failures this layer raises besides the ones in platform::err.
+namespace dberr {
+inline constexpr int FileNotFound = 3024;
+inline constexpr int CannotOpen = 3051;     // missing rights, read-only file or folder
+inline constexpr int DatabaseExists = 3204;
+inline constexpr int InvalidBookmark = 3159;
+inline constexpr int RecordDeleted = 3167;
+inline constexpr int ObjectClosed = 3420;
+inline constexpr int NoSuchTable = 3078;
+// Any other refusal of the storage engine (disk full, I/O error ...).
+inline constexpr int StorageFailure = 3197;
+} // namespace dberr
+
+// Error number given when a file is not a database of this program (another engine's file,
+// an empty file, a database without the six tables).
+inline constexpr int NotOurDatabase = 3343;
 
 class Database {
 public:
@@ -19,29 +37,35 @@ public:
     static void create(const QString &path);
 
     // Opens an existing file read-write. Throws RuntimeError: 3049 when SQLite finds the file
-    // damaged; NotOurDatabase (below) when it is not a database of this program.
+    // damaged; NotOurDatabase when it is not a database of this program; CannotOpen when it
+    // cannot be written.
     static std::unique_ptr<Database> open(const QString &path);
 
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+    bool isOpen() const { return m_db != nullptr; }
     bool hasTable(const QString &table) const;
+
+    // Recordsets hold this token and stop working once the database is closed.
+    std::weak_ptr<const bool> aliveToken() const { return m_alive; }
+
+    // Throws the RuntimeError that an SQLite result code stands for.
+    [[noreturn]] void raiseSqlite(int rc) const;
 
     void close();
 
 private:
-    Database(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}
+    Database(sqlite3 *db, QString path);
     sqlite3 *m_db;
     QString m_path;
+    std::shared_ptr<const bool> m_alive;
 };
 
-// Error number given when a file is not a database of this program (another engine's file,
-// an empty file, a database without the six tables).
-inline constexpr int NotOurDatabase = 3343;
-
 struct RepairReport {
-    QString backupPath;  // where the damaged original was kept
+    QString backupPath;            // where the damaged original was kept
     int rowsCopied = 0;
-    int rowsLost = 0;    // unreadable, or refused by the unique indexes
+    int rowsLost = 0;              // unreadable, or refused by the unique indexes
+    QStringList unreadableTables;  // tables of which nothing could be read
 };
 
 // Copies every readable row into a new file with the schema, keeps the original beside it

@@ -27,6 +27,7 @@ struct Selection {
 
 namespace selections {
 Selection item();       // " SELECT * FROM Item ORDER BY cPluno"
+Selection itemByName(); // " SELECT * FROM Item ORDER BY cItmn1"
 Selection kanggo();     // " SELECT * FROM Kanggo ORDER BY cMesno"
 Selection jumju();      // " SELECT * FROM Jumju"
 Selection preset();     // " SELECT * FROM Preset ORDER BY cPreno"
@@ -35,44 +36,66 @@ Selection config();     // " SELECT * FROM Config"
 Selection table(const QString &name); // the whole table in its own order
 } // namespace selections
 
+// Told about every change of a recordset's rows, so that an item model can sit on it.
+// Positions count the live rows from 0, as valueAt() does.
+class RecordsetObserver {
+public:
+    virtual ~RecordsetObserver() = default;
+    virtual void rowAboutToBeAppended(int /*position*/) {}
+    virtual void rowAppended(int /*position*/) {}
+    virtual void rowChanged(int /*position*/) {}
+    virtual void rowAboutToBeRemoved(int /*position*/) {}
+    virtual void rowRemoved(int /*position*/) {}
+    virtual void aboutToReset() {}
+    virtual void reset() {}
+};
+
 class Recordset {
 public:
     using Bookmark = qint64; // stable for the life of the recordset
 
-    // Opens over a whole table or a selection. Throws RuntimeError 3078-like (no such table)
-    // when the table is missing.
+    // Opens over a whole table or a selection, positioned on the first row.
+    // Throws RuntimeError 3078 when the table is missing.
     static std::unique_ptr<Recordset> open(Database &db, const Selection &selection);
     static std::unique_ptr<Recordset> openTable(Database &db, const QString &table);
     ~Recordset();
+    Recordset(const Recordset &) = delete;
+    Recordset &operator=(const Recordset &) = delete;
 
     const TableSpec &table() const;
     QStringList fieldNames() const;
+    int fieldIndex(const QString &field) const; // -1 when unknown
 
     // Position
     bool eof() const;
     bool bof() const;
     int recordCount() const; // rows of the recordset (deleted ones not counted)
-    void moveFirst();
-    void moveLast();
-    void moveNext();
-    void movePrevious();
+    void moveFirst();        // 3021 when the recordset holds no row
+    void moveLast();         // 3021 when the recordset holds no row
+    void moveNext();         // 3021 at EOF
+    void movePrevious();     // 3021 at BOF
     Bookmark bookmark() const;          // 3021 without a current row
-    void setBookmark(Bookmark bookmark);
+    void setBookmark(Bookmark bookmark); // 3159 for a bookmark of no live row
+    Bookmark lastModified() const;      // the row last added or updated; 3021 when none
     int absolutePosition() const;       // 0-based among live rows, -1 without a current row
 
     // Fields of the current row (or of the row being added or edited).
     Value value(const QString &field) const;       // 3265 unknown field, 3021 no current row
     QString text(const QString &field) const;      // 94 when the field holds no value
     QString textOrEmpty(const QString &field) const; // a missing value reads as ""
-    void setValue(const QString &field, const Value &value); // 3163 when too long
+    void setValue(const QString &field, const Value &value); // 3163 when too long, 3020 not editing
 
-    // Editing
+    // Rows by live position, for views; reads the stored values.
+    Value valueAt(int position, int field) const;
+
+    // Editing. A move, a find that matches or a requery drops a pending AddNew or Edit.
     void addNew();
     void edit();          // 3021 without a current row
     void update();        // 3020 without AddNew/Edit; 3022, 3314, 3315 as the rules say
-    void cancelUpdate();
+    void cancelUpdate();  // 3020 without AddNew/Edit
     void remove();        // deletes the current row; the position stays on it until moved
     bool editing() const; // AddNew or Edit in progress
+    bool adding() const;
 
     // Finds by the numeric value of a field ("Str(cPluno) = 12", "val(cPluno) = 12"):
     // the first row in the recordset's order whose field's leading number equals number.
@@ -80,7 +103,13 @@ public:
     bool findFirstByNumber(const QString &field, double number);
     bool noMatch() const;
 
+    // Reads the row list again (the data control's refresh), positioned on the first row.
+    void requery();
+
+    void setObserver(RecordsetObserver *observer);
+
     void close();
+    bool isOpen() const;
 
 private:
     struct Impl;

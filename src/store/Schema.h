@@ -26,6 +26,7 @@ struct TableSpec {
 // Item, Kanggo, Jumju, Preset, Format, Config, in the order they are created.
 std::span<const TableSpec> tables();
 const TableSpec *findTable(const QString &name); // case-insensitive, as the engine names them
-const FieldSpec *findField(const TableSpec &table, const QString &field);
+const FieldSpec *findField(const TableSpec &table, const QString &field); // case-insensitive
+int fieldIndex(const TableSpec &table, const QString &field);             // -1 when unknown
 
 } // namespace store

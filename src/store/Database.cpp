@@ -1,0 +1,539 @@
+#include "store/Database.h"
+
+#include "platform/RuntimeError.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QTemporaryFile>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using platform::RuntimeError;
+
+namespace store {
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString &description)
+{
+    throw RuntimeError(number, description);
+}
+
+int numberFor(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return platform::err::DamagedDatabase;
+    case SQLITE_CANTOPEN:
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        return dberr::CannotOpen;
+    default:
+        break;
+    }
+    switch (rc) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return platform::err::DuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return platform::err::RequiredFieldEmpty;
+    case SQLITE_CONSTRAINT_CHECK:
+        return platform::err::EmptyTextRefused;
+    default:
+        return dberr::StorageFailure;
+    }
+}
+
+[[noreturn]] void failSqlite(sqlite3 *db, int rc)
+{
+    const int number = numberFor(rc);
+    if (number == platform::err::DamagedDatabase || number == platform::err::DuplicateKey
+        || number == platform::err::RequiredFieldEmpty || number == platform::err::EmptyTextRefused)
+        platform::raise(number);
+    const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
+    fail(number, u"데이터베이스 오류: "_s + message);
+}
+
+void exec(sqlite3 *db, const QString &sql)
+{
+    const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(db, rc);
+}
+
+QString quoted(QStringView identifier)
+{
+    return u'"' + identifier.toString() + u'"';
+}
+
+QString literal(QStringView text)
+{
+    QString t = text.toString();
+    t.replace(u'\'', u"''"_s);
+    return u'\'' + t + u'\'';
+}
+
+// The rules the file can carry itself, so that another tool writing it keeps them.
+QString createTableSql(const TableSpec &t)
+{
+    QStringList columns;
+    for (const FieldSpec &f : t.fields) {
+        QString c = quoted(f.name) + u" TEXT"_s;
+        if (f.required)
+            c += u" NOT NULL"_s;
+        if (f.defaultValue)
+            c += u" DEFAULT "_s + literal(f.defaultValue);
+        if (!f.allowEmpty)
+            c += u" CHECK ("_s + quoted(f.name) + u" <> '')"_s;
+        columns << c;
+    }
+    return u"CREATE TABLE "_s + quoted(t.name) + u" ("_s + columns.join(u", "_s) + u')';
+}
+
+QString createIndexSql(const TableSpec &t)
+{
+    return u"CREATE UNIQUE INDEX "_s + quoted(t.indexName) + u" ON "_s + quoted(t.name) + u'(' + quoted(t.keyField)
+        + u')';
+}
+
+struct Handle {
+    sqlite3 *db = nullptr;
+    ~Handle()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+    }
+    sqlite3 *release()
+    {
+        sqlite3 *d = db;
+        db = nullptr;
+        return d;
+    }
+};
+
+struct Statement {
+    sqlite3_stmt *stmt = nullptr;
+    Statement(sqlite3 *db, const QString &sql)
+    {
+        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
+        if (rc != SQLITE_OK)
+            failSqlite(db, rc);
+    }
+    ~Statement() { sqlite3_finalize(stmt); }
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+};
+
+void removeWithJournal(const QString &path)
+{
+    QFile::remove(path);
+    QFile::remove(path + u"-journal"_s);
+}
+
+// A fresh file under a temporary name beside target, holding the whole schema and no rows,
+// left open inside a transaction so the caller may add rows before committing.
+struct NewFile {
+    QString tempPath;
+    Handle h;
+
+    explicit NewFile(const QString &target)
+    {
+        const QFileInfo fi(target);
+        QTemporaryFile tmp(fi.absolutePath() + u"/."_s + fi.fileName() + u".new-XXXXXX"_s);
+        tmp.setAutoRemove(false);
+        if (!tmp.open())
+            fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + tmp.errorString());
+        tempPath = tmp.fileName();
+        tmp.close();
+        try {
+            const int rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &h.db,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (rc != SQLITE_OK)
+                failSqlite(h.db, rc);
+            sqlite3_extended_result_codes(h.db, 1);
+            exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
+            exec(h.db, u"BEGIN"_s);
+            for (const TableSpec &t : tables()) {
+                exec(h.db, createTableSql(t));
+                if (t.indexName)
+                    exec(h.db, createIndexSql(t));
+            }
+        } catch (...) {
+            discard();
+            throw;
+        }
+    }
+
+    void discard()
+    {
+        if (h.db) {
+            sqlite3_close_v2(h.release());
+        }
+        removeWithJournal(tempPath);
+    }
+
+    void commit()
+    {
+        exec(h.db, u"COMMIT"_s);
+        const int rc = sqlite3_close(h.db);
+        h.db = nullptr;
+        if (rc != SQLITE_OK)
+            fail(dberr::StorageFailure, u"데이터베이스 파일을 닫을 수 없습니다"_s);
+    }
+};
+
+bool hasSqliteHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        fail(dberr::CannotOpen, u"파일을 열 수 없습니다: "_s + f.errorString());
+    static const QByteArray magic("SQLite format 3\0", 16);
+    return f.read(16) == magic;
+}
+
+QString notOursText()
+{
+    return u"이 프로그램의 데이터베이스 파일이 아닙니다"_s;
+}
+
+} // namespace
+
+Database::Database(sqlite3 *db, QString path)
+    : m_db(db), m_path(std::move(path)), m_alive(std::make_shared<const bool>(true))
+{
+}
+
+Database::~Database()
+{
+    close();
+}
+
+void Database::close()
+{
+    m_alive.reset();
+    if (m_db) {
+        // Statements of recordsets still alive are finalized later; close_v2 waits for them.
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Database::raiseSqlite(int rc) const
+{
+    failSqlite(m_db, rc);
+}
+
+bool Database::hasTable(const QString &table) const
+{
+    if (!m_db)
+        return false;
+    Statement s(m_db, u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"_s);
+    const QByteArray name = table.toUtf8();
+    sqlite3_bind_text(s.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(s.stmt);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        failSqlite(m_db, rc);
+    return rc == SQLITE_ROW;
+}
+
+void Database::create(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        fail(dberr::DatabaseExists, u"데이터베이스가 이미 있습니다"_s);
+    NewFile file(path);
+    try {
+        file.commit();
+        // rename() never replaces an existing file, so a file that appeared meanwhile is kept.
+        if (!QFile::rename(file.tempPath, path))
+            fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + path);
+    } catch (...) {
+        file.discard();
+        throw;
+    }
+}
+
+std::unique_ptr<Database> Database::open(const QString &path)
+{
+    const QFileInfo fi(path);
+    if (!fi.exists() || !fi.isFile())
+        fail(dberr::FileNotFound, u"파일을 찾을 수 없습니다: "_s + path);
+    if (!hasSqliteHeader(path))
+        fail(NotOurDatabase, notOursText());
+    // SQLite needs the folder as well, for its rollback journal.
+    if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable())
+        fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
+
+    Handle h;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(h.db, rc);
+    sqlite3_extended_result_codes(h.db, 1);
+    if (sqlite3_db_readonly(h.db, "main") != 0)
+        fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
+    sqlite3_busy_timeout(h.db, 2000);
+
+    QSet<QString> names;
+    {
+        Statement s(h.db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
+        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
+            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0))).toLower());
+        if (rc != SQLITE_DONE)
+            failSqlite(h.db, rc);
+    }
+    for (const TableSpec &t : tables())
+        if (!names.contains(QString::fromUtf16(t.name).toLower()))
+            fail(NotOurDatabase, notOursText());
+
+    {
+        Statement s(h.db, u"PRAGMA quick_check"_s);
+        rc = sqlite3_step(s.stmt);
+        if (rc != SQLITE_ROW)
+            failSqlite(h.db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+        const QByteArray first(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0)));
+        if (first != "ok")
+            platform::raise(platform::err::DamagedDatabase);
+    }
+    // One file when closed: no write-ahead log left beside it.
+    exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
+    return std::unique_ptr<Database>(new Database(h.release(), path));
+}
+
+namespace {
+
+QString nextBackupPath(const QString &path)
+{
+    QString candidate = path + u".bak"_s;
+    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo::exists(candidate + u"-journal"_s); ++n)
+        candidate = path + u".bak"_s + QString::number(n);
+    return candidate;
+}
+
+// Reads the rows of one table in rowid order; past an unreadable stretch it seeks the next
+// readable row, so rows behind damage are still found. Rows lost are estimated from the gap
+// in rowids, which the program's own writes keep dense.
+class TableSalvage {
+public:
+    TableSalvage(sqlite3 *from, sqlite3 *to, const TableSpec &table, RepairReport &report)
+        : m_from(from), m_to(to), m_table(table), m_report(report)
+    {
+    }
+
+    void run()
+    {
+        const QString columns = columnList();
+        if (columns.isEmpty()) {
+            m_report.unreadableTables << QString::fromUtf16(m_table.name);
+            return;
+        }
+        m_select = u"SELECT rowid, "_s + columns + u" FROM "_s + quoted(m_table.name)
+            + u" WHERE rowid > ?1 ORDER BY rowid"_s;
+        QStringList params;
+        for (int i = 0; i < m_copied.size(); ++i)
+            params << u'?' + QString::number(i + 1);
+        m_insert = std::make_unique<Statement>(
+            m_to, u"INSERT INTO "_s + quoted(m_table.name) + u" ("_s + columns + u") VALUES ("_s + params.join(u',')
+                + u')');
+
+        qint64 after = std::numeric_limits<qint64>::min();
+        bool readAny = false;
+        for (;;) {
+            const qint64 startedAt = after;
+            if (copyFrom(after, readAny) == Step::Done)
+                return;
+            if (after == startedAt && startedAt != std::numeric_limits<qint64>::min() && m_resumedAt == after) {
+                // The row a probe could read fails when copied: give it up and go past it.
+                ++m_report.rowsLost;
+                ++after;
+            }
+            // Unreadable from here: find the smallest bound after which reading works again.
+            qint64 bad = after;
+            std::optional<Probe> good;
+            qint64 goodBound = 0;
+            for (int k = 0; k < 63; ++k) {
+                const qint64 bound = saturatingAdd(after, qint64(1) << k);
+                const Probe p = probe(bound);
+                if (p.ok) {
+                    good = p;
+                    goodBound = bound;
+                    break;
+                }
+                bad = bound;
+                if (bound == std::numeric_limits<qint64>::max())
+                    break;
+            }
+            if (!good) {
+                ++m_report.rowsLost;
+                if (!readAny)
+                    m_report.unreadableTables << QString::fromUtf16(m_table.name);
+                return;
+            }
+            while (goodBound - bad > 1) {
+                const qint64 mid = bad + (goodBound - bad) / 2;
+                const Probe p = probe(mid);
+                if (p.ok) {
+                    good = p;
+                    goodBound = mid;
+                } else {
+                    bad = mid;
+                }
+            }
+            if (!good->hasRow) {
+                // The damage reaches the end of the table.
+                ++m_report.rowsLost;
+                return;
+            }
+            const qint64 base = after == std::numeric_limits<qint64>::min() ? 0 : after;
+            m_report.rowsLost += int(std::clamp<qint64>(good->firstRow - base - 1, 1, 1'000'000));
+            after = good->firstRow - 1;
+            m_resumedAt = after;
+        }
+    }
+
+private:
+    enum class Step { Done, Failed };
+    struct Probe {
+        bool ok = false;
+        bool hasRow = false;
+        qint64 firstRow = 0;
+    };
+
+    static qint64 saturatingAdd(qint64 a, qint64 b)
+    {
+        if (a > std::numeric_limits<qint64>::max() - b)
+            return std::numeric_limits<qint64>::max();
+        return a + b;
+    }
+
+    QString columnList()
+    {
+        // Only the columns of our schema that the damaged table has, by name.
+        QSet<QString> present;
+        sqlite3_stmt *s = nullptr;
+        const QByteArray sql = (u"PRAGMA table_info("_s + quoted(m_table.name) + u')').toUtf8();
+        if (sqlite3_prepare_v2(m_from, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
+            return {};
+        while (sqlite3_step(s) == SQLITE_ROW)
+            present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).toLower());
+        sqlite3_finalize(s);
+        QStringList cols;
+        for (const FieldSpec &f : m_table.fields)
+            if (present.contains(QString::fromUtf16(f.name).toLower())) {
+                cols << quoted(f.name);
+                m_copied << QString::fromUtf16(f.name);
+            }
+        return cols.join(u", "_s);
+    }
+
+    Probe probe(qint64 after)
+    {
+        Probe p;
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_from, m_select.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            return p;
+        sqlite3_bind_int64(s, 1, after);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            p.ok = p.hasRow = true;
+            p.firstRow = sqlite3_column_int64(s, 0);
+        } else if (rc == SQLITE_DONE) {
+            p.ok = true;
+        }
+        sqlite3_finalize(s);
+        return p;
+    }
+
+    Step copyFrom(qint64 &after, bool &readAny)
+    {
+        sqlite3_stmt *s = nullptr;
+        if (sqlite3_prepare_v2(m_from, m_select.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            return Step::Failed;
+        sqlite3_bind_int64(s, 1, after);
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            readAny = true;
+            after = sqlite3_column_int64(s, 0);
+            insertRow(s);
+        }
+        sqlite3_finalize(s);
+        return rc == SQLITE_DONE ? Step::Done : Step::Failed;
+    }
+
+    void insertRow(sqlite3_stmt *row)
+    {
+        sqlite3_stmt *ins = m_insert->stmt;
+        sqlite3_reset(ins);
+        sqlite3_clear_bindings(ins);
+        for (int i = 0; i < m_copied.size(); ++i) {
+            if (sqlite3_column_type(row, i + 1) == SQLITE_NULL)
+                continue; // stays NULL
+            const unsigned char *text = sqlite3_column_text(row, i + 1);
+            const int len = sqlite3_column_bytes(row, i + 1);
+            sqlite3_bind_text(ins, i + 1, reinterpret_cast<const char *>(text), len, SQLITE_TRANSIENT);
+        }
+        const int rc = sqlite3_step(ins);
+        if (rc == SQLITE_DONE) {
+            ++m_report.rowsCopied;
+        } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
+            ++m_report.rowsLost; // refused by a unique index or a rule of the schema
+        } else {
+            failSqlite(m_to, rc);
+        }
+    }
+
+    sqlite3 *m_from;
+    sqlite3 *m_to;
+    const TableSpec &m_table;
+    RepairReport &m_report;
+    QStringList m_copied;
+    QString m_select;
+    std::unique_ptr<Statement> m_insert;
+    qint64 m_resumedAt = 0;
+};
+
+} // namespace
+
+RepairReport repairDatabase(const QString &path)
+{
+    RepairReport report;
+    Handle damaged;
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &damaged.db, SQLITE_OPEN_READONLY, nullptr);
+    if (rc != SQLITE_OK)
+        failSqlite(damaged.db, rc);
+
+    NewFile file(path);
+    try {
+        for (const TableSpec &t : tables())
+            TableSalvage(damaged.db, file.h.db, t, report).run();
+        file.commit();
+        sqlite3_close_v2(damaged.release());
+
+        report.backupPath = nextBackupPath(path);
+        if (!QFile::rename(path, report.backupPath))
+            fail(dberr::CannotOpen, u"손상된 파일을 옮길 수 없습니다: "_s + path);
+        // A journal left by a crash belongs to the damaged file; beside the new one it would
+        // be played back into it.
+        const QString journal = path + u"-journal"_s;
+        if (QFileInfo::exists(journal))
+            QFile::rename(journal, report.backupPath + u"-journal"_s);
+        if (!QFile::rename(file.tempPath, path)) {
+            QFile::rename(report.backupPath, path);
+            fail(dberr::CannotOpen, u"복구한 파일을 제자리에 둘 수 없습니다: "_s + path);
+        }
+    } catch (...) {
+        file.discard();
+        throw;
+    }
+    return report;
+}
+
+} // namespace store

@@ -1,0 +1,692 @@
+#include "store/Recordset.h"
+
+#include "platform/Cp949.h"
+#include "platform/RuntimeError.h"
+#include "store/Database.h"
+#include "store/Schema.h"
+#include "store/TextHelpers.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <map>
+#include <set>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+using platform::RuntimeError;
+namespace err = platform::err;
+
+namespace store {
+
+namespace selections {
+Selection item() { return {u"Item"_s, {}, u"cPluno"_s}; }
+Selection itemByName() { return {u"Item"_s, {}, u"cItmn1"_s}; }
+Selection kanggo() { return {u"Kanggo"_s, {}, u"cMesno"_s}; }
+Selection jumju() { return {u"Jumju"_s, {}, {}}; }
+Selection preset() { return {u"Preset"_s, {}, u"cPreno"_s}; }
+// Compared as text, as the engine compares two texts: "9 " and " 9" are below '10'.
+Selection format() { return {u"Format"_s, u"cFmtno >= '10'"_s, u"cFmtno"_s}; }
+Selection config() { return {u"Config"_s, {}, {}}; }
+Selection table(const QString &name) { return {name, {}, {}}; }
+} // namespace selections
+
+namespace {
+
+[[noreturn]] void fail(int number, const QString &description)
+{
+    throw RuntimeError(number, description);
+}
+
+[[noreturn]] void recordDeleted()
+{
+    fail(dberr::RecordDeleted, u"레코드가 삭제되었습니다"_s);
+}
+
+QString quoted(QStringView identifier)
+{
+    return u'"' + identifier.toString() + u'"';
+}
+
+class Stmt {
+public:
+    Stmt() = default;
+    ~Stmt() { sqlite3_finalize(m_stmt); }
+    Stmt(const Stmt &) = delete;
+    Stmt &operator=(const Stmt &) = delete;
+
+    sqlite3_stmt *get(const Database &db, const QString &sql)
+    {
+        if (!m_stmt) {
+            const int rc = sqlite3_prepare_v3(db.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
+                                              &m_stmt, nullptr);
+            if (rc != SQLITE_OK)
+                db.raiseSqlite(rc);
+        }
+        sqlite3_reset(m_stmt);
+        sqlite3_clear_bindings(m_stmt);
+        return m_stmt;
+    }
+    void reset()
+    {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+
+private:
+    sqlite3_stmt *m_stmt = nullptr;
+};
+
+Value columnValue(sqlite3_stmt *s, int column)
+{
+    if (sqlite3_column_type(s, column) == SQLITE_NULL)
+        return std::nullopt;
+    const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+    QString v = QString::fromUtf8(text, sqlite3_column_bytes(s, column));
+    if (v.isNull())
+        v = u""_s; // the empty text, not a missing value
+    return v;
+}
+
+void bindValue(sqlite3_stmt *s, int param, const Value &v)
+{
+    if (!v) {
+        sqlite3_bind_null(s, param);
+        return;
+    }
+    const QByteArray utf8 = v->toUtf8();
+    // A non-null pointer with length 0 stores the empty text, never NULL.
+    sqlite3_bind_text(s, param, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+struct Recordset::Impl {
+    struct Row {
+        qint64 rowid;
+        bool deleted = false;
+    };
+    enum class Mode { None, Adding, Editing };
+    using NumberMap = std::map<double, std::set<int>>; // number -> row indexes in recordset order
+
+    Database *db;
+    std::weak_ptr<const bool> alive;
+    const TableSpec *spec;
+    Selection selection;
+    int fieldCount;
+
+    std::vector<Row> rows;
+    QHash<qint64, int> indexOfRowid;
+    int cur = -1; // -1: BOF; rows.size(): EOF; otherwise a row, perhaps deleted
+    int live = 0;
+    Bookmark lastModified = -1;
+    bool noMatch = false;
+
+    Mode mode = Mode::None;
+    std::vector<Value> buffer;   // the row being added or edited
+    std::vector<Value> original; // its stored values when the edit began
+
+    mutable int cachedIndex = -1;
+    mutable std::vector<Value> cachedValues;
+    mutable std::vector<int> livePositions; // row index of each live position
+    mutable bool livePositionsValid = false;
+
+    std::map<int, NumberMap> numberMaps; // by field index, built on the first find
+    RecordsetObserver *observer = nullptr;
+    bool open = true;
+
+    Stmt fetch, insert, updateStmt, del;
+
+    void checkOpen() const
+    {
+        if (!open || alive.expired())
+            fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+    }
+
+    QString columnList() const
+    {
+        QStringList c;
+        for (const FieldSpec &f : spec->fields)
+            c << quoted(f.name);
+        return c.join(u", "_s);
+    }
+
+    int field(const QString &name) const
+    {
+        const int i = store::fieldIndex(*spec, name);
+        if (i < 0)
+            platform::raise(err::UnknownField);
+        return i;
+    }
+
+    bool onRow() const { return cur >= 0 && cur < int(rows.size()); }
+
+    void load()
+    {
+        rows.clear();
+        indexOfRowid.clear();
+        numberMaps.clear();
+        cachedIndex = -1;
+        livePositionsValid = false;
+        QString sql = u"SELECT rowid FROM "_s + quoted(spec->name);
+        if (!selection.where.isEmpty())
+            sql += u" WHERE "_s + selection.where;
+        sql += u" ORDER BY "_s;
+        if (!selection.orderBy.isEmpty()) {
+            const int f = field(selection.orderBy);
+            sql += quoted(spec->fields[size_t(f)].name) + u", "_s;
+        }
+        sql += u"rowid"_s;
+        sqlite3_stmt *s = nullptr;
+        int rc = sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &s, nullptr);
+        if (rc != SQLITE_OK)
+            db->raiseSqlite(rc);
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(s, 0);
+            indexOfRowid.insert(id, int(rows.size()));
+            rows.push_back({id});
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE)
+            db->raiseSqlite(rc);
+        live = int(rows.size());
+        cur = rows.empty() ? -1 : 0;
+    }
+
+    // The stored values of a row; nullopt-of-vector when the row is gone from the table.
+    bool readRow(int index, std::vector<Value> &out) const
+    {
+        if (cachedIndex == index) {
+            out = cachedValues;
+            return true;
+        }
+        sqlite3_stmt *s = const_cast<Stmt &>(fetch).get(
+            *db, u"SELECT "_s + columnList() + u" FROM "_s + quoted(spec->name) + u" WHERE rowid = ?1"_s);
+        sqlite3_bind_int64(s, 1, rows[size_t(index)].rowid);
+        const int rc = sqlite3_step(s);
+        if (rc == SQLITE_DONE)
+            return false;
+        if (rc != SQLITE_ROW)
+            db->raiseSqlite(rc);
+        out.resize(size_t(fieldCount));
+        for (int i = 0; i < fieldCount; ++i)
+            out[size_t(i)] = columnValue(s, i);
+        sqlite3_reset(s);
+        cachedIndex = index;
+        cachedValues = out;
+        return true;
+    }
+
+    const std::vector<Value> &currentValues() const
+    {
+        if (mode != Mode::None)
+            return buffer;
+        if (!onRow())
+            platform::raise(err::NoCurrentRecord);
+        if (rows[size_t(cur)].deleted)
+            recordDeleted();
+        static thread_local std::vector<Value> scratch;
+        if (!readRow(cur, scratch))
+            recordDeleted();
+        return cachedValues;
+    }
+
+    const std::vector<int> &positions() const
+    {
+        if (!livePositionsValid) {
+            livePositions.clear();
+            for (int i = 0; i < int(rows.size()); ++i)
+                if (!rows[size_t(i)].deleted)
+                    livePositions.push_back(i);
+            livePositionsValid = true;
+        }
+        return livePositions;
+    }
+
+    int positionOf(int index) const
+    {
+        const auto &p = positions();
+        const auto it = std::lower_bound(p.begin(), p.end(), index);
+        return (it != p.end() && *it == index) ? int(it - p.begin()) : -1;
+    }
+
+    void dropEdit()
+    {
+        mode = Mode::None;
+        buffer.clear();
+        original.clear();
+    }
+
+    void moveTo(int index)
+    {
+        dropEdit();
+        cur = index;
+    }
+
+    int nextLive(int from) const
+    {
+        for (int i = from + 1; i < int(rows.size()); ++i)
+            if (!rows[size_t(i)].deleted)
+                return i;
+        return int(rows.size());
+    }
+
+    int previousLive(int from) const
+    {
+        for (int i = std::min(from, int(rows.size())) - 1; i >= 0; --i)
+            if (!rows[size_t(i)].deleted)
+                return i;
+        return -1;
+    }
+
+    static std::optional<double> numberOf(const Value &v)
+    {
+        if (!v)
+            return std::nullopt; // a missing value equals no number
+        return Val(*v);
+    }
+
+    NumberMap &numberMap(int f)
+    {
+        auto it = numberMaps.find(f);
+        if (it != numberMaps.end())
+            return it->second;
+        NumberMap &map = numberMaps[f];
+        const QString sql = u"SELECT rowid, "_s + quoted(spec->fields[size_t(f)].name) + u" FROM "_s + quoted(spec->name);
+        sqlite3_stmt *s = nullptr;
+        int rc = sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            numberMaps.erase(f);
+            db->raiseSqlite(rc);
+        }
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const auto idx = indexOfRowid.constFind(sqlite3_column_int64(s, 0));
+            if (idx == indexOfRowid.cend() || rows[size_t(*idx)].deleted)
+                continue;
+            if (const auto n = numberOf(columnValue(s, 1)))
+                map[*n].insert(*idx);
+        }
+        sqlite3_finalize(s);
+        if (rc != SQLITE_DONE) {
+            numberMaps.erase(f);
+            db->raiseSqlite(rc);
+        }
+        return map;
+    }
+
+    void mapRemove(int index, const std::vector<Value> &values)
+    {
+        for (auto &[f, map] : numberMaps) {
+            if (const auto n = numberOf(values[size_t(f)])) {
+                auto it = map.find(*n);
+                if (it != map.end()) {
+                    it->second.erase(index);
+                    if (it->second.empty())
+                        map.erase(it);
+                }
+            }
+        }
+    }
+
+    void mapAdd(int index, const std::vector<Value> &values)
+    {
+        for (auto &[f, map] : numberMaps)
+            if (const auto n = numberOf(values[size_t(f)]))
+                map[*n].insert(index);
+    }
+
+    void validate() const
+    {
+        for (int i = 0; i < fieldCount; ++i) {
+            const FieldSpec &f = spec->fields[size_t(i)];
+            const Value &v = buffer[size_t(i)];
+            if (f.required && (!v || v->isEmpty()))
+                platform::raise(err::RequiredFieldEmpty);
+            if (v && v->isEmpty() && !f.allowEmpty)
+                platform::raise(err::EmptyTextRefused);
+        }
+    }
+};
+
+Recordset::Recordset(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
+Recordset::~Recordset() = default;
+
+std::unique_ptr<Recordset> Recordset::open(Database &db, const Selection &selection)
+{
+    if (!db.isOpen())
+        fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+    const TableSpec *spec = findTable(selection.table);
+    if (!spec || !db.hasTable(QString::fromUtf16(spec->name)))
+        fail(dberr::NoSuchTable, u"입력 테이블이나 쿼리를 찾을 수 없습니다: "_s + selection.table);
+    auto impl = std::make_unique<Impl>();
+    impl->db = &db;
+    impl->alive = db.aliveToken();
+    impl->spec = spec;
+    impl->selection = selection;
+    impl->fieldCount = int(spec->fields.size());
+    impl->load();
+    return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
+}
+
+std::unique_ptr<Recordset> Recordset::openTable(Database &db, const QString &table)
+{
+    return open(db, selections::table(table));
+}
+
+const TableSpec &Recordset::table() const
+{
+    return *d->spec;
+}
+
+QStringList Recordset::fieldNames() const
+{
+    QStringList names;
+    for (const FieldSpec &f : d->spec->fields)
+        names << QString::fromUtf16(f.name);
+    return names;
+}
+
+int Recordset::fieldIndex(const QString &field) const
+{
+    return store::fieldIndex(*d->spec, field);
+}
+
+bool Recordset::eof() const
+{
+    return d->cur >= int(d->rows.size()) || d->live == 0;
+}
+
+bool Recordset::bof() const
+{
+    return d->cur < 0 || d->live == 0;
+}
+
+int Recordset::recordCount() const
+{
+    d->checkOpen();
+    return d->live;
+}
+
+void Recordset::moveFirst()
+{
+    d->checkOpen();
+    if (d->live == 0)
+        platform::raise(err::NoCurrentRecord);
+    d->moveTo(d->nextLive(-1));
+}
+
+void Recordset::moveLast()
+{
+    d->checkOpen();
+    if (d->live == 0)
+        platform::raise(err::NoCurrentRecord);
+    d->moveTo(d->previousLive(int(d->rows.size())));
+}
+
+void Recordset::moveNext()
+{
+    d->checkOpen();
+    if (eof())
+        platform::raise(err::NoCurrentRecord);
+    d->moveTo(d->nextLive(d->cur));
+}
+
+void Recordset::movePrevious()
+{
+    d->checkOpen();
+    if (bof())
+        platform::raise(err::NoCurrentRecord);
+    d->moveTo(d->previousLive(d->cur));
+}
+
+Recordset::Bookmark Recordset::bookmark() const
+{
+    d->checkOpen();
+    if (!d->onRow())
+        platform::raise(err::NoCurrentRecord);
+    if (d->rows[size_t(d->cur)].deleted)
+        recordDeleted();
+    return d->cur;
+}
+
+void Recordset::setBookmark(Bookmark bookmark)
+{
+    d->checkOpen();
+    if (bookmark < 0 || bookmark >= qint64(d->rows.size()) || d->rows[size_t(bookmark)].deleted)
+        fail(dberr::InvalidBookmark, u"잘못된 책갈피입니다"_s);
+    d->moveTo(int(bookmark));
+}
+
+Recordset::Bookmark Recordset::lastModified() const
+{
+    d->checkOpen();
+    if (d->lastModified < 0 || d->rows[size_t(d->lastModified)].deleted)
+        platform::raise(err::NoCurrentRecord);
+    return d->lastModified;
+}
+
+int Recordset::absolutePosition() const
+{
+    if (!d->onRow() || d->rows[size_t(d->cur)].deleted)
+        return -1;
+    return d->positionOf(d->cur);
+}
+
+Value Recordset::value(const QString &field) const
+{
+    d->checkOpen();
+    const int f = d->field(field);
+    return d->currentValues()[size_t(f)];
+}
+
+QString Recordset::text(const QString &field) const
+{
+    const Value v = value(field);
+    if (!v)
+        platform::raise(err::InvalidUseOfNull);
+    return *v;
+}
+
+QString Recordset::textOrEmpty(const QString &field) const
+{
+    return value(field).value_or(QString());
+}
+
+void Recordset::setValue(const QString &field, const Value &value)
+{
+    d->checkOpen();
+    const int f = d->field(field);
+    if (d->mode == Impl::Mode::None)
+        platform::raise(err::UpdateWithoutEdit);
+    if (value && platform::toCp949(*value).size() > d->spec->fields[size_t(f)].size)
+        platform::raise(err::FieldTooLong);
+    d->buffer[size_t(f)] = value;
+}
+
+Value Recordset::valueAt(int position, int field) const
+{
+    d->checkOpen();
+    const auto &p = d->positions();
+    if (position < 0 || position >= int(p.size()) || field < 0 || field >= d->fieldCount)
+        platform::raise(err::IndexOutOfRange);
+    std::vector<Value> values;
+    if (!d->readRow(p[size_t(position)], values))
+        recordDeleted();
+    return values[size_t(field)];
+}
+
+void Recordset::addNew()
+{
+    d->checkOpen();
+    d->dropEdit();
+    d->buffer.assign(size_t(d->fieldCount), std::nullopt);
+    for (int i = 0; i < d->fieldCount; ++i)
+        if (const char16_t *def = d->spec->fields[size_t(i)].defaultValue)
+            d->buffer[size_t(i)] = QString::fromUtf16(def);
+    d->mode = Impl::Mode::Adding;
+}
+
+void Recordset::edit()
+{
+    d->checkOpen();
+    d->dropEdit();
+    std::vector<Value> values = d->currentValues();
+    d->buffer = values;
+    d->original = std::move(values);
+    d->mode = Impl::Mode::Editing;
+}
+
+void Recordset::update()
+{
+    d->checkOpen();
+    if (d->mode == Impl::Mode::None)
+        platform::raise(err::UpdateWithoutEdit);
+    d->validate();
+    Database &db = *d->db;
+    if (d->mode == Impl::Mode::Adding) {
+        QStringList params;
+        for (int i = 0; i < d->fieldCount; ++i)
+            params << u'?' + QString::number(i + 1);
+        sqlite3_stmt *s = d->insert.get(db, u"INSERT INTO "_s + quoted(d->spec->name) + u" ("_s + d->columnList()
+                                                + u") VALUES ("_s + params.join(u',') + u')');
+        for (int i = 0; i < d->fieldCount; ++i)
+            bindValue(s, i + 1, d->buffer[size_t(i)]);
+        const int rc = sqlite3_step(s);
+        sqlite3_reset(s);
+        if (rc != SQLITE_DONE)
+            db.raiseSqlite(rc); // the unique index: 3022
+        const int index = int(d->rows.size());
+        const int position = d->live;
+        if (d->observer)
+            d->observer->rowAboutToBeAppended(position);
+        const qint64 id = sqlite3_last_insert_rowid(db.handle());
+        d->rows.push_back({id});
+        d->indexOfRowid.insert(id, index);
+        ++d->live;
+        d->livePositionsValid = false;
+        d->mapAdd(index, d->buffer);
+        d->lastModified = index;
+        d->dropEdit();
+        if (d->cur >= index) // at EOF: stays past the end
+            d->cur = index + 1;
+        if (d->observer)
+            d->observer->rowAppended(position);
+        return;
+    }
+
+    QStringList sets;
+    for (int i = 0; i < d->fieldCount; ++i)
+        sets << quoted(d->spec->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
+    sqlite3_stmt *s = d->updateStmt.get(db, u"UPDATE "_s + quoted(d->spec->name) + u" SET "_s + sets.join(u", "_s)
+                                                + u" WHERE rowid = ?"_s + QString::number(d->fieldCount + 1));
+    for (int i = 0; i < d->fieldCount; ++i)
+        bindValue(s, i + 1, d->buffer[size_t(i)]);
+    sqlite3_bind_int64(s, d->fieldCount + 1, d->rows[size_t(d->cur)].rowid);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        db.raiseSqlite(rc);
+    if (sqlite3_changes(db.handle()) == 0)
+        recordDeleted();
+    d->mapRemove(d->cur, d->original);
+    d->mapAdd(d->cur, d->buffer);
+    d->cachedIndex = -1;
+    d->lastModified = d->cur;
+    d->dropEdit();
+    if (d->observer)
+        d->observer->rowChanged(d->positionOf(d->cur));
+}
+
+void Recordset::cancelUpdate()
+{
+    d->checkOpen();
+    if (d->mode == Impl::Mode::None)
+        platform::raise(err::UpdateWithoutEdit);
+    d->dropEdit();
+}
+
+void Recordset::remove()
+{
+    d->checkOpen();
+    d->dropEdit();
+    const std::vector<Value> values = d->currentValues(); // 3021 / 3167
+    sqlite3_stmt *s = d->del.get(*d->db, u"DELETE FROM "_s + quoted(d->spec->name) + u" WHERE rowid = ?1"_s);
+    sqlite3_bind_int64(s, 1, d->rows[size_t(d->cur)].rowid);
+    const int rc = sqlite3_step(s);
+    sqlite3_reset(s);
+    if (rc != SQLITE_DONE)
+        d->db->raiseSqlite(rc);
+    const int position = d->positionOf(d->cur);
+    if (d->observer)
+        d->observer->rowAboutToBeRemoved(position);
+    d->mapRemove(d->cur, values);
+    d->rows[size_t(d->cur)].deleted = true;
+    --d->live;
+    d->livePositionsValid = false;
+    d->cachedIndex = -1;
+    if (d->observer)
+        d->observer->rowRemoved(position);
+}
+
+bool Recordset::editing() const
+{
+    return d->mode != Impl::Mode::None;
+}
+
+bool Recordset::adding() const
+{
+    return d->mode == Impl::Mode::Adding;
+}
+
+bool Recordset::findFirstByNumber(const QString &field, double number)
+{
+    d->checkOpen();
+    const int f = d->field(field);
+    const Impl::NumberMap &map = d->numberMap(f);
+    const auto it = map.find(number);
+    d->noMatch = it == map.end() || it->second.empty();
+    if (d->noMatch)
+        return false;
+    d->moveTo(*it->second.begin());
+    return true;
+}
+
+bool Recordset::noMatch() const
+{
+    return d->noMatch;
+}
+
+void Recordset::requery()
+{
+    d->checkOpen();
+    if (d->observer)
+        d->observer->aboutToReset();
+    d->dropEdit();
+    d->load();
+    d->lastModified = -1;
+    if (d->observer)
+        d->observer->reset();
+}
+
+void Recordset::setObserver(RecordsetObserver *observer)
+{
+    d->observer = observer;
+}
+
+void Recordset::close()
+{
+    d->dropEdit();
+    d->fetch.reset();
+    d->insert.reset();
+    d->updateStmt.reset();
+    d->del.reset();
+    d->open = false;
+}
+
+bool Recordset::isOpen() const
+{
+    return d->open && !d->alive.expired();
+}
+
+} // namespace store

@@ -1,0 +1,178 @@
+#include "store/Schema.h"
+
+#include <array>
+#include <string>
+
+namespace store {
+
+namespace {
+
+// Name and text fields take "" as a value; everything else refuses it.
+constexpr FieldSpec key(const char16_t *name, int size) { return {name, size, true, false, nullptr}; }
+constexpr FieldSpec text(const char16_t *name, int size) { return {name, size, false, true, nullptr}; }
+constexpr FieldSpec plain(const char16_t *name, int size, const char16_t *def)
+{
+    return {name, size, false, false, def};
+}
+
+constexpr const char16_t *kXY = u"   0";
+constexpr const char16_t *kMj = u" 0"; // two characters in a field of three
+
+constexpr FieldSpec kItem[] = {
+    key(u"cPluno", 6),
+    text(u"cItmn1", 104),
+    text(u"cItmn2", 104),
+    text(u"cItmn3", 104),
+    text(u"cItmn4", 104),
+    plain(u"cJunfg", 1, u"0"),
+    plain(u"cJupri", 6, u"     0"),
+    plain(u"cJugkg", 5, u"    0"),
+    plain(u"cJunsu", 2, u" 0"),
+    plain(u"cTarew", 4, u"   0"),
+    plain(u"cYuhfl", 1, u"0"),
+    plain(u"cYuhsu", 3, u"  0"),
+    plain(u"cItmco", 8, u"       0"),
+    plain(u"cKang2", 2, u" 0"),
+    plain(u"cJunb1", 1, u"0"),
+    plain(u"cJunb2", 1, u"1"),
+    plain(u"cJunb3", 1, u"1"),
+    plain(u"cJunb4", 1, u"1"),
+};
+
+constexpr FieldSpec kKanggo[] = {
+    key(u"cMesno", 2),
+    text(u"cMesg1", 104),
+    plain(u"cJunb1", 1, u"1"),
+};
+
+constexpr FieldSpec kJumju[] = {
+    plain(u"cShopn", 97, nullptr),
+    plain(u"cAddrn", 97, nullptr),
+};
+
+constexpr FieldSpec kPreset[] = {
+    key(u"cPreno", 2),
+    plain(u"cPretp", 2, u" 0"),
+    plain(u"cPredt", 6, u"     0"),
+    text(u"cPreit", 104),
+};
+
+constexpr FieldSpec xp(const char16_t *name) { return plain(name, 4, kXY); }
+constexpr FieldSpec mj(const char16_t *name) { return plain(name, 3, kMj); }
+
+constexpr FieldSpec kFormat[] = {
+    key(u"cFmtno", 2),
+    xp(u"cFhdxp"), xp(u"cFhdyp"),
+    xp(u"cBarxp"), xp(u"cBaryp"), plain(u"cBarrt", 1, u"0"), xp(u"cBarht"),
+    xp(u"cPdaxp"), xp(u"cPdayp"), mj(u"cPdamj"),
+    xp(u"cYdaxp"), xp(u"cYdayp"), mj(u"cYdamj"),
+    xp(u"cDanxp"), xp(u"cDanyp"), mj(u"cDanmj"),
+    xp(u"cTsuxp"), xp(u"cTsuyp"), mj(u"cTsumj"),
+    xp(u"cOsuxp"), xp(u"cOsuyp"), mj(u"cOsumj"),
+    xp(u"cJunxp"), xp(u"cJunyp"), mj(u"cJunmj"),
+    xp(u"cKumxp"), xp(u"cKumyp"), mj(u"cKummj"),
+    xp(u"cTkmxp"), xp(u"cTkmyp"), mj(u"cTkmmj"),
+    xp(u"cHjkxp"), xp(u"cHjkyp"), mj(u"cHjkmj"),
+    xp(u"cPluxp"), xp(u"cPluyp"), mj(u"cPlumj"),
+    xp(u"cPumxp"), xp(u"cPumyp"),
+    xp(u"cJusxp"), xp(u"cJusyp"),
+    xp(u"cJumxp"), xp(u"cJumyp"),
+    xp(u"cYa1xp"), xp(u"cYa1yp"), mj(u"cYa1mj"),
+    xp(u"cYa2xp"), xp(u"cYa2yp"), mj(u"cYa2mj"),
+    xp(u"cYa3xp"), xp(u"cYa3yp"), mj(u"cYa3mj"),
+    xp(u"cYa4xp"), xp(u"cYa4yp"), mj(u"cYa4mj"),
+    xp(u"cYa5xp"), xp(u"cYa5yp"), mj(u"cYa5mj"),
+    xp(u"cYa6xp"), xp(u"cYa6yp"), mj(u"cYa6mj"),
+};
+static_assert(std::size(kFormat) == 61);
+
+constexpr int kSwitchCount = 116;
+
+const char16_t *switchDefault(int n)
+{
+    if (n == 0) return u"32";
+    if (n <= 64) return u"00";
+    switch (n) {
+    case 65: return u"20";
+    case 66: case 67: return u"49";
+    case 68: case 69: return u"01";
+    case 70: case 71: return u"00";
+    case 72: return u"42";
+    case 73: return u"45";
+    case 74: return u"04";
+    case 75: return u"00";
+    case 76: return u"01";
+    default: break;
+    }
+    if (n <= 79) return u"00";
+    if (n <= 101) return u"01";
+    if (n <= 103) return u"00";
+    if (n == 104) return u"01";
+    return u"00";
+}
+
+struct ConfigFields {
+    std::array<std::u16string, kSwitchCount> names;
+    std::array<FieldSpec, kSwitchCount> fields;
+    ConfigFields()
+    {
+        for (int n = 0; n < kSwitchCount; ++n) {
+            const std::string digits = std::to_string(n);
+            names[n] = u"cSw" + std::u16string(3 - digits.size(), u'0') + std::u16string(digits.begin(), digits.end());
+            fields[n] = plain(names[n].c_str(), 2, switchDefault(n));
+        }
+    }
+};
+
+const ConfigFields &configFields()
+{
+    static const ConfigFields c;
+    return c;
+}
+
+struct Tables {
+    std::array<TableSpec, 6> all;
+    Tables()
+        : all{{
+              {u"Item", kItem, u"cPluno", u"idxItem"},
+              {u"Kanggo", kKanggo, u"cMesno", u"idxKanggo"},
+              {u"Jumju", kJumju, nullptr, nullptr},
+              {u"Preset", kPreset, u"cPreno", u"idxPreset"},
+              {u"Format", kFormat, u"cFmtno", u"idxFormat"},
+              {u"Config", configFields().fields, nullptr, nullptr},
+          }}
+    {
+    }
+};
+
+} // namespace
+
+std::span<const TableSpec> tables()
+{
+    static const Tables t;
+    return t.all;
+}
+
+const TableSpec *findTable(const QString &name)
+{
+    for (const TableSpec &t : tables())
+        if (name.compare(QStringView(t.name), Qt::CaseInsensitive) == 0)
+            return &t;
+    return nullptr;
+}
+
+int fieldIndex(const TableSpec &table, const QString &field)
+{
+    for (size_t i = 0; i < table.fields.size(); ++i)
+        if (field.compare(QStringView(table.fields[i].name), Qt::CaseInsensitive) == 0)
+            return int(i);
+    return -1;
+}
+
+const FieldSpec *findField(const TableSpec &table, const QString &field)
+{
+    const int i = fieldIndex(table, field);
+    return i < 0 ? nullptr : &table.fields[size_t(i)];
+}
+
+} // namespace store
