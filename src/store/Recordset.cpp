@@ -394,12 +394,13 @@ int Recordset::fieldIndex(const QString &field) const
 
 bool Recordset::eof() const
 {
-    return d->cur >= int(d->rows.size()) || d->live == 0;
+    // A deleted last row stays current, with neither end set, until the next move.
+    return d->cur >= int(d->rows.size()) || (d->live == 0 && !d->onRow());
 }
 
 bool Recordset::bof() const
 {
-    return d->cur < 0 || d->live == 0;
+    return d->cur < 0 || (d->live == 0 && !d->onRow());
 }
 
 int Recordset::recordCount() const

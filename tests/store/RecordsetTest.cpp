@@ -1,0 +1,503 @@
+#include "TempDatabase.h"
+#include "platform/RuntimeError.h"
+#include "store/Recordset.h"
+#include "store/Schema.h"
+
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+using namespace store;
+using platform::RuntimeError;
+
+using Action = std::function<void(Recordset &)>;
+Q_DECLARE_METATYPE(Action)
+
+namespace {
+
+// Runs f and returns the error number it raised, 0 when none.
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+void addRow(Recordset &rs, const QList<std::pair<QString, QString>> &fields)
+{
+    rs.addNew();
+    for (const auto &[name, value] : fields)
+        rs.setValue(name, value);
+    rs.update();
+}
+
+void addItem(Recordset &rs, const QString &pluno, const QString &name = {})
+{
+    rs.addNew();
+    rs.setValue(u"cPluno"_s, pluno);
+    if (!name.isNull())
+        rs.setValue(u"cItmn1"_s, name);
+    rs.update();
+}
+
+QStringList column(Recordset &rs, const QString &field)
+{
+    QStringList out;
+    for (int i = 0; i < rs.recordCount(); ++i)
+        out << rs.valueAt(i, rs.fieldIndex(field)).value_or(u"<null>"_s);
+    return out;
+}
+
+} // namespace
+
+class RecordsetTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void newRowGetsDefaults_data();
+    void newRowGetsDefaults();
+    void refusals_data();
+    void refusals();
+    void navigationOnEmptyAndFilled();
+    void findByNumber_data();
+    void findByNumber();
+    void failedFindKeepsPosition();
+    void addedRowJoinsEndAndIsFound();
+    void deleteThenMove();
+    void bookmarksSurviveEdits();
+    void editKeepsBlanksAndChangesKeyNumber();
+    void fixedSelectionsFilterAndOrder();
+    void nullReads();
+    void closedDatabaseStopsRecordset();
+    void observerHearsChanges();
+};
+
+void RecordsetTest::newRowGetsDefaults_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("key");   // "" for the tables without a key
+    QTest::addColumn<QStringList>("expected"); // field=value pairs; value "<null>" for no value
+    QTest::newRow("Item") << u"Item"_s << u"cPluno"_s
+                          << QStringList{u"cItmn1=<null>"_s, u"cItmn2=<null>"_s, u"cItmn3=<null>"_s,
+                                         u"cItmn4=<null>"_s, u"cJunfg=0"_s, u"cJupri=     0"_s,
+                                         u"cJugkg=    0"_s, u"cJunsu= 0"_s, u"cTarew=   0"_s, u"cYuhfl=0"_s,
+                                         u"cYuhsu=  0"_s, u"cItmco=       0"_s, u"cKang2= 0"_s, u"cJunb1=0"_s,
+                                         u"cJunb2=1"_s, u"cJunb3=1"_s, u"cJunb4=1"_s};
+    QTest::newRow("Kanggo") << u"Kanggo"_s << u"cMesno"_s << QStringList{u"cMesg1=<null>"_s, u"cJunb1=1"_s};
+    QTest::newRow("Jumju") << u"Jumju"_s << QString() << QStringList{u"cShopn=<null>"_s, u"cAddrn=<null>"_s};
+    QTest::newRow("Preset") << u"Preset"_s << u"cPreno"_s
+                            << QStringList{u"cPretp= 0"_s, u"cPredt=     0"_s, u"cPreit=<null>"_s};
+    QTest::newRow("Format") << u"Format"_s << u"cFmtno"_s
+                            << QStringList{u"cFhdxp=   0"_s, u"cBarrt=0"_s, u"cBarht=   0"_s, u"cPdamj= 0"_s,
+                                           u"cOsuyp=   0"_s, u"cPumxp=   0"_s, u"cJumyp=   0"_s,
+                                           u"cYa6mj= 0"_s};
+    QTest::newRow("Config") << u"Config"_s << QString()
+                            << QStringList{u"cSw000=32"_s, u"cSw001=00"_s, u"cSw064=00"_s, u"cSw065=20"_s,
+                                           u"cSw066=49"_s, u"cSw067=49"_s, u"cSw068=01"_s, u"cSw069=01"_s,
+                                           u"cSw070=00"_s, u"cSw071=00"_s, u"cSw072=42"_s, u"cSw073=45"_s,
+                                           u"cSw074=04"_s, u"cSw075=00"_s, u"cSw076=01"_s, u"cSw077=00"_s,
+                                           u"cSw079=00"_s, u"cSw080=01"_s, u"cSw101=01"_s, u"cSw102=00"_s,
+                                           u"cSw103=00"_s, u"cSw104=01"_s, u"cSw105=00"_s, u"cSw115=00"_s};
+}
+
+void RecordsetTest::newRowGetsDefaults()
+{
+    QFETCH(QString, table);
+    QFETCH(QString, key);
+    QFETCH(QStringList, expected);
+    testsupport::TempDatabase tmp;
+    {
+        auto rs = Recordset::openTable(tmp.db(), table);
+        rs->addNew();
+        if (!key.isEmpty())
+            rs->setValue(key, u" 1"_s);
+        rs->update();
+    }
+    // Read back from the file, not from the recordset's buffer.
+    tmp.reopen();
+    auto rs = Recordset::openTable(tmp.db(), table);
+    QCOMPARE(rs->recordCount(), 1);
+    for (const QString &pair : expected) {
+        const QString field = pair.section(u'=', 0, 0);
+        const QString want = pair.section(u'=', 1);
+        QCOMPARE(rs->value(field).value_or(u"<null>"_s), want);
+    }
+}
+
+void RecordsetTest::refusals_data()
+{
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<int>("number");
+
+    const auto add = [](QList<std::pair<QString, QString>> f) { return Action([f](Recordset &rs) { addRow(rs, f); }); };
+    QTest::newRow("duplicate key text") << u"Item"_s << add({{u"cPluno"_s, u"     7"_s}}) << 3022;
+    QTest::newRow("key without value") << u"Item"_s << Action([](Recordset &rs) {
+        rs.addNew();
+        rs.update();
+    }) << 3314;
+    QTest::newRow("key empty text") << u"Kanggo"_s << add({{u"cMesno"_s, QString(u""_s)}}) << 3314;
+    QTest::newRow("empty size code") << u"Item"_s << add({{u"cPluno"_s, u"     8"_s}, {u"cJunb1"_s, u""_s}}) << 3315;
+    QTest::newRow("empty shop name") << u"Jumju"_s << add({{u"cShopn"_s, u""_s}}) << 3315;
+    QTest::newRow("empty format field") << u"Format"_s << add({{u"cFmtno"_s, u"10"_s}, {u"cYa6mj"_s, u""_s}}) << 3315;
+    QTest::newRow("empty switch") << u"Config"_s << add({{u"cSw115"_s, u""_s}}) << 3315;
+    QTest::newRow("too long ascii") << u"Item"_s << Action([](Recordset &rs) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"1234567"_s);
+    }) << 3163;
+    QTest::newRow("too long in cp949 bytes") << u"Item"_s << Action([](Recordset &rs) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"가나다라"_s); // 4 characters, 8 bytes
+    }) << 3163;
+    QTest::newRow("hangul in one byte") << u"Item"_s << Action([](Recordset &rs) {
+        rs.addNew();
+        rs.setValue(u"cJunfg"_s, u"가"_s);
+    }) << 3163;
+    QTest::newRow("unknown field read") << u"Item"_s << Action([](Recordset &rs) { rs.value(u"cNoSuch"_s); }) << 3265;
+    QTest::newRow("unknown field write") << u"Item"_s << Action([](Recordset &rs) {
+        rs.addNew();
+        rs.setValue(u"cNoSuch"_s, u"1"_s);
+    }) << 3265;
+    QTest::newRow("update without edit") << u"Item"_s << Action([](Recordset &rs) { rs.update(); }) << 3020;
+    QTest::newRow("assign without edit") << u"Item"_s << Action([](Recordset &rs) {
+        rs.setValue(u"cItmn1"_s, u"x"_s);
+    }) << 3020;
+    QTest::newRow("cancel without edit") << u"Item"_s << Action([](Recordset &rs) { rs.cancelUpdate(); }) << 3020;
+    QTest::newRow("move past end") << u"Item"_s << Action([](Recordset &rs) {
+        rs.moveLast();
+        rs.moveNext();
+        rs.moveNext();
+    }) << 3021;
+    QTest::newRow("move before start") << u"Item"_s << Action([](Recordset &rs) {
+        rs.moveFirst();
+        rs.movePrevious();
+        rs.movePrevious();
+    }) << 3021;
+    QTest::newRow("read at EOF") << u"Item"_s << Action([](Recordset &rs) {
+        rs.moveLast();
+        rs.moveNext();
+        rs.value(u"cPluno"_s);
+    }) << 3021;
+    QTest::newRow("edit at EOF") << u"Item"_s << Action([](Recordset &rs) {
+        rs.moveLast();
+        rs.moveNext();
+        rs.edit();
+    }) << 3021;
+    QTest::newRow("edit key to a taken text") << u"Item"_s << Action([](Recordset &rs) {
+        rs.moveLast();
+        rs.edit();
+        rs.setValue(u"cPluno"_s, u"     7"_s);
+        rs.update();
+    }) << 3022;
+    QTest::newRow("null read as text") << u"Item"_s << Action([](Recordset &rs) { rs.text(u"cItmn2"_s); }) << 94;
+}
+
+void RecordsetTest::refusals()
+{
+    QFETCH(QString, table);
+    QFETCH(Action, action);
+    QFETCH(int, number);
+    testsupport::TempDatabase tmp;
+    auto items = Recordset::openTable(tmp.db(), u"Item"_s);
+    addItem(*items, u"     7"_s);
+    addItem(*items, u"     9"_s);
+    auto rs = Recordset::openTable(tmp.db(), table);
+    QCOMPARE(errorOf([&] { action(*rs); }), number);
+    // A refused write leaves the table as it was.
+    auto check = Recordset::openTable(tmp.db(), table);
+    QCOMPARE(check->recordCount(), table == u"Item"_s ? 2 : 0);
+    if (table == u"Item"_s)
+        QCOMPARE(column(*check, u"cPluno"_s), (QStringList{u"     7"_s, u"     9"_s}));
+}
+
+void RecordsetTest::navigationOnEmptyAndFilled()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    QVERIFY(rs->eof() && rs->bof());
+    QCOMPARE(rs->recordCount(), 0);
+    QCOMPARE(errorOf([&] { rs->moveFirst(); }), 3021);
+    QCOMPARE(errorOf([&] { rs->moveNext(); }), 3021);
+    QCOMPARE(errorOf([&] { rs->bookmark(); }), 3021);
+    QCOMPARE(rs->absolutePosition(), -1);
+
+    for (const QString &k : {u"    30"_s, u"    10"_s, u"    20"_s})
+        addItem(*rs, k);
+    rs->requery();
+    QCOMPARE(rs->recordCount(), 3);
+    QVERIFY(!rs->eof() && !rs->bof());
+    QCOMPARE(rs->text(u"cPluno"_s), u"    10"_s);
+    rs->moveNext();
+    QCOMPARE(rs->text(u"cPluno"_s), u"    20"_s);
+    QCOMPARE(rs->absolutePosition(), 1);
+    rs->moveLast();
+    QCOMPARE(rs->text(u"cPluno"_s), u"    30"_s);
+    rs->moveNext();
+    QVERIFY(rs->eof() && !rs->bof());
+    rs->movePrevious();
+    QCOMPARE(rs->text(u"cPluno"_s), u"    30"_s);
+    rs->moveFirst();
+    rs->movePrevious();
+    QVERIFY(rs->bof() && !rs->eof());
+    rs->moveNext();
+    QCOMPARE(rs->text(u"cPluno"_s), u"    10"_s);
+
+    // A move drops a pending edit without writing it.
+    rs->edit();
+    rs->setValue(u"cItmn1"_s, u"dropped"_s);
+    rs->moveNext();
+    QVERIFY(!rs->editing());
+    rs->moveFirst();
+    QVERIFY(!rs->value(u"cItmn1"_s).has_value());
+}
+
+void RecordsetTest::findByNumber_data()
+{
+    QTest::addColumn<QStringList>("keys"); // stored texts, added in this order
+    QTest::addColumn<double>("number");
+    QTest::addColumn<QString>("found");    // "" when none
+    QTest::newRow("right-aligned") << QStringList{u"     5"_s, u"    12"_s} << 12.0 << u"    12"_s;
+    QTest::newRow("short text") << QStringList{u" 12"_s} << 12.0 << u" 12"_s;
+    QTest::newRow("zero padded") << QStringList{u"000012"_s} << 12.0 << u"000012"_s;
+    // Both texts name 12; the first in the order of the selection (a blank sorts before "0").
+    QTest::newRow("two forms of one number") << QStringList{u"   012"_s, u"    12"_s} << 12.0 << u"    12"_s;
+    QTest::newRow("leading number only") << QStringList{u"12AB"_s} << 12.0 << u"12AB"_s;
+    QTest::newRow("blanks inside") << QStringList{u" 1 2"_s} << 12.0 << u" 1 2"_s;
+    QTest::newRow("no number is 0") << QStringList{u"AB"_s, u"     1"_s} << 0.0 << u"AB"_s;
+    QTest::newRow("blank key is 0") << QStringList{u"      "_s} << 0.0 << u"      "_s;
+    QTest::newRow("not 1.2") << QStringList{u"     1"_s, u"     2"_s} << 12.0 << QString();
+    QTest::newRow("fraction") << QStringList{u"   1.5"_s} << 1.5 << u"   1.5"_s;
+}
+
+void RecordsetTest::findByNumber()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(double, number);
+    QFETCH(QString, found);
+    testsupport::TempDatabase tmp;
+    {
+        auto w = Recordset::openTable(tmp.db(), u"Item"_s);
+        for (const QString &k : keys)
+            addItem(*w, k);
+    }
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    const bool hit = rs->findFirstByNumber(u"cPluno"_s, number);
+    QCOMPARE(hit, !found.isEmpty());
+    QCOMPARE(rs->noMatch(), found.isEmpty());
+    if (hit)
+        QCOMPARE(rs->text(u"cPluno"_s), found);
+    // Field names are matched without regard to case, as "Val(cfmtno) = " writes them.
+    QCOMPARE(rs->findFirstByNumber(u"CPLUNO"_s, number), hit);
+}
+
+void RecordsetTest::failedFindKeepsPosition()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
+        addItem(*rs, k);
+    rs->requery();
+    rs->moveNext();
+    QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 99));
+    QVERIFY(rs->noMatch());
+    QCOMPARE(rs->text(u"cPluno"_s), u"     2"_s);
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 3));
+    QVERIFY(!rs->noMatch());
+    QCOMPARE(rs->text(u"cPluno"_s), u"     3"_s);
+    // At EOF a failed find leaves it at EOF.
+    rs->moveNext();
+    QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 7));
+    QVERIFY(rs->eof());
+    QCOMPARE(errorOf([&] { rs->findFirstByNumber(u"cNoSuch"_s, 1); }), 3265);
+}
+
+void RecordsetTest::addedRowJoinsEndAndIsFound()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    addItem(*rs, u"    50"_s);
+    rs->requery();
+    QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 5)); // builds the map before the add
+    addItem(*rs, u"     5"_s);
+    // The current row stays; the new row joins the end, out of key order, until a requery.
+    QCOMPARE(rs->text(u"cPluno"_s), u"    50"_s);
+    QCOMPARE(column(*rs, u"cPluno"_s), (QStringList{u"    50"_s, u"     5"_s}));
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 5));
+    QCOMPARE(rs->bookmark(), rs->lastModified());
+    QCOMPARE(rs->absolutePosition(), 1);
+    rs->requery();
+    QCOMPARE(column(*rs, u"cPluno"_s), (QStringList{u"     5"_s, u"    50"_s}));
+}
+
+void RecordsetTest::deleteThenMove()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
+        addItem(*rs, k);
+    rs->requery();
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 2));
+    rs->remove();
+    QCOMPARE(rs->recordCount(), 2);
+    QCOMPARE(errorOf([&] { rs->value(u"cPluno"_s); }), 3167);
+    QCOMPARE(errorOf([&] { rs->edit(); }), 3167);
+    QCOMPARE(errorOf([&] { rs->remove(); }), 3167);
+    rs->moveNext();
+    QCOMPARE(rs->text(u"cPluno"_s), u"     3"_s);
+    rs->movePrevious();
+    QCOMPARE(rs->text(u"cPluno"_s), u"     1"_s);
+    QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 2));
+    QCOMPARE(column(*rs, u"cPluno"_s), (QStringList{u"     1"_s, u"     3"_s}));
+
+    // Deleting every row leaves an empty recordset: both ends at once.
+    rs->remove();
+    rs->moveNext();
+    rs->remove();
+    rs->moveNext();
+    QVERIFY(rs->eof() && rs->bof());
+    QCOMPARE(rs->recordCount(), 0);
+    QCOMPARE(Recordset::openTable(tmp.db(), u"Item"_s)->recordCount(), 0);
+}
+
+void RecordsetTest::bookmarksSurviveEdits()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
+        addItem(*rs, k);
+    rs->requery();
+    rs->moveNext();
+    const auto mark = rs->bookmark();
+    rs->edit();
+    rs->setValue(u"cPluno"_s, u"     9"_s); // the key changes; the row keeps its place
+    rs->update();
+    rs->moveFirst();
+    rs->edit();
+    rs->setValue(u"cItmn1"_s, u"사과"_s);
+    rs->update();
+    addItem(*rs, u"     4"_s);
+    rs->setBookmark(mark);
+    QCOMPARE(rs->text(u"cPluno"_s), u"     9"_s);
+    QCOMPARE(rs->absolutePosition(), 1);
+    QCOMPARE(rs->lastModified() != mark, true);
+    rs->remove();
+    QCOMPARE(errorOf([&] { rs->setBookmark(mark); }), 3159);
+    QCOMPARE(errorOf([&] { rs->setBookmark(99); }), 3159);
+}
+
+void RecordsetTest::editKeepsBlanksAndChangesKeyNumber()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    addItem(*rs, u"     1"_s, u"  두 칸 "_s);
+    rs->requery();
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 1));
+    rs->edit();
+    rs->setValue(u"cPluno"_s, u"    11"_s);
+    rs->setValue(u"cItmn2"_s, u""_s); // allowed in the name lines
+    rs->update();
+    QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 1));
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 11));
+    QCOMPARE(rs->text(u"cItmn1"_s), u"  두 칸 "_s);
+    QCOMPARE(rs->value(u"cItmn2"_s), Value(u""_s));
+    QVERIFY(!rs->value(u"cItmn3"_s).has_value());
+
+    // A refused update keeps the edit pending, so the caller can put it right.
+    rs->edit();
+    rs->setValue(u"cJunfg"_s, u""_s);
+    QCOMPARE(errorOf([&] { rs->update(); }), 3315);
+    QVERIFY(rs->editing());
+    rs->setValue(u"cJunfg"_s, u"1"_s);
+    rs->update();
+    QCOMPARE(Recordset::openTable(tmp.db(), u"Item"_s)->text(u"cJunfg"_s), u"1"_s);
+    rs->edit();
+    rs->setValue(u"cJunfg"_s, u"2"_s);
+    rs->cancelUpdate();
+    QCOMPARE(rs->text(u"cJunfg"_s), u"1"_s);
+}
+
+void RecordsetTest::fixedSelectionsFilterAndOrder()
+{
+    testsupport::TempDatabase tmp;
+    {
+        auto w = Recordset::openTable(tmp.db(), u"Format"_s);
+        for (const QString &k : {u"25"_s, u" 9"_s, u"10"_s, u"9"_s, u"0"_s})
+            addRow(*w, {{u"cFmtno"_s, k}});
+        auto items = Recordset::openTable(tmp.db(), u"Item"_s);
+        addRow(*items, {{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"나"_s}});
+        addRow(*items, {{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"다"_s}});
+        addRow(*items, {{u"cPluno"_s, u"     3"_s}, {u"cItmn1"_s, u"가"_s}});
+    }
+    // Text comparison: "9" is above "10", " 9" and "0" are below.
+    auto fmt = Recordset::open(tmp.db(), selections::format());
+    QCOMPARE(column(*fmt, u"cFmtno"_s), (QStringList{u"10"_s, u"25"_s, u"9"_s}));
+    auto all = Recordset::openTable(tmp.db(), u"format"_s);
+    QCOMPARE(column(*all, u"cFmtno"_s), (QStringList{u"25"_s, u" 9"_s, u"10"_s, u"9"_s, u"0"_s}));
+    auto byName = Recordset::open(tmp.db(), selections::itemByName());
+    QCOMPARE(column(*byName, u"cPluno"_s), (QStringList{u"     3"_s, u"     2"_s, u"     1"_s}));
+    QCOMPARE(errorOf([&] { Recordset::openTable(tmp.db(), u"Nothing"_s); }), 3078);
+}
+
+void RecordsetTest::nullReads()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::openTable(tmp.db(), u"Jumju"_s);
+    rs->addNew();
+    rs->update();
+    rs->requery();
+    QVERIFY(!rs->value(u"cShopn"_s).has_value());
+    QCOMPARE(rs->textOrEmpty(u"cShopn"_s), QString());
+    QCOMPARE(errorOf([&] { rs->text(u"cShopn"_s); }), 94);
+    // Null can be written back explicitly.
+    rs->edit();
+    rs->setValue(u"cShopn"_s, u"상점"_s);
+    rs->update();
+    rs->edit();
+    rs->setValue(u"cShopn"_s, std::nullopt);
+    rs->update();
+    QVERIFY(!Recordset::openTable(tmp.db(), u"Jumju"_s)->value(u"cShopn"_s).has_value());
+}
+
+void RecordsetTest::closedDatabaseStopsRecordset()
+{
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::openTable(tmp.db(), u"Item"_s);
+    tmp.close();
+    QVERIFY(!rs->isOpen());
+    QCOMPARE(errorOf([&] { rs->addNew(); }), 3420);
+    QCOMPARE(errorOf([&] { rs->recordCount(); }), 3420);
+    rs.reset(); // finalizing after the database went must not crash
+}
+
+void RecordsetTest::observerHearsChanges()
+{
+    struct Log : RecordsetObserver {
+        QStringList events;
+        void rowAboutToBeAppended(int p) override { events << u"+?"_s + QString::number(p); }
+        void rowAppended(int p) override { events << u"+"_s + QString::number(p); }
+        void rowChanged(int p) override { events << u"~"_s + QString::number(p); }
+        void rowAboutToBeRemoved(int p) override { events << u"-?"_s + QString::number(p); }
+        void rowRemoved(int p) override { events << u"-"_s + QString::number(p); }
+        void reset() override { events << u"reset"_s; }
+    } log;
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    rs->setObserver(&log);
+    addItem(*rs, u"     1"_s);
+    addItem(*rs, u"     2"_s);
+    rs->moveLast();
+    rs->edit();
+    rs->setValue(u"cItmn1"_s, u"x"_s);
+    rs->update();
+    rs->moveFirst();
+    rs->remove();
+    rs->requery();
+    QCOMPARE(log.events, (QStringList{u"+?0"_s, u"+0"_s, u"+?1"_s, u"+1"_s, u"~1"_s, u"-?0"_s, u"-0"_s, u"reset"_s}));
+    rs->setObserver(nullptr);
+}
+
+QTEST_GUILESS_MAIN(RecordsetTest)
+#include "RecordsetTest.moc"
