@@ -33,15 +33,27 @@ QString fromCp949(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return {};
+    // The decoder drops a lead byte left without its trail byte at the end; it must show.
+    bool loneLead = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const auto b = static_cast<quint8>(bytes[i]);
+        if (b >= 0x81 && b <= 0xFE) {
+            if (i + 1 < bytes.size())
+                ++i;
+            else
+                loneLead = true;
+        }
+    }
     QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    if (loneLead)
+        return dec.decode(bytes.first(bytes.size() - 1)) + QChar(QChar::ReplacementCharacter);
     return dec.decode(bytes);
 }
 
 bool isCp949Encodable(QStringView text)
 {
-    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
-    (void)enc.encode(text);
-    return !enc.hasError();
+    // The codec substitutes what it cannot map without always reporting it: a round trip tells.
+    return fromCp949(toCp949(text)) == text;
 }
 
 } // namespace platform
