@@ -1,6 +1,7 @@
 #include "shell/Shell.h"
 
 #include "platform/App.h"
+#include "shell/MainWindow.h"
 
 #include <QApplication>
 
@@ -10,6 +11,8 @@ int runProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
     platform::setUpApplication(app);
+    MainWindow frame;
+    frame.show();
     return app.exec();
 }
 

@@ -1,0 +1,521 @@
+#include "shell/MainWindow.h"
+
+#include "link/SerialPort.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+#include "platform/Settings.h"
+#include "platform/WindowCount.h"
+#include "shell/AboutBox.h"
+#include "shell/Help.h"
+#include "shell/Icons.h"
+#include "shell/PortWindow.h"
+#include "store/DataFile.h"
+#include "store/TextHelpers.h"
+
+#include <QCloseEvent>
+#include <QDate>
+#include <QDialog>
+#include <QLabel>
+#include <QLocale>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTime>
+#include <QTimer>
+#include <QToolBar>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+
+namespace shell {
+
+namespace {
+
+const QString kTitle = u"베르딘 전자저울"_s;
+
+// No failure of a command may leave through the event loop.
+template <class F>
+void guarded(F &&f)
+{
+    try {
+        f();
+    } catch (const platform::RuntimeError &e) {
+        platform::messageBox(platform::errorText(e), kTitle);
+    } catch (const std::exception &e) {
+        platform::messageBox(QString::fromLocal8Bit(e.what()), kTitle);
+    }
+}
+
+// Blanks only, as the stored name is judged: a tab is not a blank.
+bool isBlank(const QString &s)
+{
+    for (QChar c : s)
+        if (c != u' ')
+            return false;
+    return true;
+}
+
+struct ToolButton {
+    const char16_t *key; // nullptr: a separator
+    const char16_t *tip;
+    int picture;
+};
+
+constexpr ToolButton kToolbar[] = {
+    {u"File_Open", u"화일 열기", 1},
+    {nullptr, nullptr, 0},
+    {u"File_Port", u"통신 설정", 2},
+    {nullptr, nullptr, 0},
+    {u"Input_Item", u"단품 등록", 7},
+    {nullptr, nullptr, 0},
+    {u"Junsong_Total", u"전부 송신", 4},
+    {u"Junsong_Item_Suntaek", u"선택 송신", 5},
+    {nullptr, nullptr, 0},
+    {u"Backup_Total", u"전부 수신", 6},
+    {nullptr, nullptr, 0},
+    {u"Exit", u"종료", 3},
+};
+
+} // namespace
+
+TransferWindows &transferWindows()
+{
+    static TransferWindows windows;
+    return windows;
+}
+
+MainWindow::MainWindow(QWidget *parent)
+    : QMainWindow(parent)
+{
+    setObjectName(u"frmMDI"_s);
+    setWindowTitle(u"MOVAN"_s);
+    resize(twips(11880), twips(8550));
+
+    m_mdi = new QMdiArea(this);
+    m_mdi->setObjectName(u"mdiArea"_s);
+    setCentralWidget(m_mdi);
+
+    buildMenus();
+    buildToolbar();
+    buildStatusBar();
+
+    platform::setMainWindow(this);
+    startUp();
+}
+
+MainWindow::~MainWindow()
+{
+    if (&platform::mainWindow() == this)
+        platform::setMainWindow(nullptr);
+}
+
+QAction *MainWindow::addEntry(QMenu *menu, const QString &control, const QString &text,
+                              const QKeySequence &shortcut)
+{
+    QAction *a = menu->addAction(text);
+    a->setObjectName(control);
+    if (!shortcut.isEmpty())
+        a->setShortcut(shortcut);
+    m_actions.insert(control, a);
+    return a;
+}
+
+void MainWindow::buildMenus()
+{
+    QMenuBar *bar = menuBar();
+
+    auto menu = [&](const QString &control, const QString &title) {
+        QMenu *m = bar->addMenu(title);
+        m->setObjectName(control);
+        m->menuAction()->setObjectName(control);
+        return m;
+    };
+    auto separator = [](QMenu *m, const QString &control) { m->addSeparator()->setObjectName(control); };
+    auto onTrigger = [this](QAction *a, auto f) {
+        connect(a, &QAction::triggered, this, [f] { guarded(f); });
+    };
+
+    QMenu *file = menu(u"mnu_File"_s, u"파일관리(&F)"_s);
+    onTrigger(addEntry(file, u"mnu_File_Open"_s, u"파일 열기"_s, QKeySequence(Qt::CTRL | Qt::Key_O)),
+              [this] { fileOpen(); });
+    onTrigger(addEntry(file, u"mnu_File_Port"_s, u"통신 설정"_s), [this] { filePort(); });
+    separator(file, u"mnu_bar"_s);
+    onTrigger(addEntry(file, u"mnu_Exit"_s, u"종  료"_s, QKeySequence(Qt::CTRL | Qt::Key_Q)),
+              [this] { close(); });
+
+    QMenu *input = menu(u"mnu_Input"_s, u"자료입력(&I)"_s);
+    for (const EditorEntry &e : editorTable()) {
+        const Editor id = e.id;
+        onTrigger(addEntry(input, e.control, e.text), [this, id] { openEditor(id); });
+    }
+
+    struct SendEntry {
+        const char16_t *control;
+        const char16_t *text;
+        transfer::Kind kind;
+    };
+    static constexpr SendEntry sends[] = {
+        {u"mnu_Junsong_Item", u"단품송신", transfer::Kind::Item},
+        {u"mnu_Junsong_Kanggo", u"광고문", transfer::Kind::Kanggo},
+        {u"mnu_Junsong_Jumju", u"점명 주소", transfer::Kind::Jumju},
+        {u"mnu_Junsong_Preset", u"프리세트키", transfer::Kind::Preset},
+        {u"mnu_Junsong_Format", u"라벨 포맷", transfer::Kind::Format},
+        {u"mnu_Junsong_Config", u"롬 스위치", transfer::Kind::Config},
+    };
+    QMenu *sendMenu = menu(u"mnu_Junsong"_s, u"자료 송신(&T)"_s);
+    for (const SendEntry &s : sends) {
+        const transfer::Kind kind = s.kind;
+        onTrigger(addEntry(sendMenu, QString::fromUtf16(s.control), QString::fromUtf16(s.text)),
+                  [this, kind] { send(kind); });
+    }
+
+    // The frame's window list lives under the receive entry.
+    m_windowMenu = menu(u"mnu_Backup"_s, u"자료 수신(&R)"_s);
+    m_windowListAnchor = addEntry(m_windowMenu, u"mnu_Backup_Item"_s, u"자료수신"_s);
+    onTrigger(m_windowListAnchor, [this] { receive(); });
+    connect(m_windowMenu, &QMenu::aboutToShow, this, &MainWindow::fillWindowList);
+
+    QMenu *help = menu(u"mnu_Help"_s, u"도움말(&H)"_s);
+    onTrigger(addEntry(help, u"mnu_Help_Menu"_s, u"도움말 "_s, QKeySequence(Qt::Key_F1)), [] { showHelp(); });
+    separator(help, u"mnu_bar2"_s);
+    onTrigger(addEntry(help, u"mnu_Help_Program"_s, u"프로그램 정보"_s), [this] { showAbout(); });
+}
+
+void MainWindow::buildToolbar()
+{
+    m_toolbar = addToolBar(u"Toolbar1"_s);
+    m_toolbar->setObjectName(u"Toolbar1"_s);
+    m_toolbar->setMovable(false);
+    m_toolbar->setFloatable(false);
+    m_toolbar->setIconSize(QSize(16, 16));
+    m_toolbar->setFixedHeight(twips(420));
+    m_toolbar->toggleViewAction()->setVisible(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+    for (const ToolButton &b : kToolbar) {
+        if (!b.key) {
+            m_toolbar->addSeparator();
+            continue;
+        }
+        QAction *a = m_toolbar->addAction(toolbarIcon(b.picture), QString::fromUtf16(b.tip));
+        a->setObjectName(QString::fromUtf16(b.key));
+        a->setToolTip(QString::fromUtf16(b.tip));
+    }
+    connect(m_toolbar, &QToolBar::actionTriggered, this,
+            [this](QAction *a) { guarded([&] { toolbarClicked(a->objectName()); }); });
+}
+
+void MainWindow::buildStatusBar()
+{
+    QStatusBar *bar = statusBar();
+    bar->setObjectName(u"stsStatusBar"_s);
+    bar->setSizeGripEnabled(false);
+    bar->setFixedHeight(twips(300));
+    const int widths[4] = {1440, 1000, 1200, 1200};
+    for (int i = 0; i < 4; ++i) {
+        auto *l = new QLabel(bar);
+        l->setObjectName(u"Panel"_s + QString::number(i + 1));
+        l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        l->setContentsMargins(2, 0, 2, 0);
+        if (i == 0) {
+            l->setMinimumWidth(twips(widths[i]));
+            bar->addWidget(l, 1);
+        } else {
+            l->setFixedWidth(twips(widths[i]));
+            bar->addPermanentWidget(l);
+        }
+        m_panels[static_cast<std::size_t>(i)] = l;
+    }
+    m_panels[0]->setText(u"준비"_s);
+    m_panels[1]->setText(u"COM1"_s);
+    m_clock = new QTimer(this);
+    m_clock->setInterval(1000);
+    connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
+    m_clock->start();
+    updateClock();
+}
+
+void MainWindow::updateClock()
+{
+    const QLocale locale;
+    m_panels[2]->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    m_panels[3]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+}
+
+void MainWindow::startUp()
+{
+    // A failing step is skipped; only the port reports its own failure.
+    move(0, 0);
+    platform::enterDataFolder();
+    store::DbPath.clear();
+    store::DbIsOpen = false;
+    platform::OpenWindowCount = 0;
+    transfer::SendKind = transfer::Kind::Item;
+
+    QString name = platform::settingsValue(u"Port"_s);
+    if (isBlank(name)) {
+        name = u"COM1"_s;
+        platform::setSettingsValue(u"Port"_s, name);
+    }
+    scalelink::PortName = name;
+    setPanelText(2, name);
+    guarded([] { scalelink::OpenPort(); });
+}
+
+void MainWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_shutDown) {
+        // The children close first and run their own close handling.
+        m_mdi->closeAllSubWindows();
+        for (QMdiSubWindow *sub : m_mdi->subWindowList()) {
+            if (sub->isVisible()) {
+                event->ignore();
+                return;
+            }
+        }
+        shutDown();
+    }
+    QMainWindow::closeEvent(event);
+}
+
+void MainWindow::shutDown()
+{
+    m_shutDown = true;
+    guarded([] { scalelink::ShutDownPort(); });
+    guarded([] {
+        if (store::DbIsOpen)
+            store::CloseDb();
+    });
+}
+
+// --- status bar, caption and children, for the layers below -------------------------------
+
+void MainWindow::setPanelText(int panel, const QString &text)
+{
+    if (panel >= 1 && panel <= 4)
+        m_panels[static_cast<std::size_t>(panel - 1)]->setText(text);
+}
+
+QString MainWindow::panelText(int panel) const
+{
+    if (panel >= 1 && panel <= 4)
+        return m_panels[static_cast<std::size_t>(panel - 1)]->text();
+    return {};
+}
+
+void MainWindow::repaintStatus()
+{
+    statusBar()->repaint();
+}
+
+void MainWindow::setCaption(const QString &caption)
+{
+    setWindowTitle(caption);
+}
+
+QString MainWindow::caption() const
+{
+    return windowTitle();
+}
+
+void MainWindow::bringToFront()
+{
+    raise();
+    activateWindow();
+}
+
+void MainWindow::addMdiChild(QWidget *window)
+{
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    sub->show();
+}
+
+QMdiSubWindow *MainWindow::subWindowOf(QWidget *window) const
+{
+    for (QWidget *w = window; w; w = w->parentWidget())
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
+            return sub;
+    return nullptr;
+}
+
+void MainWindow::fillWindowList()
+{
+    qDeleteAll(m_windowList);
+    m_windowList.clear();
+    const QList<QMdiSubWindow *> subs = m_mdi->subWindowList();
+    QList<QMdiSubWindow *> open;
+    for (QMdiSubWindow *s : subs)
+        if (s->isVisible())
+            open << s;
+    if (open.isEmpty())
+        return;
+    m_windowList << m_windowMenu->addSeparator();
+    for (int i = 0; i < open.size(); ++i) {
+        QMdiSubWindow *sub = open[i];
+        QAction *a = m_windowMenu->addAction(u"&"_s + QString::number(i + 1) + u' ' + sub->windowTitle());
+        a->setObjectName(u"windowList"_s + QString::number(i + 1));
+        a->setCheckable(true);
+        a->setChecked(sub == m_mdi->activeSubWindow());
+        QPointer<QMdiSubWindow> target = sub;
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target) {
+                if (target->isMinimized())
+                    target->showNormal();
+                m_mdi->setActiveSubWindow(target);
+            }
+        });
+        m_windowList << a;
+    }
+}
+
+// --- commands ---------------------------------------------------------------------------
+
+bool MainWindow::databaseCheck() const
+{
+    if (store::DbIsOpen)
+        return true;
+    platform::messageBox(u"화일이 열려있지 않습니다."_s, kTitle);
+    return false;
+}
+
+bool MainWindow::refuseWhileWindowsOpen() const
+{
+    if (platform::OpenWindowCount <= 0)
+        return false;
+    platform::messageBox(u"사용중인 윈도우(Child Window)가 있습니다.\r\n\r\n모든 윈도우(Child Window)를 닫고 실행하십시오."_s,
+                         kTitle);
+    return true;
+}
+
+void MainWindow::closeDatabaseForNewFile()
+{
+    if (store::DbIsOpen) {
+        store::CloseDb();
+        store::DbIsOpen = false;
+        setCaption(u"MOVAN   "_s);
+    }
+}
+
+void MainWindow::fileOpen()
+{
+    if (refuseWhileWindowsOpen())
+        return;
+    closeDatabaseForNewFile();
+    store::OpenDataFile();
+    if (store::DbIsOpen)
+        openEditor(Editor::Item);
+    else
+        platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
+    store::ShowStatus(u"준비 "_s, false);
+}
+
+void MainWindow::receive()
+{
+    if (refuseWhileWindowsOpen())
+        return;
+    closeDatabaseForNewFile();
+    store::OpenDataFile();
+    bringToFront();
+    if (store::DbIsOpen)
+        transferWindows().receive ? transferWindows().receive(this) : transfer::showReceiveWindow(this);
+    else
+        platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
+    store::ShowStatus(u"준비 "_s, false);
+}
+
+void MainWindow::filePort()
+{
+    if (m_portWindow) {
+        if (QMdiSubWindow *sub = subWindowOf(m_portWindow))
+            m_mdi->setActiveSubWindow(sub);
+        return;
+    }
+    auto *w = new PortWindow;
+    m_portWindow = w;
+    QMdiSubWindow *sub = m_mdi->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                                    | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->adjustSize();
+    sub->setFixedSize(sub->sizeHint());
+    sub->move(twips(45), twips(330));
+    sub->show();
+    // The focus rule of the window: the chosen button holds it once the child is active.
+    if (QWidget *first = w->focusWidget())
+        first->setFocus();
+}
+
+void MainWindow::openEditor(Editor editor)
+{
+    if (!databaseCheck())
+        return;
+    EditorEntry &entry = editorEntry(editor);
+    QPointer<QWidget> &open = m_editors[static_cast<std::size_t>(editor)];
+    if (open) {
+        if (entry.toFront) {
+            entry.toFront(open);
+        } else if (QMdiSubWindow *sub = subWindowOf(open)) {
+            m_mdi->setActiveSubWindow(sub);
+        } else {
+            open->raise();
+            open->activateWindow();
+        }
+        return;
+    }
+    QWidget *window = entry.create ? entry.create(this) : nullptr;
+    if (!window)
+        return;
+    platform::countWindowOpened();
+    open = window;
+    if (entry.modal) {
+        if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            dialog->exec();
+        } else {
+            window->setWindowModality(Qt::ApplicationModal);
+            window->show();
+        }
+        if (open && !window->isVisible())
+            delete window;
+    } else {
+        addMdiChild(window);
+    }
+}
+
+void MainWindow::send(transfer::Kind kind)
+{
+    if (!databaseCheck())
+        return;
+    transfer::SendKind = kind;
+    platform::countWindowOpened();
+    transferWindows().send ? transferWindows().send(this) : transfer::showSendWindow(this);
+}
+
+void MainWindow::showAbout()
+{
+    AboutBox box(this);
+    box.exec();
+}
+
+void MainWindow::toolbarClicked(const QString &key)
+{
+    // The first exact match runs its menu entry's command while that entry is enabled.
+    struct Route {
+        const char16_t *key;
+        const char16_t *control;
+    };
+    static constexpr Route routes[] = {
+        {u"File_Open", u"mnu_File_Open"},      {u"File_Port", u"mnu_File_Port"},
+        {u"Input_Item", u"mnu_Input_Item"},    {u"Junsong_Total", u"mnu_Junsong_Item"},
+        {u"Backup_Total", u"mnu_Backup_Item"}, {u"Exit", u"mnu_Exit"},
+    };
+    for (const Route &r : routes) {
+        if (key != QStringView(r.key))
+            continue;
+        QAction *entry = m_actions.value(QString::fromUtf16(r.control));
+        if (entry && entry->isEnabled())
+            entry->trigger();
+        return;
+    }
+}
+
+} // namespace shell

@@ -1,0 +1,82 @@
+#include "shell/PortWindow.h"
+
+#include "link/SerialPort.h"
+#include "platform/Desktop.h"
+#include "platform/MainWindow.h"
+#include "platform/Settings.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+
+namespace shell {
+
+PortWindow::PortWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"frmChangePort"_s);
+    setWindowTitle(u"통신 포트 설정"_s);
+    setFixedSize(twips(5865), twips(1785));
+    setFont(platform::formFont(u"굴림체"_s, 14.25, true));
+    const QFont controls = platform::formFont(u"굴림"_s, 14.25, true);
+
+    m_label = new QLabel(u"사용하실 통신 PORT를 선택하십시오."_s, this);
+    m_label->setObjectName(u"Label1"_s);
+    m_label->setFont(controls);
+    m_label->setGeometry(twips(330), twips(270), twips(5310), twips(435));
+
+    m_com1 = new QPushButton(u"Com1(&1)"_s, this);
+    m_com1->setObjectName(u"cmdCom1"_s);
+    m_com1->setFont(controls);
+    m_com1->setGeometry(twips(1110), twips(930), twips(1695), twips(600));
+
+    m_com2 = new QPushButton(u"Com2(&2)"_s, this);
+    m_com2->setObjectName(u"cmdCom2"_s);
+    m_com2->setFont(controls);
+    m_com2->setGeometry(twips(3060), twips(930), twips(1695), twips(600));
+
+    // Any name but exactly "COM1" puts cmdCom2 first in the tab order, so it takes the focus.
+    if (scalelink::PortName == u"COM1"_s) {
+        setTabOrder(m_com1, m_com2);
+        m_com1->setFocus();
+    } else {
+        setTabOrder(m_com2, m_com1);
+        m_com2->setFocus();
+    }
+
+    connect(m_com1, &QPushButton::clicked, this, [this] { choose(u"COM1"_s); });
+    connect(m_com2, &QPushButton::clicked, this, [this] { choose(u"COM2"_s); });
+}
+
+void PortWindow::choose(const QString &name)
+{
+    scalelink::PortName = name;
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void PortWindow::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}
+
+void PortWindow::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    if (scalelink::PortIsOpen)
+        scalelink::ClosePort();
+    platform::mainWindow().setPanelText(2, scalelink::PortName);
+    platform::setSettingsValue(u"Port"_s, scalelink::PortName);
+    scalelink::OpenPort();
+}
+
+} // namespace shell

@@ -1,0 +1,32 @@
+#pragma once
+// frmChangePort: chooses COM1 or COM2. Whatever closes it, it closes the port, shows and saves
+// the name, and opens the port again.
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+namespace shell {
+
+class PortWindow final : public QWidget {
+    Q_OBJECT
+public:
+    explicit PortWindow(QWidget *parent = nullptr);
+
+    QPushButton *cmdCom1() const { return m_com1; }
+    QPushButton *cmdCom2() const { return m_com2; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void choose(const QString &name);
+    void unload();
+
+    QLabel *m_label;
+    QPushButton *m_com1;
+    QPushButton *m_com2;
+    bool m_unloaded = false;
+};
+
+} // namespace shell
