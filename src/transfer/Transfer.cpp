@@ -1,17 +1,22 @@
 #include "transfer/Transfer.h"
 
-#include "platform/WindowCount.h"
+#include "transfer/ReceiveWindow.h"
+#include "transfer/SendWindow.h"
 
 namespace transfer {
 
 Kind SendKind = Kind::Item;
 
-// Placeholders until the send and receive windows land: they close at once.
-void showSendWindow(QWidget *)
+void showSendWindow(QWidget *parent)
 {
-    platform::countWindowClosed();
+    frmSong1 dialog(parent);
+    dialog.exec();
 }
 
-void showReceiveWindow(QWidget *) {}
+void showReceiveWindow(QWidget *parent)
+{
+    frmSusin window(parent);
+    window.run();
+}
 
 } // namespace transfer

@@ -1,0 +1,35 @@
+#pragma once
+// frmSusin, the receive window: it takes whatever the scale sends and merges it into
+// store::OpenDb, one commit per record.
+#include <QDialog>
+
+class QLabel;
+class QPushButton;
+
+namespace transfer {
+
+class frmSusin final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSusin(QWidget *parent = nullptr);
+
+    // Opens the six tables, shows the window and receives until the scale ends, a fault, or
+    // the operator cancels; then closes the window.
+    void run();
+
+    QString kindText() const; // Label6
+    bool running() const { return m_running; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void cancel() { m_cancelled = true; }
+
+    QLabel *m_kind;
+    QPushButton *m_cancel;
+    bool m_running = false;
+    bool m_cancelled = false;
+};
+
+} // namespace transfer

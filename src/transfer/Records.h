@@ -1,0 +1,40 @@
+#pragma once
+// The six wire records: an encoder that builds one in XferBuf from a row, and a decoder that
+// merges one received record into its table.
+#include "store/Recordset.h"
+
+namespace transfer {
+
+// The receive's six recordsets, one per table.
+struct ReceiveTables {
+    store::Recordset *item = nullptr;
+    store::Recordset *kanggo = nullptr;
+    store::Recordset *jumju = nullptr;
+    store::Recordset *preset = nullptr;
+    store::Recordset *format = nullptr;
+    store::Recordset *config = nullptr;
+};
+
+// Encoders (see Kinds.h for the contract).
+qint16 encodeItem(store::Recordset &rows, int step);
+qint16 encodeMessage(store::Recordset &rows, int step);
+qint16 encodeShop(store::Recordset &rows, int step);
+qint16 encodePreset(store::Recordset &rows, int key);
+qint16 encodeFormat(store::Recordset &rows, int step);
+qint16 encodeConfig(store::Recordset &rows, int step);
+
+// The shop's first row has neither a name nor an address (blanks and Null count as empty).
+bool shopIsEmpty(const store::Recordset &rows);
+
+// Decoders of the record in XferBuf; length is the count of bytes received.
+void decodeItem(ReceiveTables &tables, qint16 length);
+void decodeMessage(ReceiveTables &tables, qint16 length);
+void decodeShop(ReceiveTables &tables, qint16 length);
+void decodePreset(ReceiveTables &tables, qint16 length);
+void decodeFormat(ReceiveTables &tables, qint16 length);
+void decodeConfig(ReceiveTables &tables, qint16 length);
+
+inline constexpr qint16 FormatRecordLength = 1024;
+inline constexpr qint16 SwitchCount = 116;
+
+} // namespace transfer

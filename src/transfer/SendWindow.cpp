@@ -1,0 +1,135 @@
+#include "transfer/SendWindow.h"
+
+#include "platform/Desktop.h"
+#include "platform/WindowCount.h"
+#include "store/TextHelpers.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+
+namespace transfer {
+
+namespace {
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw, const QFont &font)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QLatin1StringView(name));
+    l->setGeometry(twips(tw.x()), twips(tw.y()), twips(tw.width()), twips(tw.height()));
+    l->setFont(font);
+    return l;
+}
+
+void fixedDialog(QDialog *d, const QString &caption, int widthTw, int heightTw)
+{
+    d->setWindowTitle(caption);
+    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                      | Qt::WindowCloseButtonHint);
+    d->setFixedSize(twips(widthTw), twips(heightTw));
+    d->setFont(platform::formFont(u"굴림체"_s, 9.75));
+}
+
+QString countText(int n)
+{
+    return u' ' + QString::number(n);
+}
+
+} // namespace
+
+frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmJunsong"_s);
+    fixedDialog(this, u"전송 현황"_s, 4605, 1725);
+    const QFont f = platform::formFont(u"굴림체"_s, 9);
+    m_bar = new QProgressBar(this);
+    m_bar->setObjectName(u"ProgressBar1"_s);
+    m_bar->setRange(0, 100);
+    m_bar->setValue(0);
+    m_bar->setTextVisible(false);
+    m_bar->setGeometry(twips(120), twips(240), twips(4335), twips(255));
+    label(this, "Label1", u"0 %"_s, {120, 600, 495, 255}, f);
+    label(this, "Label2", u"100 %"_s, {3960, 600, 615, 255}, f);
+    label(this, "Label3", u"총 갯수 :"_s, {960, 960, 975, 255}, f);
+    m_total = label(this, "Label4", {}, {2160, 960, 1575, 255}, f);
+    label(this, "Label5", u"전송 수 :"_s, {960, 1320, 975, 255}, f);
+    m_sent = label(this, "Label6", {}, {2160, 1320, 1575, 255}, f);
+}
+
+void frmJunsong::showTotal(int rows)
+{
+    m_total->setText(countText(rows));
+    redraw();
+}
+
+void frmJunsong::showSent(int count, float percent)
+{
+    m_sent->setText(countText(count));
+    m_progress = percent;
+    m_bar->setValue(int(percent));
+}
+
+void frmJunsong::redraw()
+{
+    repaint();
+}
+
+QString frmJunsong::totalText() const
+{
+    return m_total->text();
+}
+
+QString frmJunsong::sentText() const
+{
+    return m_sent->text();
+}
+
+frmSong1::frmSong1(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(u"frmSong1"_s);
+    fixedDialog(this, u"전송 ?"_s, 3165, 1395);
+    const QFont f = platform::formFont(u"굴림"_s, 9);
+    label(this, "Label7", u"자료를 전송하시겠습니까?"_s, {420, 270, 2295, 240}, f);
+    auto *send = new QPushButton(u"전송(&T)"_s, this);
+    send->setObjectName(u"cmdSend"_s);
+    send->setGeometry(twips(285), twips(765), twips(1200), twips(375));
+    send->setFont(f);
+    auto *cancel = new QPushButton(u"취소(&C)"_s, this);
+    cancel->setObjectName(u"cmdCancel"_s);
+    cancel->setGeometry(twips(1620), twips(765), twips(1200), twips(375));
+    cancel->setFont(f);
+    connect(send, &QPushButton::clicked, this, &frmSong1::send);
+    connect(cancel, &QPushButton::clicked, this, &frmSong1::reject);
+}
+
+void frmSong1::send()
+{
+    if (m_status)
+        return;
+    // The send runs to its end right here, with the status window on screen and modal.
+    frmJunsong status(this);
+    m_status = &status;
+    status.setWindowModality(Qt::ApplicationModal);
+    store::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    status.show();
+    status.repaint();
+    runSend(SendKind, status);
+    status.close();
+    m_status = nullptr;
+    accept();
+}
+
+void frmSong1::done(int result)
+{
+    if (!m_closed) {
+        m_closed = true;
+        platform::countWindowClosed();
+        store::ShowStatus(u"준비 "_s, false);
+    }
+    QDialog::done(result);
+}
+
+} // namespace transfer

@@ -1,0 +1,50 @@
+#pragma once
+// frmSong1, the send's confirmation, and frmJunsong, the transfer-status window in which the
+// send runs.
+#include "transfer/SendFrame.h"
+
+#include <QDialog>
+
+class QLabel;
+class QProgressBar;
+
+namespace transfer {
+
+class frmJunsong final : public QDialog, public SendProgress {
+    Q_OBJECT
+public:
+    explicit frmJunsong(QWidget *parent = nullptr);
+
+    void showTotal(int rows) override;
+    void showSent(int count, float percent) override;
+    void redraw() override;
+
+    float progress() const { return m_progress; } // the bar's value as the send set it
+    QString totalText() const;
+    QString sentText() const;
+
+private:
+    QProgressBar *m_bar;
+    QLabel *m_total;
+    QLabel *m_sent;
+    float m_progress = 0;
+};
+
+class frmSong1 final : public QDialog {
+    Q_OBJECT
+public:
+    explicit frmSong1(QWidget *parent = nullptr);
+
+    // The status window of the send now running, or null.
+    frmJunsong *statusWindow() const { return m_status; }
+
+    void done(int result) override;
+
+private:
+    void send();
+
+    frmJunsong *m_status = nullptr;
+    bool m_closed = false;
+};
+
+} // namespace transfer

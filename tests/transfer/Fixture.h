@@ -1,0 +1,42 @@
+#pragma once
+// A database of the program's schema opened as store::OpenDb, rows written and read by
+// field name, and hexadecimal bytes for golden records.
+#include "TempDatabase.h"
+#include "store/DataFile.h"
+#include "store/Recordset.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <memory>
+
+namespace fixture {
+
+using Row = QMap<QString, QString>;
+
+class OpenDatabase {
+public:
+    OpenDatabase();
+    ~OpenDatabase();
+
+    // Adds one row to table with the given fields (the others keep their defaults); the text
+    // "<null>" leaves a field without a value. rows() reads such a field as "<null>".
+    void add(const QString &table, const Row &fields);
+    // Every row of table in its own order, each as all its fields.
+    QList<Row> rows(const QString &table);
+    // Drops a table, as a file written by other means may lack one.
+    void dropTable(const QString &table);
+
+private:
+    testsupport::TempDatabase m_temp;
+};
+
+// "00 01 23": bytes from hexadecimal with blanks; "00*5" repeats a byte five times.
+QByteArray hex(const char *text);
+
+// The 61 texts of the default label format 10, in field order.
+Row defaultFormat();
+// The 116 default switch texts.
+Row defaultSwitches();
+
+} // namespace fixture
