@@ -1,21 +1,215 @@
 #include "link/SerialPort.h"
 
+#include "link/ByteLink.h"
 #include "platform/Clock.h"
+#include "platform/MessageBox.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSerialPort>
+
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace scalelink {
 
 QString PortName;
 bool PortIsOpen = false;
 
-// Placeholder until the serial port lands.
-QString devicePath(const QString &portName) { return portName; }
-void OpenPort() { PortIsOpen = false; }
-void ClosePort() { PortIsOpen = false; }
-void ShutDownPort() { PortIsOpen = false; }
-bool ReadByte(qint16, quint8 &) { return false; }
-bool WriteByte(const quint8 &) { return false; }
-void ClearReceive() {}
-void SetTimeLimit(qint16) {}
-qint16 TimeLeft() { return 0; }
+namespace {
+
+std::unique_ptr<QSerialPort> g_port;
+qint64 g_deadline = 0; // seconds, for SetTimeLimit / TimeLeft
+
+constexpr int WriteLimitMs = 100 + 3000; // one byte: 100 ms a byte plus 3000 ms
+
+void closeQuietly()
+{
+    if (g_port) {
+        if (g_port->isOpen())
+            g_port->close();
+        g_port.reset();
+    }
+    PortIsOpen = false;
+}
+
+// Only a character device may be opened: a stored name that points at a plain file must
+// never be written to, whatever it holds.
+bool isCharacterDevice(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
+}
+
+bool openAndConfigure(const QString &path)
+{
+    if (!isCharacterDevice(path))
+        return false;
+    auto port = std::make_unique<QSerialPort>();
+    port->setPortName(path);
+    // QSerialPort opens exclusively (lock file and TIOCEXCL) and refuses a non-terminal.
+    if (!port->open(QIODevice::ReadWrite))
+        return false;
+    if (!::isatty(int(port->handle()))) {
+        port->close();
+        return false;
+    }
+    const bool configured = port->setBaudRate(38400) && port->setDataBits(QSerialPort::Data8)
+        && port->setParity(QSerialPort::NoParity) && port->setStopBits(QSerialPort::OneStop)
+        && port->setFlowControl(QSerialPort::NoFlowControl);
+    if (!configured) {
+        port->close();
+        return false;
+    }
+    port->clear(QSerialPort::AllDirections);
+    // Modem lines may not exist (a pseudo-terminal has no DTR): not a failure.
+    port->setDataTerminalReady(true);
+    port->clearError();
+    g_port = std::move(port);
+    return true;
+}
+
+// Blocks on the port until a byte is there or the platform clock reaches deadlineMs.
+bool readUntil(qint64 deadlineMs, quint8 &b)
+{
+    platform::Clock &clock = platform::clock();
+    for (;;) {
+        if (g_port && g_port->bytesAvailable() > 0) {
+            char c = 0;
+            if (g_port->getChar(&c)) {
+                b = quint8(c);
+                return true;
+            }
+        }
+        const qint64 start = clock.nowMs();
+        const qint64 left = deadlineMs - start;
+        if (left <= 0)
+            return false;
+        if (!g_port || !g_port->isOpen()) {
+            clock.sleepMs(int(left));
+            continue;
+        }
+        QElapsedTimer waited;
+        waited.start();
+        if (!g_port->waitForReadyRead(int(left))) {
+            // The time spent on the port counts on the platform clock too, so a clock that
+            // only moves when told to still reaches the deadline.
+            const qint64 moved = clock.nowMs() - start;
+            if (moved < waited.elapsed())
+                clock.sleepMs(int(waited.elapsed() - moved));
+            if (g_port->bytesAvailable() == 0 && g_port->error() != QSerialPort::NoError
+                && g_port->error() != QSerialPort::TimeoutError) {
+                // A dead device: wait out the limit without spinning.
+                g_port->clearError();
+                const qint64 rest = deadlineMs - clock.nowMs();
+                if (rest > 0)
+                    clock.sleepMs(int(std::min<qint64>(rest, 50)));
+            }
+        }
+    }
+}
+
+class SerialLink final : public ByteLink {
+public:
+    bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
+    bool writeByte(quint8 b) override { return WriteByte(b); }
+    void clearReceive() override { ClearReceive(); }
+};
+
+SerialLink g_serialLink;
+ByteLink *g_currentLink = nullptr;
+
+} // namespace
+
+ByteLink &serialLink()
+{
+    return g_serialLink;
+}
+
+ByteLink &currentLink()
+{
+    return g_currentLink ? *g_currentLink : g_serialLink;
+}
+
+void setCurrentLink(ByteLink *link)
+{
+    g_currentLink = link;
+}
+
+QString devicePath(const QString &portName)
+{
+    static const QRegularExpression com(u"^COM([1-9][0-9]*)$"_s);
+    if (const auto m = com.match(portName); m.hasMatch()) {
+        bool ok = false;
+        const int n = m.captured(1).toInt(&ok);
+        if (ok)
+            return u"/dev/ttyS%1"_s.arg(n - 1);
+    }
+    if (portName.startsWith(u'/'))
+        return portName;
+    return u"/dev/"_s + portName;
+}
+
+void OpenPort()
+{
+    closeQuietly();
+    if (!openAndConfigure(devicePath(PortName))) {
+        PortIsOpen = false;
+        platform::messageBox(u"통신포트 열기 실패"_s, u"베르딘 전자저울"_s);
+        return;
+    }
+    PortIsOpen = true;
+}
+
+void ClosePort()
+{
+    closeQuietly();
+}
+
+void ShutDownPort()
+{
+    if (g_port && g_port->isOpen()) {
+        g_port->setDataTerminalReady(false);
+        g_port->clear(QSerialPort::AllDirections);
+    }
+    closeQuietly();
+}
+
+bool ReadByte(qint16 limit, quint8 &b)
+{
+    SetTimeLimit(limit);
+    return readUntil(platform::clock().nowMs() + qint64(limit) * 1000, b);
+}
+
+bool WriteByte(const quint8 &b)
+{
+    if (!g_port || !g_port->isOpen())
+        return false;
+    const char c = char(b);
+    if (g_port->write(&c, 1) != 1)
+        return false;
+    return g_port->waitForBytesWritten(WriteLimitMs) || g_port->bytesToWrite() == 0;
+}
+
+void ClearReceive()
+{
+    if (g_port && g_port->isOpen())
+        g_port->clear(QSerialPort::Input);
+}
+
+void SetTimeLimit(qint16 n)
+{
+    g_deadline = platform::nowSeconds() + n;
+}
+
+qint16 TimeLeft()
+{
+    const qint64 now = platform::nowSeconds();
+    return now >= g_deadline ? 0 : qint16(g_deadline - now);
+}
 
 } // namespace scalelink
