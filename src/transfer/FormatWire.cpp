@@ -4,7 +4,7 @@
 
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
-#include "store/Schema.h"
+#include "store/FormatRecord.h"
 #include "store/TextHelpers.h"
 #include "transfer/Numbers.h"
 
@@ -17,33 +17,9 @@ namespace transfer {
 
 namespace {
 
-constexpr int FieldCount = 61;
-using FormatTexts = std::array<QString, FieldCount>; // in the field order of table Format
-
-const store::TableSpec &formatTable()
-{
-    const store::TableSpec *t = store::findTable(u"Format"_s);
-    if (!t || t->fields.size() != FieldCount)
-        platform::raise(platform::err::UnknownField);
-    return *t;
-}
-
-// A format of the send's own, so the editor's working record is never touched.
-FormatTexts loadFormat(const store::Recordset &row)
-{
-    FormatTexts f;
-    const store::TableSpec &t = formatTable();
-    for (int i = 0; i < FieldCount; ++i)
-        f[size_t(i)] = row.text(QString::fromUtf16(t.fields[size_t(i)].name));
-    return f;
-}
-
-void storeFormat(store::Recordset &rs, const FormatTexts &f)
-{
-    const store::TableSpec &t = formatTable();
-    for (int i = 0; i < FieldCount; ++i)
-        rs.setValue(QString::fromUtf16(t.fields[size_t(i)].name), f[size_t(i)]);
-}
+// The send and the receive each fill a record of their own, so the editor's working record
+// is never touched.
+using FormatTexts = store::FormatFields;
 
 // One element entry after the barcode: its texts and the fixed bytes that follow byte +4.
 struct Entry {
@@ -106,7 +82,8 @@ QString typeText(int pos)
 
 qint16 encodeFormat(store::Recordset &row, int)
 {
-    const FormatTexts f = loadFormat(row);
+    FormatTexts f;
+    store::LoadFormatFields(row, f);
     scalelink::ClearXferBuf(); // positions 424 to 1023 go out as zeros
     qint16 pos = putBcdField(0, f[0], 2);
     pos = PutByte(pos, 0);
@@ -160,7 +137,7 @@ void decodeFormat(ReceiveTables &tables, qint16)
         rs.edit();
     else
         rs.addNew();
-    storeFormat(rs, f);
+    store::StoreFormatFields(rs, f);
     rs.update();
 }
 

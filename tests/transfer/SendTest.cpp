@@ -1,0 +1,229 @@
+// The shared frame of the six sends: what goes to the scale, the progress shown and every
+// result and failure box, over a scripted line.
+#include "Fixture.h"
+#include "ScaleScript.h"
+#include "ScriptedBoxes.h"
+#include "platform/MainWindow.h"
+#include "platform/WindowCount.h"
+#include "transfer/SendFrame.h"
+#include "transfer/SendWindow.h"
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using fixture::Row;
+using transfer::Kind;
+
+namespace {
+
+struct Progress final : transfer::SendProgress {
+    int total = -1;
+    int sent = 0;
+    float percent = 0;
+    int redraws = 0;
+    void showTotal(int rows) override { total = rows; }
+    void showSent(int count, float p) override { sent = count, percent = p; }
+    void redraw() override { ++redraws; }
+};
+
+Row item(int plu, const QString &name = u"A"_s)
+{
+    return {{u"cPluno"_s, QString::number(plu).rightJustified(6)}, {u"cItmn1"_s, name}};
+}
+
+QList<Row> items(int n)
+{
+    QList<Row> r;
+    for (int i = 1; i <= n; ++i)
+        r.append(item(i));
+    return r;
+}
+
+Row format(const QString &number, const Row &changes = {})
+{
+    Row r = fixture::defaultFormat();
+    r[u"cFmtno"_s] = number;
+    for (auto it = changes.begin(); it != changes.end(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
+const char *const kTables[] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
+
+const QString kTitle = u"베르딘 전자저울"_s;
+QString tag(const char *t)
+{
+    return kTitle + u'(' + QString::fromLatin1(t) + u')';
+}
+
+} // namespace
+
+class SendTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void outcomes_data();
+    void outcomes();
+    void missingTable();
+    void windows();
+    void cancelSendsNothing();
+};
+
+void SendTest::outcomes_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QList<Row>>("rows");
+    QTest::addColumn<QString>("scale");
+    QTest::addColumn<QString>("wire");  // what the scale got
+    QTest::addColumn<QString>("box");   // text | title; empty: no box
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("sent");
+    QTest::addColumn<float>("percent");
+
+    const QString ok = u"자료를 모두 전송하였습니다.\r\n|"_s + tag("Junsong");
+    const QString nak = u"의 전송에 실패하였습니다.\r\n저울에서 에러가 남(NAK)|"_s + kTitle;
+    const QString silent = u"의 전송에 실패하였습니다.\r\n저울이 켜져있는지 확인 바람(무 응답)|"_s;
+    const auto row = [](const char *name, Kind k, const QList<Row> &rows, const char *scale, const char *wire,
+                        const QString &box, int total, int sent, float percent) {
+        QTest::newRow(name) << int(k) << rows << QString::fromLatin1(scale) << QString::fromLatin1(wire) << box
+                            << total << sent << percent;
+    };
+
+    row("one item accepted", Kind::Item, items(1), "", "I R E", ok, 1, 1, 100.0f);
+    row("item 3 of 5 refused", Kind::Item, items(5), "nak:3", "I R R R", u"호출번호 :  3"_s + nak, 5, 2, 40.0f);
+    row("item 4 of 7 unanswered", Kind::Item, items(7), "silent:4", "I R R R R",
+        u"호출번호 :  4"_s + silent + tag("Junsong_Item"), 7, 3, 42.857143f);
+    row("item 2 of 3 without text", Kind::Item, {item(1), item(2, u"  "_s), item(3)}, "", "I R E",
+        u"호출번호 :  2의 상품명이 없습니다.\r\n전송을 중단하였습니다.|"_s + tag("Junsong_Item"), 3, 1, 100.0f / 3.0f);
+    row("empty item table", Kind::Item, {}, "", "",
+        u"단품 자료가 없습니다.\r\n \r\n확인하시길......|"_s + tag("Junsong"), -1, 0, 0.0f);
+    row("command M refused", Kind::Kanggo, {{{u"cMesno"_s, u" 7"_s}, {u"cMesg1"_s, u"X"_s}}}, "refuse", "M",
+        u"데이터 전송에 실패하였습니다.|"_s + kTitle, 1, 0, 0.0f);
+    row("message refused names its number", Kind::Kanggo, {{{u"cMesno"_s, u" 7"_s}, {u"cMesg1"_s, u"X"_s}}}, "nak:1",
+        "M R", u"광고문 번호 :  7"_s + nak, 1, 0, 0.0f);
+    row("message without text", Kind::Kanggo, {{{u"cMesno"_s, u"12"_s}}}, "", "M E",
+        u"광고문 번호 :  12의 광고문이 없습니다.\r\n전송을 중단하였습니다.|"_s + tag("Junsong_Kanggo"), 1, 0, 0.0f);
+    row("shop of two rows sends the first", Kind::Jumju,
+        {{{u"cShopn"_s, u"A"_s}, {u"cAddrn"_s, u" "_s}}, {{u"cShopn"_s, u"B"_s}, {u"cAddrn"_s, u"C"_s}}}, "", "S R E", ok,
+        2, 1, 50.0f);
+    row("shop blank", Kind::Jumju, {{{u"cShopn"_s, u" "_s}, {u"cAddrn"_s, u"<null>"_s}}}, "", "",
+        u"점포명 주소가 입력되지 않았습니다.\r\n확인 하시길...|"_s + tag("Junsong_Jumju"), 1, 0, 0.0f);
+    row("shop refused", Kind::Jumju, {{{u"cShopn"_s, u"A"_s}, {u"cAddrn"_s, u"B"_s}}}, "nak:1", "S R",
+        u"점명 주소"_s + nak, 1, 0, 0.0f);
+    QList<Row> twelve;
+    for (int k = 1; k <= 12; ++k)
+        twelve.append({{u"cPreno"_s, QString::number(k).rightJustified(2)}, {u"cPredt"_s, u"     1"_s}});
+    row("preset table of 12 rows sends 40 keys", Kind::Preset, twelve, "",
+        "P R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R R E", ok, 12, 40, 100.0f);
+    row("preset key 38 refused", Kind::Preset, twelve, "nak:3", "P R R R", u"프리세트 키 :  38"_s + nak, 12, 2, 5.0f);
+    row("only formats below 10", Kind::Format, {format(u" 5"_s)}, "", "",
+        u"라벨포맷 자료가 없습니다.\r\n \r\n확인하시길......|"_s + tag("Junsong"), -1, 0, 0.0f);
+    row("formats 10, 11, 20", Kind::Format, {format(u"20"_s), format(u"10"_s), format(u"11"_s)}, "", "F R R R E", ok, 3,
+        3, 100.0f);
+    row("format type 256 in the second of three", Kind::Format,
+        {format(u"10"_s), format(u"11"_s, {{u"cPdamj"_s, u"256"_s}}), format(u"12"_s)}, "", "F R",
+        u"오버플로(6) 에러입니다.|"_s + tag("Junsong_Format"), 3, 1, 100.0f / 3.0f);
+    row("format 12 unanswered", Kind::Format, {format(u"12"_s)}, "silent:1", "F R",
+        u"라벨 포맷 번호 :  12"_s + silent + tag("Junsong_Format"), 1, 0, 0.0f);
+    row("switches unanswered", Kind::Config, {fixture::defaultSwitches()}, "silent:1", "C R",
+        u"롬 스위치"_s + silent + tag("Junsong_Config"), 1, 0, 0.0f);
+    row("switches accepted", Kind::Config, {fixture::defaultSwitches()}, "", "C R E", ok, 1, 1, 100.0f);
+}
+
+void SendTest::outcomes()
+{
+    QFETCH(int, kind);
+    QFETCH(QList<Row>, rows);
+    QFETCH(QString, scale);
+    QFETCH(QString, wire);
+    QFETCH(QString, box);
+    QFETCH(int, total);
+    QFETCH(int, sent);
+    QFETCH(float, percent);
+
+    fixture::OpenDatabase db;
+    for (const Row &r : rows)
+        db.add(QString::fromLatin1(kTables[kind]), r);
+    fixture::ScaleScript script(scale);
+    testsupport::ScriptedBoxes boxes;
+    Progress progress;
+    transfer::runSend(Kind(kind), progress);
+
+    QCOMPARE(script.summary(), wire);
+    QStringList shown;
+    for (const platform::ShownBox &b : boxes.shown())
+        shown.append(b.text + u'|' + b.title);
+    QCOMPARE(shown, box.isEmpty() ? QStringList() : QStringList{box});
+    QCOMPARE(progress.total, total);
+    QCOMPARE(progress.sent, sent);
+    QCOMPARE(progress.percent, percent);
+    QCOMPARE(boxes.unexpected(), 0);
+}
+
+void SendTest::missingTable()
+{
+    fixture::OpenDatabase db;
+    db.dropTable(u"Kanggo"_s);
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes boxes;
+    Progress progress;
+    transfer::runSend(Kind::Kanggo, progress);
+    QCOMPARE(script.summary(), QString());
+    QCOMPARE(boxes.shown().size(), size_t(1));
+    QVERIFY(boxes.shown().front().text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes.shown().front().title, tag("Junsong"));
+    QVERIFY(store::DbIsOpen);
+}
+
+void SendTest::windows()
+{
+    // "전송(&T)": the status window shows the counts while the send runs; afterwards both
+    // windows are gone, the counter is back and the status text is "준비 ".
+    fixture::OpenDatabase db;
+    for (const Row &r : items(2))
+        db.add(u"Item"_s, r);
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes boxes;
+    transfer::SendKind = Kind::Item;
+    platform::OpenWindowCount = 1;
+    transfer::frmSong1 dialog;
+    QCOMPARE(dialog.windowTitle(), u"전송 ?"_s);
+    dialog.show();
+    QString during;
+    platform::setMessageBoxHandler([&](const platform::ShownBox &b) {
+        transfer::frmJunsong *status = dialog.statusWindow();
+        during = b.text + u'|' + (status ? status->totalText() + u'|' + status->sentText() + u'|'
+                                               + QString::number(status->findChild<QProgressBar *>(u"ProgressBar1"_s)->value())
+                                         : QString());
+        during += u'|' + platform::mainWindow().panelText(1);
+        return platform::Answer::Ok;
+    });
+    dialog.findChild<QPushButton *>(u"cmdSend"_s)->click();
+    platform::setMessageBoxHandler({});
+    QCOMPARE(during, u"자료를 모두 전송하였습니다.\r\n| 2| 2|100|저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
+    QCOMPARE(script.summary(), u"I R R E"_s);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+}
+
+void SendTest::cancelSendsNothing()
+{
+    fixture::OpenDatabase db;
+    db.add(u"Item"_s, item(1));
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes boxes;
+    platform::OpenWindowCount = 1;
+    transfer::frmSong1 dialog;
+    dialog.show();
+    dialog.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(script.summary(), QString());
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(boxes.shown().size(), size_t(0));
+}
+
+QTEST_MAIN(SendTest)
+#include "SendTest.moc"
