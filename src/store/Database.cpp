@@ -270,7 +270,9 @@ std::unique_ptr<Database> Database::open(const QString &path)
     if (!hasSqliteHeader(path))
         fail(NotOurDatabase, notOursText());
     // SQLite needs the folder as well, for its rollback journal.
-    if (!fi.isWritable() || !QFileInfo(fi.absolutePath()).isWritable())
+    // The owner's write bit stands for the read-only attribute, even for a superuser.
+    if (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)
+        || !QFileInfo(fi.absolutePath()).isWritable())
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
 
     Handle h;
@@ -392,9 +394,16 @@ public:
                 ++m_report.rowsLost;
                 return;
             }
+            // Seeking past the bound may itself start in the damage, while the row at the
+            // bound is readable on its own.
+            qint64 next = good->firstRow;
+            if (goodBound > after && readExact(goodBound)) {
+                next = goodBound;
+                readAny = true;
+            }
             const qint64 base = after == std::numeric_limits<qint64>::min() ? 0 : after;
-            m_report.rowsLost += int(std::clamp<qint64>(good->firstRow - base - 1, 1, 1'000'000));
-            after = good->firstRow - 1;
+            m_report.rowsLost += int(std::clamp<qint64>(next - base - 1, 1, 1'000'000));
+            after = next == goodBound ? goodBound : next - 1; // the row at the bound is copied
             m_resumedAt = after;
         }
     }
@@ -450,6 +459,22 @@ private:
         }
         sqlite3_finalize(s);
         return p;
+    }
+
+    // Copies the row with exactly this rowid when it can be read.
+    bool readExact(qint64 rowid)
+    {
+        sqlite3_stmt *s = nullptr;
+        QString sql = m_select;
+        sql.replace(u"WHERE rowid > ?1 ORDER BY rowid"_s, u"WHERE rowid = ?1"_s);
+        if (sqlite3_prepare_v2(m_from, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+            return false;
+        sqlite3_bind_int64(s, 1, rowid);
+        const bool found = sqlite3_step(s) == SQLITE_ROW;
+        if (found)
+            insertRow(s);
+        sqlite3_finalize(s);
+        return found;
     }
 
     Step copyFrom(qint64 &after, bool &readAny)

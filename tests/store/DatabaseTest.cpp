@@ -1,0 +1,328 @@
+#include "DamagedFile.h"
+#include "TempDatabase.h"
+#include "platform/RuntimeError.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using namespace store;
+using platform::RuntimeError;
+
+namespace {
+
+int errorOf(const std::function<void()> &f)
+{
+    try {
+        f();
+    } catch (const RuntimeError &e) {
+        return e.number();
+    }
+    return 0;
+}
+
+struct Field {
+    QString name;
+    int size;
+    bool required;
+    bool allowEmpty;
+    QString def; // "<none>" for no default
+};
+
+const QString kNone = u"<none>"_s;
+
+// The schema written out by hand: the six tables, their fields in order.
+QList<std::pair<QString, QList<Field>>> expectedSchema()
+{
+    const auto key = [](const QString &n, int s) { return Field{n, s, true, false, kNone}; };
+    const auto txt = [](const QString &n, int s) { return Field{n, s, false, true, kNone}; };
+    const auto f = [](const QString &n, int s, const QString &d) { return Field{n, s, false, false, d}; };
+
+    QList<Field> item = {key(u"cPluno"_s, 6), txt(u"cItmn1"_s, 104), txt(u"cItmn2"_s, 104), txt(u"cItmn3"_s, 104),
+                         txt(u"cItmn4"_s, 104), f(u"cJunfg"_s, 1, u"0"_s), f(u"cJupri"_s, 6, u"     0"_s),
+                         f(u"cJugkg"_s, 5, u"    0"_s), f(u"cJunsu"_s, 2, u" 0"_s), f(u"cTarew"_s, 4, u"   0"_s),
+                         f(u"cYuhfl"_s, 1, u"0"_s), f(u"cYuhsu"_s, 3, u"  0"_s), f(u"cItmco"_s, 8, u"       0"_s),
+                         f(u"cKang2"_s, 2, u" 0"_s), f(u"cJunb1"_s, 1, u"0"_s), f(u"cJunb2"_s, 1, u"1"_s),
+                         f(u"cJunb3"_s, 1, u"1"_s), f(u"cJunb4"_s, 1, u"1"_s)};
+    QList<Field> kanggo = {key(u"cMesno"_s, 2), txt(u"cMesg1"_s, 104), f(u"cJunb1"_s, 1, u"1"_s)};
+    QList<Field> jumju = {f(u"cShopn"_s, 97, kNone), f(u"cAddrn"_s, 97, kNone)};
+    QList<Field> preset = {key(u"cPreno"_s, 2), f(u"cPretp"_s, 2, u" 0"_s), f(u"cPredt"_s, 6, u"     0"_s),
+                           txt(u"cPreit"_s, 104)};
+
+    QList<Field> format = {key(u"cFmtno"_s, 2)};
+    const QStringList formatNames = {
+        u"cFhdxp"_s, u"cFhdyp"_s, u"cBarxp"_s, u"cBaryp"_s, u"cBarrt"_s, u"cBarht"_s, u"cPdaxp"_s, u"cPdayp"_s,
+        u"cPdamj"_s, u"cYdaxp"_s, u"cYdayp"_s, u"cYdamj"_s, u"cDanxp"_s, u"cDanyp"_s, u"cDanmj"_s, u"cTsuxp"_s,
+        u"cTsuyp"_s, u"cTsumj"_s, u"cOsuxp"_s, u"cOsuyp"_s, u"cOsumj"_s, u"cJunxp"_s, u"cJunyp"_s, u"cJunmj"_s,
+        u"cKumxp"_s, u"cKumyp"_s, u"cKummj"_s, u"cTkmxp"_s, u"cTkmyp"_s, u"cTkmmj"_s, u"cHjkxp"_s, u"cHjkyp"_s,
+        u"cHjkmj"_s, u"cPluxp"_s, u"cPluyp"_s, u"cPlumj"_s, u"cPumxp"_s, u"cPumyp"_s, u"cJusxp"_s, u"cJusyp"_s,
+        u"cJumxp"_s, u"cJumyp"_s, u"cYa1xp"_s, u"cYa1yp"_s, u"cYa1mj"_s, u"cYa2xp"_s, u"cYa2yp"_s, u"cYa2mj"_s,
+        u"cYa3xp"_s, u"cYa3yp"_s, u"cYa3mj"_s, u"cYa4xp"_s, u"cYa4yp"_s, u"cYa4mj"_s, u"cYa5xp"_s, u"cYa5yp"_s,
+        u"cYa5mj"_s, u"cYa6xp"_s, u"cYa6yp"_s, u"cYa6mj"_s};
+    for (const QString &n : formatNames) {
+        if (n == u"cBarrt"_s)
+            format << f(n, 1, u"0"_s);
+        else if (n.endsWith(u"mj"_s))
+            format << f(n, 3, u" 0"_s);
+        else
+            format << f(n, 4, u"   0"_s);
+    }
+
+    // Switch defaults by ranges: (last switch of the range, value).
+    const QList<std::pair<int, QString>> ranges = {
+        {0, u"32"_s},  {64, u"00"_s}, {65, u"20"_s},  {67, u"49"_s},  {69, u"01"_s},  {71, u"00"_s},
+        {72, u"42"_s}, {73, u"45"_s}, {74, u"04"_s},  {75, u"00"_s},  {76, u"01"_s},  {79, u"00"_s},
+        {101, u"01"_s}, {103, u"00"_s}, {104, u"01"_s}, {115, u"00"_s}};
+    QList<Field> config;
+    int n = 0;
+    for (const auto &[last, value] : ranges)
+        for (; n <= last; ++n)
+            config << f(u"cSw"_s + QString::number(n).rightJustified(3, u'0'), 2, value);
+
+    return {{u"Item"_s, item},     {u"Kanggo"_s, kanggo}, {u"Jumju"_s, jumju},
+            {u"Preset"_s, preset}, {u"Format"_s, format}, {u"Config"_s, config}};
+}
+
+QStringList query(const QString &path, const QString &sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *s = nullptr;
+    QStringList out;
+    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(s) == SQLITE_ROW) {
+            QStringList cols;
+            for (int i = 0; i < sqlite3_column_count(s); ++i)
+                cols << (sqlite3_column_type(s, i) == SQLITE_NULL
+                             ? kNone
+                             : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))));
+            out << cols.join(u'|');
+        }
+    } else {
+        out << u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    sqlite3_finalize(s);
+    sqlite3_close(db);
+    return out;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+} // namespace
+
+class DatabaseTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void schemaDataMatchesTheTables();
+    void createdFileHoldsTheSchema();
+    void fileKeepsItsRulesForOtherWriters();
+    void createIsAllOrNothing();
+    void openRefusesOtherFiles_data();
+    void openRefusesOtherFiles();
+    void openRefusesReadOnlyFile();
+    void damagedFileRaises3049AndRepairs();
+};
+
+void DatabaseTest::schemaDataMatchesTheTables()
+{
+    const auto expected = expectedSchema();
+    const auto actual = tables();
+    QCOMPARE(qsizetype(actual.size()), expected.size());
+    for (qsizetype t = 0; t < expected.size(); ++t) {
+        const TableSpec &spec = actual[size_t(t)];
+        QCOMPARE(QString::fromUtf16(spec.name), expected[t].first);
+        QCOMPARE(qsizetype(spec.fields.size()), expected[t].second.size());
+        for (qsizetype i = 0; i < expected[t].second.size(); ++i) {
+            const Field &want = expected[t].second[i];
+            const FieldSpec &got = spec.fields[size_t(i)];
+            QCOMPARE(QString::fromUtf16(got.name), want.name);
+            QCOMPARE(got.size, want.size);
+            QCOMPARE(got.required, want.required);
+            QCOMPARE(got.allowEmpty, want.allowEmpty);
+            QCOMPARE(got.defaultValue ? QString::fromUtf16(got.defaultValue) : kNone, want.def);
+        }
+    }
+    QCOMPARE(expected[5].second.size(), 116);
+    QCOMPARE(expected[4].second.size(), 61);
+}
+
+void DatabaseTest::createdFileHoldsTheSchema()
+{
+    testsupport::TempDatabase tmp;
+    const QString path = tmp.path();
+    tmp.close();
+    const auto expected = expectedSchema();
+
+    QStringList tableNames;
+    for (const auto &t : expected)
+        tableNames << t.first;
+    QCOMPARE(query(path, u"SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid"_s), tableNames);
+    QCOMPARE(query(path, u"SELECT name, tbl_name FROM sqlite_master WHERE type = 'index' ORDER BY rowid"_s),
+             (QStringList{u"idxItem|Item"_s, u"idxKanggo|Kanggo"_s, u"idxPreset|Preset"_s, u"idxFormat|Format"_s}));
+    for (const QString &idx : {u"idxItem"_s, u"idxKanggo"_s, u"idxPreset"_s, u"idxFormat"_s})
+        QCOMPARE(query(path, u"SELECT \"unique\" FROM pragma_index_list((SELECT tbl_name FROM sqlite_master "
+                             "WHERE name = '"_s + idx + u"')) WHERE name = '"_s + idx + u'\''),
+                 QStringList{u"1"_s});
+    QCOMPARE(query(path, u"PRAGMA journal_mode"_s), QStringList{u"delete"_s});
+
+    for (const auto &[table, fields] : expected) {
+        QStringList want;
+        for (const Field &f : fields)
+            want << f.name + u"|TEXT|"_s + (f.required ? u"1"_s : u"0"_s) + u'|'
+                    + (f.def == kNone ? kNone : u'\'' + f.def + u'\'');
+        QCOMPARE(query(path, u"SELECT name, type, \"notnull\", dflt_value FROM pragma_table_info('"_s + table
+                                 + u"')"_s),
+                 want);
+        QCOMPARE(query(path, u"SELECT count(*) FROM \""_s + table + u'"'), QStringList{u"0"_s});
+    }
+    QVERIFY(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden).size() == 1);
+}
+
+void DatabaseTest::fileKeepsItsRulesForOtherWriters()
+{
+    testsupport::TempDatabase tmp;
+    sqlite3 *db = tmp.db().handle();
+    const auto run = [db](const char *sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) & 0xff; };
+    QCOMPARE(run("INSERT INTO Item (cPluno) VALUES ('     1')"), SQLITE_OK);
+    QCOMPARE(run("INSERT INTO Item (cPluno) VALUES ('     1')"), SQLITE_CONSTRAINT);
+    QCOMPARE(run("INSERT INTO Item (cItmn1) VALUES ('x')"), SQLITE_CONSTRAINT);
+    QCOMPARE(run("INSERT INTO Item (cPluno, cJunfg) VALUES ('     2', '')"), SQLITE_CONSTRAINT);
+    QCOMPARE(run("INSERT INTO Item (cPluno, cItmn1) VALUES ('     3', '')"), SQLITE_OK);
+    // Preset keys 7 padded with a blank and with a zero are two keys to the index.
+    QCOMPARE(run("INSERT INTO Preset (cPreno) VALUES (' 7')"), SQLITE_OK);
+    QCOMPARE(run("INSERT INTO Preset (cPreno) VALUES ('07')"), SQLITE_OK);
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    QCOMPARE(rs->recordCount(), 2);
+    QCOMPARE(rs->text(u"cYuhsu"_s), u"  0"_s);
+}
+
+void DatabaseTest::createIsAllOrNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"new.MDB"_s);
+    Database::create(path);
+    QCOMPARE(errorOf([&] { Database::create(path); }), dberr::DatabaseExists);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"new.MDB"_s});
+
+    // A folder that does not exist: the creation fails and leaves nothing.
+    QVERIFY(errorOf([&] { Database::create(dir.filePath(u"missing/x.MDB"_s)); }) != 0);
+    QVERIFY(!QFileInfo::exists(dir.filePath(u"missing"_s)));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"new.MDB"_s});
+}
+
+void DatabaseTest::openRefusesOtherFiles_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("text file") << u"text"_s;
+    QTest::newRow("empty file") << u"empty"_s;
+    QTest::newRow("another engine") << u"jet"_s;
+    QTest::newRow("sqlite without our tables") << u"foreign"_s;
+    QTest::newRow("sqlite missing one table") << u"partial"_s;
+}
+
+void DatabaseTest::openRefusesOtherFiles()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"other.mdb"_s);
+    if (kind == u"text"_s) {
+        writeFile(path, "just some notes\n");
+    } else if (kind == u"empty"_s) {
+        writeFile(path, {});
+    } else if (kind == u"jet"_s) {
+        QByteArray jet(4096, '\0');
+        jet.replace(4, 15, "Standard Jet DB");
+        writeFile(path, jet);
+    } else {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        if (kind == u"foreign"_s) {
+            sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr);
+        } else {
+            for (const TableSpec &t : tables())
+                if (QStringView(t.name) != u"Config")
+                    sqlite3_exec(db, (u"CREATE TABLE "_s + QString::fromUtf16(t.name) + u" (a TEXT)"_s).toUtf8(),
+                                 nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(db);
+    }
+    const QByteArray before = readAll(path);
+    QCOMPARE(errorOf([&] { Database::open(path); }), NotOurDatabase);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"other.mdb"_s});
+}
+
+void DatabaseTest::openRefusesReadOnlyFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"ro.MDB"_s);
+    Database::create(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
+    QCOMPARE(errorOf([&] { Database::open(path); }), dberr::CannotOpen);
+    QCOMPARE(errorOf([&] { Database::open(dir.filePath(u"none.MDB"_s)); }), dberr::FileNotFound);
+}
+
+void DatabaseTest::damagedFileRaises3049AndRepairs()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    const damaged::Result made = damaged::makeDamaged(path);
+    QVERIFY(!made.lost.isEmpty());
+    QVERIFY(made.lost.size() < 20);
+    {
+        // Another table of the file holds a row too: the repair carries it over.
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        QCOMPARE(sqlite3_exec(db, "INSERT INTO Kanggo (cMesno, cMesg1) VALUES (' 1', '광고')", nullptr, nullptr,
+                              nullptr),
+                 SQLITE_OK);
+        sqlite3_close(db);
+    }
+    const QByteArray damagedBytes = readAll(path);
+    QCOMPARE(errorOf([&] { Database::open(path); }), platform::err::DamagedDatabase);
+    QCOMPARE(readAll(path), damagedBytes); // opening changes nothing
+
+    const RepairReport report = repairDatabase(path);
+    QCOMPARE(report.backupPath, path + u".bak"_s);
+    QCOMPARE(readAll(report.backupPath), damagedBytes);
+    QCOMPARE(report.rowsLost, int(made.lost.size()));
+    QCOMPARE(report.rowsCopied, made.rows - int(made.lost.size()) + 1);
+    QVERIFY(report.unreadableTables.isEmpty());
+
+    auto db = Database::open(path);
+    auto rs = Recordset::open(*db, selections::item());
+    QCOMPARE(rs->recordCount(), made.rows - int(made.lost.size()));
+    QSet<QString> seen;
+    for (; !rs->eof(); rs->moveNext())
+        seen.insert(rs->text(u"cItmn1"_s));
+    for (int n = 1; n <= made.rows; ++n)
+        QCOMPARE(seen.contains(damaged::marker(n)), !made.lost.contains(damaged::marker(n)));
+    QCOMPARE(Recordset::openTable(*db, u"Kanggo"_s)->text(u"cMesg1"_s), u"광고"_s);
+    db.reset();
+
+    // A later repair never overwrites the first backup.
+    const damaged::Result again = damaged::makeDamaged(dir.filePath(u"two.MDB"_s));
+    QFile::copy(dir.filePath(u"two.MDB"_s), dir.filePath(u"two.MDB.bak"_s));
+    QCOMPARE(repairDatabase(dir.filePath(u"two.MDB"_s)).backupPath, dir.filePath(u"two.MDB.bak1"_s));
+}
+
+QTEST_GUILESS_MAIN(DatabaseTest)
+#include "DatabaseTest.moc"
