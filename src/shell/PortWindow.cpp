@@ -29,24 +29,24 @@ PortWindow::PortWindow(QWidget *parent)
     m_label->setFont(controls);
     m_label->setGeometry(twips(330), twips(270), twips(5310), twips(435));
 
-    m_com1 = new QPushButton(u"Com1(&1)"_s, this);
-    m_com1->setObjectName(u"cmdCom1"_s);
-    m_com1->setFont(controls);
-    m_com1->setGeometry(twips(1110), twips(930), twips(1695), twips(600));
-
-    m_com2 = new QPushButton(u"Com2(&2)"_s, this);
-    m_com2->setObjectName(u"cmdCom2"_s);
-    m_com2->setFont(controls);
-    m_com2->setGeometry(twips(3060), twips(930), twips(1695), twips(600));
-
     // Any name but exactly "COM1" puts cmdCom2 first in the tab order, so it takes the focus.
-    if (scalelink::PortName == u"COM1"_s) {
-        setTabOrder(m_com1, m_com2);
-        m_com1->setFocus();
+    // The buttons are made in tab order: that is the focus chain.
+    const bool com1First = scalelink::PortName == u"COM1"_s;
+    auto button = [&](const QString &name, const QString &text, int x) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setFont(controls);
+        b->setGeometry(twips(x), twips(930), twips(1695), twips(600));
+        return b;
+    };
+    if (com1First) {
+        m_com1 = button(u"cmdCom1"_s, u"Com1(&1)"_s, 1110);
+        m_com2 = button(u"cmdCom2"_s, u"Com2(&2)"_s, 3060);
     } else {
-        setTabOrder(m_com2, m_com1);
-        m_com2->setFocus();
+        m_com2 = button(u"cmdCom2"_s, u"Com2(&2)"_s, 3060);
+        m_com1 = button(u"cmdCom1"_s, u"Com1(&1)"_s, 1110);
     }
+    (com1First ? m_com1 : m_com2)->setFocus();
 
     connect(m_com1, &QPushButton::clicked, this, [this] { choose(u"COM1"_s); });
     connect(m_com2, &QPushButton::clicked, this, [this] { choose(u"COM2"_s); });
