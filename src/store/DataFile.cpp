@@ -1,6 +1,19 @@
 #include "store/DataFile.h"
 
+#include "platform/Desktop.h"
+#include "platform/FileDialog.h"
+#include "platform/MainWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "store/TextHelpers.h"
+
+#include <QFileInfo>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+using platform::RuntimeError;
 
 namespace store {
 
@@ -8,10 +21,120 @@ std::unique_ptr<Database> OpenDb;
 QString DbPath;
 bool DbIsOpen = false;
 
-// Placeholder until the database file lands: nothing can be opened yet.
-void OpenDataFile() {}
-void OpenDbAtPath() {}
-void ShowDbError(const platform::RuntimeError &) {}
+namespace {
+
+const QString kTitle = u"베르딘 전자저울"_s;
+constexpr int kPathNotFound = 76;
+
+// Linux compares names case-sensitively, so the upper-case spelling is offered as well.
+const QString kFilter = u"Microsoft Access MDBs (*.mdb *.MDB)"_s;
+
+// Only the file name decides: dotted folder names are common here.
+QString withSuffix(const QString &path)
+{
+    return QFileInfo(path).fileName().contains(u'.') ? path : path + u".MDB"_s;
+}
+
+void showRepairReport(const RepairReport &r)
+{
+    QString text = u"복구하였습니다."_s + u"\r\n\r\n"_s + u"옮긴 자료: "_s + QString::number(r.rowsCopied)
+        + u"\r\n"_s + u"잃은 자료: "_s + QString::number(r.rowsLost);
+    if (!r.unreadableTables.isEmpty())
+        text += u"\r\n"_s + u"읽을 수 없는 테이블: "_s + r.unreadableTables.join(u", "_s);
+    text += u"\r\n"_s + u"원래 파일: "_s + r.backupPath;
+    platform::messageBox(text, kTitle, platform::Buttons::Ok, platform::Icon::Exclamation);
+}
+
+} // namespace
+
+void OpenDataFile()
+{
+    try {
+        if (platform::enterDataFolder().isEmpty())
+            throw RuntimeError(kPathNotFound, u"데이터 폴더를 만들 수 없습니다"_s);
+
+        // The name is cleared each time and no folder is given: the dialog starts in the
+        // current folder, the data folder.
+        const std::optional<QString> chosen =
+            platform::openFileDialog({u"Microsoft Access 데이터베이스 열기"_s, kFilter, QString()});
+        if (!chosen)
+            platform::raise(platform::err::DialogCancelled);
+        if (chosen->isEmpty())
+            return;
+
+        const QString path = withSuffix(*chosen);
+        DbPath = path;
+        ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
+        if (!QFileInfo(path).isFile())
+            Database::create(path);
+        OpenDbAtPath();
+    } catch (const RuntimeError &e) {
+        if (e.number() == platform::err::DialogCancelled)
+            return;
+        ShowDbError(e);
+    }
+}
+
+void OpenDbAtPath()
+{
+    platform::setBusyCursor();
+    const QString path = DbPath;
+    for (;;) {
+        std::optional<RuntimeError> failure;
+        try {
+            std::unique_ptr<Database> db = Database::open(path);
+            platform::mainWindow().setCaption(u"MOVAN   "_s + path);
+            OpenDb = std::move(db);
+            DbIsOpen = true;
+            ShowStatus(u"준비 "_s, false);
+            platform::setDefaultCursor();
+            return;
+        } catch (const RuntimeError &e) {
+            failure = e;
+        }
+
+        // A damaged file may be repaired, as often as the operator asks; a repair that
+        // itself meets damage asks again.
+        while (failure) {
+            platform::setDefaultCursor();
+            const RuntimeError e = *failure;
+            failure.reset();
+            if (e.number() == platform::err::DamagedDatabase
+                && platform::messageBox(e.description() + u"\r\n\r\n복구하시겠습니까?"_s, {},
+                                        platform::Buttons::YesNo, platform::Icon::Exclamation)
+                    == platform::Answer::Yes) {
+                platform::setBusyCursor();
+                ShowStatus(u"복구하는 중 "_s + path, true);
+                try {
+                    const RepairReport report = repairDatabase(path);
+                    platform::setDefaultCursor();
+                    showRepairReport(report);
+                    platform::setBusyCursor();
+                } catch (const RuntimeError &repairError) {
+                    failure = repairError;
+                    continue;
+                }
+                break; // open the repaired file
+            }
+            if (e.number() == NotOurDatabase)
+                platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
+                                     platform::Icon::Exclamation);
+            DbIsOpen = false;
+            DbPath.clear();
+            return;
+        }
+    }
+}
+
+void ShowDbError(const RuntimeError &error)
+{
+    platform::setDefaultCursor();
+    ShowStatus(QString(), false);
+    const QString text = u"오류 발생 :\r\n\r\n"_s + error.description() + u"\r\n번호: "_s
+        + QString::number(error.number());
+    platform::beep();
+    platform::messageBox(text, kTitle, platform::Buttons::Ok, platform::Icon::None);
+}
 
 void CloseDb()
 {

@@ -1,0 +1,303 @@
+#include "DamagedFile.h"
+#include "ScriptedBoxes.h"
+#include "platform/Desktop.h"
+#include "platform/FileDialog.h"
+#include "platform/MainWindow.h"
+#include "platform/Paths.h"
+#include "platform/RuntimeError.h"
+#include "store/DataFile.h"
+#include "store/Recordset.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+using namespace store;
+using platform::Answer;
+using platform::Buttons;
+using platform::Icon;
+
+namespace {
+
+const QString kOpening = u"데이터 베이스를 여는 중입니다., 기다려 주십시오..."_s;
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class DataFileTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void newNameIsCreatedAndOpened_data();
+    void newNameIsCreatedAndOpened();
+    void cancelAndEmptyNameChangeNothing();
+    void existingFileOpensUnchanged();
+    void creationFailureShowsDbError();
+    void damagedFileAnsweredNo();
+    void damagedFileAnsweredYes();
+    void otherFilesRefusedUnchanged();
+    void readOnlyFileRefusedSilently();
+    void missingDataFolderIsMadeAgain();
+
+private:
+    // Answers the dialog with the given name, relative to the data folder.
+    void answerDialog(const std::optional<QString> &name);
+    QString dataFolder() const { return m_root->path() + u"/DATA"_s; }
+
+    std::unique_ptr<QTemporaryDir> m_root;
+    std::optional<testsupport::ScriptedBoxes> m_boxes;
+    QList<platform::FileDialogRequest> m_requests;
+};
+
+void DataFileTest::init()
+{
+    m_root = std::make_unique<QTemporaryDir>();
+    platform::setProgramFolder(m_root->path());
+    m_boxes.emplace();
+    m_requests.clear();
+    CloseDb();
+    DbPath.clear();
+    platform::setMainWindow(nullptr);
+    platform::mainWindow().setCaption(u"MOVAN"_s);
+    platform::mainWindow().setPanelText(1, u"준비"_s);
+}
+
+void DataFileTest::cleanup()
+{
+    CloseDb();
+    platform::setFileDialogHandler({});
+    QCOMPARE(m_boxes->unexpected(), 0);
+    m_boxes.reset();
+    QDir::setCurrent(QDir::tempPath());
+    m_root.reset();
+}
+
+void DataFileTest::answerDialog(const std::optional<QString> &name)
+{
+    platform::setFileDialogHandler([this, name](const platform::FileDialogRequest &r) -> std::optional<QString> {
+        m_requests << r;
+        if (!name || name->isEmpty())
+            return name;
+        // The dialog starts in the current folder, which must be the data folder by then.
+        return QDir::current().absoluteFilePath(*name);
+    });
+}
+
+void DataFileTest::newNameIsCreatedAndOpened_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("created"); // relative to the data folder
+    QTest::newRow("no dot") << u"shop"_s << u"shop.MDB"_s;
+    QTest::newRow("other extension") << u"shop.db"_s << u"shop.db"_s;
+    QTest::newRow("lower-case mdb") << u"shop.mdb"_s << u"shop.mdb"_s;
+    // Only the file name counts: a dotted folder does not keep the suffix away.
+    QTest::newRow("dotted folder") << u"v1.2/shop"_s << u"v1.2/shop.MDB"_s;
+    QTest::newRow("dotted folder, dotted name") << u"v1.2/shop.x"_s << u"v1.2/shop.x"_s;
+    QTest::newRow("hangul name") << u"가게"_s << u"가게.MDB"_s;
+}
+
+void DataFileTest::newNameIsCreatedAndOpened()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, created);
+    QDir().mkpath(dataFolder() + u"/v1.2"_s);
+    answerDialog(typed);
+    OpenDataFile();
+
+    const QString path = dataFolder() + u'/' + created;
+    QVERIFY(DbIsOpen);
+    QVERIFY(OpenDb);
+    QCOMPARE(DbPath, path);
+    QCOMPARE(OpenDb->path(), path);
+    QCOMPARE(platform::mainWindow().caption(), u"MOVAN   "_s + path);
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QVERIFY(!platform::isBusyCursor());
+    QVERIFY(m_boxes->shown().empty());
+    QCOMPARE(m_requests.size(), 1);
+    QCOMPARE(m_requests[0].title, u"Microsoft Access 데이터베이스 열기"_s);
+    QCOMPARE(m_requests[0].filter, u"Microsoft Access MDBs (*.mdb *.MDB)"_s);
+    QVERIFY(m_requests[0].startDir.isEmpty());
+    // Exactly the new file: no temporary file left beside it.
+    QCOMPARE(QDir(QFileInfo(path).absolutePath()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QFileInfo(path).fileName()});
+    for (const char16_t *t : {u"Item", u"Kanggo", u"Jumju", u"Preset", u"Format", u"Config"})
+        QCOMPARE(Recordset::openTable(*OpenDb, QString::fromUtf16(t))->recordCount(), 0);
+}
+
+void DataFileTest::cancelAndEmptyNameChangeNothing()
+{
+    for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>(QString())}) {
+        DbPath = u"/previous/file.MDB"_s;
+        answerDialog(answer);
+        OpenDataFile();
+        QVERIFY(!DbIsOpen);
+        QCOMPARE(DbPath, u"/previous/file.MDB"_s);
+        QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+        QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+        QVERIFY(m_boxes->shown().empty());
+    }
+    QVERIFY(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void DataFileTest::existingFileOpensUnchanged()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/old.MDB"_s;
+    {
+        Database::create(path);
+        auto db = Database::open(path);
+        auto rs = Recordset::openTable(*db, u"Item"_s);
+        rs->addNew();
+        rs->setValue(u"cPluno"_s, u"    12"_s);
+        rs->update();
+    }
+    const QByteArray before = readAll(path);
+    answerDialog(u"old.MDB"_s);
+    OpenDataFile();
+    QVERIFY(DbIsOpen);
+    QCOMPARE(DbPath, path);
+    auto rs = Recordset::open(*OpenDb, selections::item());
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 12));
+    rs.reset();
+    CloseDb();
+    QCOMPARE(readAll(path), before);
+    QVERIFY(m_boxes->shown().empty());
+}
+
+void DataFileTest::creationFailureShowsDbError()
+{
+    answerDialog(u"no/such/folder/shop"_s);
+    const int beeps = platform::beepCount();
+    OpenDataFile();
+    const QString path = dataFolder() + u"/no/such/folder/shop.MDB"_s;
+    QVERIFY(!DbIsOpen);
+    QCOMPARE(DbPath, path);
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    const platform::ShownBox &box = m_boxes->shown()[0];
+    QVERIFY2(box.text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(u"\r\n번호: 3051"_s), qPrintable(box.text));
+    QCOMPARE(box.title, u"베르딘 전자저울"_s);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(box.icon, Icon::None);
+    QVERIFY(!QFileInfo::exists(dataFolder() + u"/no"_s));
+}
+
+void DataFileTest::damagedFileAnsweredNo()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/bad.MDB"_s;
+    damaged::makeDamaged(path);
+    const QByteArray before = readAll(path);
+    answerDialog(u"bad.MDB"_s);
+    m_boxes->answer(Answer::No);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QVERIFY(!OpenDb);
+    QVERIFY(DbPath.isEmpty());
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    const platform::ShownBox &box = m_boxes->shown()[0];
+    QCOMPARE(box.text, u"데이터베이스가 손상되었습니다\r\n\r\n복구하시겠습니까?"_s);
+    QCOMPARE(box.title, u"movan"_s);
+    QCOMPARE(box.buttons, Buttons::YesNo);
+    QCOMPARE(box.icon, Icon::Exclamation);
+    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
+    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+    QVERIFY(!platform::isBusyCursor());
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bad.MDB"_s});
+}
+
+void DataFileTest::damagedFileAnsweredYes()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/bad.MDB"_s;
+    const damaged::Result made = damaged::makeDamaged(path);
+    const QByteArray before = readAll(path);
+    answerDialog(u"bad.MDB"_s);
+    m_boxes->answer(Answer::Yes);
+    OpenDataFile();
+    QVERIFY(DbIsOpen);
+    QCOMPARE(DbPath, path);
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(platform::mainWindow().caption(), u"MOVAN   "_s + path);
+    QVERIFY(!platform::isBusyCursor());
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    const platform::ShownBox &report = m_boxes->shown()[1];
+    QCOMPARE(report.text, u"복구하였습니다.\r\n\r\n옮긴 자료: "_s + QString::number(made.rows - made.lost.size())
+                              + u"\r\n잃은 자료: "_s + QString::number(made.lost.size()) + u"\r\n원래 파일: "_s + path
+                              + u".bak"_s);
+    QCOMPARE(report.title, u"베르딘 전자저울"_s);
+    QCOMPARE(report.buttons, Buttons::Ok);
+    QCOMPARE(readAll(path + u".bak"_s), before);
+    // Nothing that was readable is lost.
+    auto rs = Recordset::open(*OpenDb, selections::item());
+    QCOMPARE(rs->recordCount(), made.rows - int(made.lost.size()));
+    for (int n = 1; n <= made.rows; ++n)
+        QCOMPARE(rs->findFirstByNumber(u"cPluno"_s, n), !made.lost.contains(damaged::marker(n)));
+}
+
+void DataFileTest::otherFilesRefusedUnchanged()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/notes.mdb"_s;
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Standard Jet DB, or so it says");
+    }
+    const QByteArray before = readAll(path);
+    answerDialog(u"notes.mdb"_s);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QVERIFY(DbPath.isEmpty());
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    const platform::ShownBox &box = m_boxes->shown()[0];
+    QCOMPARE(box.text, u"이 프로그램의 데이터베이스 파일이 아닙니다\r\n\r\n"_s + path);
+    QCOMPARE(box.title, u"베르딘 전자저울"_s);
+    QCOMPARE(box.buttons, Buttons::Ok);
+    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"notes.mdb"_s});
+}
+
+void DataFileTest::readOnlyFileRefusedSilently()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/ro.MDB"_s;
+    Database::create(path);
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    answerDialog(u"ro.MDB"_s);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QVERIFY(DbPath.isEmpty());
+    QVERIFY(m_boxes->shown().empty());
+    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
+    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+}
+
+void DataFileTest::missingDataFolderIsMadeAgain()
+{
+    answerDialog(std::nullopt);
+    OpenDataFile();
+    QVERIFY(QFileInfo(dataFolder()).isDir());
+    QVERIFY(QDir(dataFolder()).removeRecursively());
+    OpenDataFile();
+    QVERIFY(QFileInfo(dataFolder()).isDir());
+    QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(dataFolder()).canonicalFilePath());
+}
+
+QTEST_MAIN(DataFileTest)
+#include "DataFileTest.moc"
