@@ -64,6 +64,8 @@ ScaleScript::~ScaleScript()
 QByteArray ScaleScript::answer(QByteArrayView frame)
 {
     const quint8 third = quint8(frame[2]);
+    if (frame.size() == 6 && (third == 0x30 || third == 0x31))
+        return {}; // the program's answer to a frame the test fed it
     if (frame.size() == 5 && scalelink::isCommandLetter(third)) {
         m_summary.append(QString(QChar(char16_t(third))));
         m_letter = third;
