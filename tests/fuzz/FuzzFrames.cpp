@@ -1,0 +1,69 @@
+// Random byte streams from the scale into the frame routines over the in-memory line: they
+// must never read or write outside the buffer they were given, and always return.
+//
+// Input: byte 0 chooses the routine (low two bits) and the gap between incoming bytes (next
+// two bits); for SendBlocks bytes 1 and 2 are the record's length; the rest is what the
+// scale sends.
+#include "link/Frames.h"
+#include "link/MemoryLink.h"
+#include "link/XferBuf.h"
+#include "platform/Clock.h"
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+using namespace scalelink;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static platform::ManualClock clock;
+    platform::setClock(&clock);
+    static const qint64 gaps[] = {0, 1000, 2999, 3001};
+    const int mode = bytes[0] & 3;
+    const qint64 gap = gaps[(bytes[0] >> 2) & 3];
+    size_t at = 1;
+
+    // Exactly the buffer's size on the heap, so a byte beyond it is caught.
+    std::vector<quint8> data(XferBufSize);
+    MemoryLink line;
+
+    switch (mode) {
+    case 0:
+    case 1: {
+        line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 0, gap);
+        CommandLetter letter = CommandLetter::End;
+        qint16 length = 0;
+        for (;;) {
+            const FrameResult r = ReceiveFrame(line, letter, length, data, [&] { return line.pending() == 0; });
+            if (r == FrameResult::Record && (length < 0 || length > XferBufSize))
+                __builtin_trap();
+            if (r != FrameResult::Record && r != FrameResult::Command)
+                break;
+        }
+        break;
+    }
+    case 2: {
+        line.setResponder([&](QByteArrayView) { return QByteArray(); });
+        line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 1, gap);
+        SendCommand(line, CommandLetter::Item);
+        break;
+    }
+    case 3: {
+        if (size < 3)
+            return 0;
+        qint16 length = 0;
+        std::memcpy(&length, bytes + 1, 2);
+        at = 3;
+        line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 1, gap);
+        const qint16 r = SendBlocks(line, CommandLetter::Format, length, data);
+        if (r != 48 && r != 49 && r != 99)
+            __builtin_trap();
+        break;
+    }
+    }
+    platform::setClock(nullptr);
+    return 0;
+}
