@@ -7,7 +7,10 @@
 #include "link/SerialPort.h"
 #include "link/XferBuf.h"
 
+#include "platform/Clock.h"
+
 #include <QElapsedTimer>
+#include <QSerialPort>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -183,6 +186,32 @@ private Q_SLOTS:
         QVERIFY(!PortIsOpen);
         ShutDownPort(); // again, harmless
         QVERIFY(boxes.shown().empty());
+    }
+
+    void openIsExclusive()
+    {
+        if (!openPty())
+            QSKIP("no pseudo-terminal port");
+        QSerialPort other;
+        other.setPortName(m_pty->slavePath());
+        QVERIFY(!other.open(QIODevice::ReadWrite));
+    }
+
+    void failedPortWaitsItsLimitOnTheClock()
+    {
+        PortName = u"/dev/ttyNoSuchPort"_s;
+        testsupport::ScriptedBoxes boxes;
+        boxes.answer(platform::Answer::Ok);
+        OpenPort();
+        platform::ManualClock clock;
+        platform::setClock(&clock);
+        const qint64 start = clock.nowMs();
+        quint8 b = 0;
+        const bool read = ReadByte(3, b);
+        const qint64 waited = clock.nowMs() - start;
+        platform::setClock(nullptr);
+        QVERIFY(!read);
+        QCOMPARE(waited, qint64(3000));
     }
 
     void timeLimitInWholeSeconds()
