@@ -1,5 +1,6 @@
 #include "DamagedFile.h"
 #include "ScriptedBoxes.h"
+#include "StoreTestUtil.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialog.h"
 #include "platform/MainWindow.h"
@@ -18,18 +19,13 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::Answer;
+using storetest::readAll;
 using platform::Buttons;
 using platform::Icon;
 
 namespace {
 
 const QString kOpening = u"데이터 베이스를 여는 중입니다., 기다려 주십시오..."_s;
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "DamagedFile.h"
+#include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
 #include "store/Database.h"
@@ -15,18 +16,10 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
+using storetest::errorOf;
+using storetest::readAll;
 
 namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 struct Field {
     QString name;
@@ -111,12 +104,6 @@ QStringList query(const QString &path, const QString &sql)
     sqlite3_finalize(s);
     sqlite3_close(db);
     return out;
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void writeFile(const QString &path, const QByteArray &bytes)

@@ -1,3 +1,4 @@
+#include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
 #include "store/FormatRecord.h"
@@ -8,18 +9,10 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
+using storetest::errorOf;
+using storetest::readAll;
 
 namespace {
-
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 // Format 10 as the label-format table lists it, index by index.
 const QStringList kDefault10 = {

@@ -1,3 +1,4 @@
+#include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
 #include "store/Recordset.h"
@@ -10,22 +11,13 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
+using storetest::errorOf;
+using storetest::readAll;
 
 using Action = std::function<void(Recordset &)>;
 Q_DECLARE_METATYPE(Action)
 
 namespace {
-
-// Runs f and returns the error number it raised, 0 when none.
-int errorOf(const std::function<void()> &f)
-{
-    try {
-        f();
-    } catch (const RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 
 void addRow(Recordset &rs, const QList<std::pair<QString, QString>> &fields)
 {
@@ -42,6 +34,16 @@ void addItem(Recordset &rs, const QString &pluno, const QString &name = {})
     if (!name.isNull())
         rs.setValue(u"cItmn1"_s, name);
     rs.update();
+}
+
+// Items 1, 2 and 3 in the item selection, positioned on the first.
+std::unique_ptr<Recordset> itemsOneTwoThree(testsupport::TempDatabase &tmp)
+{
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
+        addItem(*rs, k);
+    rs->requery();
+    return rs;
 }
 
 QStringList column(Recordset &rs, const QString &field)
@@ -296,10 +298,7 @@ void RecordsetTest::findByNumber()
 void RecordsetTest::failedFindKeepsPosition()
 {
     testsupport::TempDatabase tmp;
-    auto rs = Recordset::open(tmp.db(), selections::item());
-    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
-        addItem(*rs, k);
-    rs->requery();
+    auto rs = itemsOneTwoThree(tmp);
     rs->moveNext();
     QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 99));
     QVERIFY(rs->noMatch());
@@ -335,10 +334,7 @@ void RecordsetTest::addedRowJoinsEndAndIsFound()
 void RecordsetTest::deleteThenMove()
 {
     testsupport::TempDatabase tmp;
-    auto rs = Recordset::open(tmp.db(), selections::item());
-    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
-        addItem(*rs, k);
-    rs->requery();
+    auto rs = itemsOneTwoThree(tmp);
     QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 2));
     rs->remove();
     QCOMPARE(rs->recordCount(), 2);
@@ -365,10 +361,7 @@ void RecordsetTest::deleteThenMove()
 void RecordsetTest::bookmarksSurviveEdits()
 {
     testsupport::TempDatabase tmp;
-    auto rs = Recordset::open(tmp.db(), selections::item());
-    for (const QString &k : {u"     1"_s, u"     2"_s, u"     3"_s})
-        addItem(*rs, k);
-    rs->requery();
+    auto rs = itemsOneTwoThree(tmp);
     rs->moveNext();
     const auto mark = rs->bookmark();
     rs->edit();
