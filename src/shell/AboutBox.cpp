@@ -31,7 +31,7 @@ AboutBox::AboutBox(QWidget *parent)
     setFixedSize(twips(5235), twips(3555));
 
     auto *picture = label(this, u"picIcon"_s, {}, 270, 90, 4755, 1215);
-    picture->setPixmap(aboutPicture(twips(4755), twips(1215)));
+    picture->setPixmap(aboutPicture(twips(4755), twips(1215), palette().color(QPalette::Window)));
     picture->setScaledContents(true);
 
     QLabel *title = label(this, u"lblTitle"_s, u"MOVAN 전자저울 자료 관리"_s, 1350, 1095, 3555, 285);

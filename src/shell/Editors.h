@@ -17,7 +17,7 @@ struct EditorEntry {
     Editor id;
     QString control; // objectName of the menu entry
     QString text;    // the menu entry's text
-    bool modal;      // a modal dialog (QDialog, run with exec) or a modeless MDI child
+    bool modal;      // modal (a QDialog is run with exec) or a modeless MDI child
     // Builds the window; nullptr while this editor does not exist yet.
     std::function<QWidget *(QWidget *frame)> create;
     // Brings an open window to the front; empty: activate its MDI child window.

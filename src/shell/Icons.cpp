@@ -122,28 +122,30 @@ QIcon toolbarIcon(int n)
     return QIcon(picture(n));
 }
 
-QPixmap aboutPicture(int width, int height)
+QPixmap aboutPicture(int width, int height, const QColor &background)
 {
+    // The title line stands over the picture's lowest sixth: that band stays plain.
     QPixmap pm(width, height);
+    pm.fill(background);
     QPainter p(&pm);
     p.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, height);
+    const int h = height * 5 / 6;
+    QLinearGradient sky(0, 0, 0, h);
     sky.setColorAt(0, QColor(0x10, 0x30, 0x80));
     sky.setColorAt(1, QColor(0x50, 0x90, 0xE0));
-    p.fillRect(pm.rect(), sky);
+    p.fillRect(0, 0, width, h, sky);
     // A label scale: platter, body and a printed label coming out of it.
-    const int h = height;
     p.setPen(QPen(Qt::white, 1));
     p.setBrush(QColor(0xE8, 0xE8, 0xE8));
-    p.drawRoundedRect(QRectF(12, h * 0.62, h * 1.3, h * 0.26), 3, 3);
-    p.drawRect(QRectF(12 + h * 0.15, h * 0.45, h, h * 0.17));
+    p.drawRoundedRect(QRectF(12, h * 0.58, h * 1.3, h * 0.3), 3, 3);
+    p.drawRect(QRectF(12 + h * 0.15, h * 0.4, h, h * 0.18));
     p.setBrush(QColor(0x20, 0xA0, 0x40));
-    p.drawRect(QRectF(12 + h * 0.25, h * 0.68, h * 0.5, h * 0.12));
+    p.drawRect(QRectF(12 + h * 0.25, h * 0.66, h * 0.5, h * 0.12));
     p.setBrush(Qt::white);
-    p.drawRect(QRectF(12 + h * 1.35, h * 0.2, h * 0.45, h * 0.5));
+    p.drawRect(QRectF(12 + h * 1.35, h * 0.15, h * 0.45, h * 0.55));
     p.setPen(QColor(0x30, 0x30, 0x30));
     for (int i = 0; i < 3; ++i)
-        p.drawLine(QPointF(12 + h * 1.42, h * (0.3 + 0.12 * i)), QPointF(12 + h * 1.72, h * (0.3 + 0.12 * i)));
+        p.drawLine(QPointF(12 + h * 1.42, h * (0.27 + 0.13 * i)), QPointF(12 + h * 1.72, h * (0.27 + 0.13 * i)));
     QFont f(u"NanumGothic"_s);
     f.setBold(true);
     f.setPixelSize(qMax(10, h * 2 / 5));

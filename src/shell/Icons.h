@@ -7,6 +7,6 @@ namespace shell {
 
 // Pictures 1 to 7: open file, port, exit, send all, selected send, receive all, item entry.
 QIcon toolbarIcon(int picture);
-QPixmap aboutPicture(int width, int height);
+QPixmap aboutPicture(int width, int height, const QColor &background);
 
 } // namespace shell

@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
+#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -92,6 +93,7 @@ MainWindow::MainWindow(QWidget *parent)
 {
     setObjectName(u"frmMDI"_s);
     setWindowTitle(u"MOVAN"_s);
+    setWindowIcon(toolbarIcon(4));
     resize(twips(11880), twips(8550));
 
     m_mdi = new QMdiArea(this);
@@ -436,6 +438,7 @@ void MainWindow::filePort()
     m_portWindow = w;
     QMdiSubWindow *sub = m_mdi->addSubWindow(w, Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                                                     | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    sub->setWindowIcon(toolbarIcon(2));
     sub->adjustSize();
     sub->setFixedSize(sub->sizeHint());
     sub->move(twips(45), twips(330));
@@ -468,14 +471,19 @@ void MainWindow::openEditor(Editor editor)
     platform::countWindowOpened();
     open = window;
     if (entry.modal) {
+        // The command waits until the editor has closed.
         if (auto *dialog = qobject_cast<QDialog *>(window)) {
             dialog->exec();
+            if (open)
+                delete window;
         } else {
+            window->setAttribute(Qt::WA_DeleteOnClose);
             window->setWindowModality(Qt::ApplicationModal);
+            QEventLoop loop;
+            connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
             window->show();
+            loop.exec();
         }
-        if (open && !window->isVisible())
-            delete window;
     } else {
         addMdiChild(window);
     }
