@@ -240,8 +240,9 @@ private Q_SLOTS:
         const QList<QByteArray> frames = scale.framesReceived();
         QCOMPARE(frames.size(), 6);
         QCOMPARE(frames[0], QByteArray("\x02\x31\x49\x03\x7B"));
-        QCOMPARE(frames[1].mid(4, 250) + frames[2].mid(4, 250), record);
         QCOMPARE(frames[5], QByteArray("\x02\x31\x45\x03\x77"));
+        QCOMPARE(scale.commandsReceived(), QByteArray("IE"));
+        QCOMPARE(scale.recordsReceived(), (QList<QByteArray>{record, record}));
     }
 
     void scaleFaultsSeenOverTheLine()

@@ -175,6 +175,40 @@ QList<QByteArray> SimulatedScale::framesReceived() const
     return m_frames;
 }
 
+QByteArray SimulatedScale::commandsReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    QByteArray letters;
+    for (const QByteArray &f : m_frames) {
+        if (f.size() == 5 && isLetter(quint8(f[2])) && quint8(f[3]) == kEtx && xorOf(f, 1, 4) == quint8(f[4]))
+            letters.append(f[2]);
+    }
+    return letters;
+}
+
+QList<QByteArray> SimulatedScale::recordsReceived() const
+{
+    std::lock_guard lock(m_mutex);
+    QList<QByteArray> records;
+    QByteArray record;
+    for (const QByteArray &f : m_frames) {
+        const quint8 c = quint8(f[2]);
+        if (isLetter(c) || c == kAck || c == kNak) {
+            record.clear();
+            continue;
+        }
+        const qsizetype len = f.size();
+        if (quint8(f[len - 2]) != kEtx || xorOf(f, 1, len - 1) != quint8(f[len - 1]))
+            continue;
+        record += f.mid(4, len - 6);
+        if (c == 0) {
+            records.append(record);
+            record.clear();
+        }
+    }
+    return records;
+}
+
 void SimulatedScale::clearLog()
 {
     std::lock_guard lock(m_mutex);
@@ -284,7 +318,7 @@ void SimulatedScale::answerFrame(const QByteArray &frame)
     if (mode == Mode::WrongCheck)
         answer[5] = char(quint8(answer[5]) ^ 0xFF);
     // Not before the line could have carried the frame and the answer.
-    sleepMicros(std::max<qint64>(5000, lineMicros(len + answer.size())));
+    sleepMicros(std::max<qint64>(15'000, lineMicros(len + answer.size())));
     if (mode == Mode::Garbage)
         writeOut(garbage, 0);
     writeOut(answer, mode == Mode::Slow ? slowMs : 0);

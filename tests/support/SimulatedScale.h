@@ -8,7 +8,7 @@
 //                  of the last command frame for a block; check = XOR of bytes 1 to 4)
 //
 // It answers no sooner than a 38400-baud line would carry the frame and its answer (at
-// least 5 ms), because the program clears its input right after writing a block.
+// least 15 ms), because the program clears its input right after writing a block.
 //
 //   testsupport::PtyPair pty;  if (!pty.ok()) QSKIP(...);
 //   testsupport::SimulatedScale scale(pty);       // accepts everything
@@ -64,6 +64,11 @@ public:
     // Every byte the program wrote, in order, and the same split into its frames.
     QByteArray received() const;
     QList<QByteArray> framesReceived() const;
+    // The letters of the intact command frames received, in order ("IE" for a send of items).
+    QByteArray commandsReceived() const;
+    // The records the program sent, put together from its intact data blocks: each record
+    // runs from the block that follows a command frame or a block 0 up to the next block 0.
+    QList<QByteArray> recordsReceived() const;
     void clearLog();
 
 private:
