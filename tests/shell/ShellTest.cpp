@@ -116,6 +116,8 @@ private Q_SLOTS:
     void layout();
     void menus_data();
     void menus();
+    void shortcutsFire_data();
+    void shortcutsFire();
     void toolbarButtons();
     void databaseCheck_data();
     void databaseCheck();
@@ -372,6 +374,37 @@ void ShellTest::menus()
         QVERIFY(actions[i]->isEnabled() && actions[i]->isVisible());
         QCOMPARE(w.menuAction(e[0]), actions[i]);
     }
+}
+
+void ShellTest::shortcutsFire_data()
+{
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::addColumn<QString>("effect");
+    QTest::newRow("Ctrl+O") << QKeySequence(Qt::CTRL | Qt::Key_O) << u"file dialog"_s;
+    QTest::newRow("F1") << QKeySequence(Qt::Key_F1) << u"help box"_s;
+    QTest::newRow("Ctrl+Q") << QKeySequence(Qt::CTRL | Qt::Key_Q) << u"closed"_s;
+}
+
+void ShellTest::shortcutsFire()
+{
+    // Typed on the frame while a child window has the focus.
+    QFETCH(QKeySequence, keys);
+    QFETCH(QString, effect);
+    MainWindow &w = start();
+    trigger(u"mnu_File_Port"_s);
+    QApplication::setActiveWindow(&w);
+    auto *pw = w.findChild<shell::PortWindow *>(u"frmChangePort"_s);
+    m_boxes->clear();
+    QTest::keySequence(pw->focusWidget(), keys);
+    QStringList seen;
+    if (m_dialogs)
+        seen << u"file dialog"_s;
+    for (const auto &b : m_boxes->shown())
+        if (b.text.contains(u"Pelk_mov.hlp"_s))
+            seen << u"help box"_s;
+    if (!w.isVisible())
+        seen << u"closed"_s;
+    QCOMPARE(seen, QStringList{effect});
 }
 
 void ShellTest::toolbarButtons()
