@@ -1,6 +1,7 @@
 // The six wire records byte for byte: golden records worked out by hand from the record
 // tables, encoded from rows and decoded back into rows.
 #include "Fixture.h"
+#include "Golden.h"
 #include "ScriptedBoxes.h"
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
@@ -67,8 +68,7 @@ const Row kApple = {{u"cPluno"_s, u"   123"_s}, {u"cJunfg"_s, u"0"_s},        {u
                     {u"cJugkg"_s, u"    0"_s},  {u"cJunsu"_s, u" 0"_s},       {u"cTarew"_s, u"  10"_s},
                     {u"cYuhfl"_s, u"1"_s},      {u"cYuhsu"_s, u"  3"_s},      {u"cItmco"_s, u"    4567"_s},
                     {u"cKang2"_s, u" 2"_s},     {u"cItmn1"_s, u"APPLE"_s},    {u"cJunb1"_s, u"2"_s}};
-const char *const kAppleRecord =
-    "00 01 23  00  00 15 00  00 00 00  00  00 10  01  00 03  00 00 45 67  02  00*5  00 07  0D 05 41 50 50 4C 45";
+const char *const kAppleRecord = golden::kAppleRecord;
 
 Row with(Row r, const Row &changes)
 {
@@ -77,33 +77,8 @@ Row with(Row r, const Row &changes)
     return r;
 }
 
-// The default format 10 as a record: header, barcode, the 19 entries, then zeros to 1024.
-const char *const kDefaultFormatRecord =
-    "10 00 06 00 04 40 20 00*17 30 70 "
-    "00 45 02 40 00 00 02 00 01 00 00 00 05 01 23 70 00 FF 03 11 "
-    "00 11 02 87 04 11 00 00 02 00 00 08 00 00 01 00 00 07 03 13 "
-    "01 54 02 87 04 11 00 00 02 00 00 08 00 00 01 00 00 07 0A 15 "
-    "03 20 02 87 0B 11 00 00 03 00 00 05 04 00 01 00 00 07 07 17 "
-    "03 21 02 49 0B 11 00 00 03 00 00 04 04 00 00 88 00 07 07 56 "
-    "03 21 02 49 0B 11 00 00 03 00 00 04 04 00 00 88 00 07 0A 16 "
-    "04 58 02 87 0B 11 00 00 03 00 00 05 99 00 01 00 00 07 0A 14 "
-    "04 20 01 43 10 11 00 00 03 00 00 06 05 00 01 00 00 07 0A 1B "
-    "04 01 01 43 09 11 00 00 03 00 00 06 05 00 01 00 00 07 0B 1A "
-    "04 01 01 10 09 11 00 00 03 00 00 06 03 00 01 03 00 07 01 10 "
-    "04 86 02 23 04 11 00 00 03 00 00 06 05 00 00 00 00 07 70 84 "
-    "00 30 04 30 FF 11 00 DF 00 02 00 05 70 01 30 11 02 07 20 80 "
-    "00 15 00 40 06 11 00 00 00 00 00 06 00 00 28 00 00 07 20 82 "
-    "00 15 00 65 06 11 00 00 00 00 00 06 00 00 28 00 00 07 21 58 "
-    "99 99 03 17 03 11 00 00 03 00 00 00 00 00 00 00 62 07 21 01 "
-    "99 99 01 95 08 11 00 00 03 00 00 00 00 00 00 00 58 07 21 17 "
-    "99 99 02 49 0B 11 02 00 03 00 00 00 00 00 00 00 51 07 21 56 "
-    "99 99 02 49 0B 11 02 00 03 00 00 00 00 00 00 00 71 07 21 57 "
-    "99 99 03 17 03 11 00 00 03 00 00 00 00 00 00 00 61 07 21 15 "
-    "99 99 02 14 06 11 02 00 00 00 00 01 10 00 28 3F 87 07 "
-    "00*600";
-
-const char *const kDefaultSwitchRecord =
-    "32 00*64 20 49 49 01 01 00 00 42 45 04 00 01 00*3 01*22 00 00 01 00*11";
+const char *const kDefaultFormatRecord = golden::kDefaultFormatRecord;
+const char *const kDefaultSwitchRecord = golden::kDefaultSwitchRecord;
 
 } // namespace
 

@@ -1,0 +1,216 @@
+// Every kind sent from a database to the simulated scale on a pseudo-terminal and checked
+// against golden records worked out by hand, then sent back by the scale into an empty
+// database; and the scale's refusals, silence and bad check bytes.
+#include "Fixture.h"
+#include "Golden.h"
+#include "PtyPair.h"
+#include "ScaleScript.h"
+#include "ScriptedBoxes.h"
+#include "SimulatedScale.h"
+#include "link/SerialPort.h"
+#include "transfer/ReceiveWindow.h"
+#include "transfer/SendFrame.h"
+
+#include <QElapsedTimer>
+#include <algorithm>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using fixture::hex;
+using fixture::Row;
+using transfer::Kind;
+
+namespace {
+
+struct NoProgress final : transfer::SendProgress {
+    void showTotal(int) override {}
+    void showSent(int, float) override {}
+    void redraw() override {}
+};
+
+Row itemRow(const Row &fields)
+{
+    Row r{{u"cItmn2"_s, u" "_s}, {u"cItmn3"_s, u" "_s}, {u"cItmn4"_s, u" "_s}};
+    for (auto it = fields.begin(); it != fields.end(); ++it)
+        r[it.key()] = it.value();
+    return r;
+}
+
+const QList<Row> kItems = {
+    itemRow({{u"cPluno"_s, u"   123"_s}, {u"cJunfg"_s, u"0"_s}, {u"cJupri"_s, u"  1500"_s}, {u"cJugkg"_s, u"    0"_s},
+             {u"cJunsu"_s, u" 0"_s}, {u"cTarew"_s, u"  10"_s}, {u"cYuhfl"_s, u"1"_s}, {u"cYuhsu"_s, u"  3"_s},
+             {u"cItmco"_s, u"    4567"_s}, {u"cKang2"_s, u" 2"_s}, {u"cItmn1"_s, u"APPLE"_s}, {u"cJunb1"_s, u"2"_s}}),
+    itemRow({{u"cPluno"_s, u"  4567"_s}, {u"cJunfg"_s, u"1"_s}, {u"cJupri"_s, u"  9800"_s}, {u"cJugkg"_s, u"  500"_s},
+             {u"cJunsu"_s, u" 2"_s}, {u"cTarew"_s, u"   5"_s}, {u"cYuhfl"_s, u"3"_s}, {u"cYuhsu"_s, u"120"_s},
+             {u"cItmco"_s, u"12345678"_s}, {u"cKang2"_s, u" 7"_s}, {u"cItmn1"_s, u"사과"_s}, {u"cJunb1"_s, u"0"_s},
+             {u"cItmn2"_s, u"할인"_s}, {u"cJunb2"_s, u"1"_s}, {u"cItmn3"_s, u"ABC"_s}, {u"cJunb3"_s, u"2"_s},
+             {u"cItmn4"_s, u"점"_s}, {u"cJunb4"_s, u"0"_s}}),
+};
+const QList<Row> kMessages = {{{u"cMesno"_s, u" 7"_s}, {u"cMesg1"_s, u"SALE"_s}, {u"cJunb1"_s, u"1"_s}},
+                              {{u"cMesno"_s, u"12"_s}, {u"cMesg1"_s, u"할인"_s}, {u"cJunb1"_s, u"0"_s}}};
+const QList<Row> kShop = {{{u"cShopn"_s, u"점"_s}, {u"cAddrn"_s, u"주소"_s}}};
+
+QList<Row> presets()
+{
+    QList<Row> r;
+    for (int k = 1; k <= 40; ++k) {
+        const QString plu = k == 1 ? u"   123"_s : k == 2 ? u"  4567"_s : u"     0"_s;
+        const QString name = k == 1 ? u"APPLE"_s : k == 2 ? u"사과"_s : u" "_s;
+        r.append({{u"cPreno"_s, QString::number(k).rightJustified(2, u'0')}, {u"cPretp"_s, u"01"_s},
+                  {u"cPredt"_s, plu}, {u"cPreit"_s, name}});
+    }
+    return r;
+}
+
+struct KindCase {
+    Kind kind;
+    char letter;
+    const char *table;
+    QList<Row> rows;
+    QList<QByteArray> records; // golden, in the order sent
+};
+
+QList<KindCase> cases()
+{
+    QList<QByteArray> presetRecords;
+    for (int k = 40; k >= 3; --k)
+        presetRecords.append(QByteArray(1, char(k)) + hex("01 00 00 00"));
+    presetRecords.append(hex("02 01 00 45 67"));
+    presetRecords.append(hex("01 01 00 01 23"));
+    return {
+        {Kind::Item, 'I', "Item", kItems,
+         {hex(golden::kAppleRecord),
+          hex("00 45 67 01 00 98 00 00 05 00 02 00 05 03 01 20 12 34 56 78 07 00*5 00 15 "
+              "0D 0F BB E7 B0 FA 0D 06 C7 D2 C0 CE 0D 05 41 42 43 0D 0F C1 A1")}},
+        {Kind::Kanggo, 'M', "Kanggo", kMessages,
+         {hex("07 00 00 06 0D 06 53 41 4C 45"), hex("12 00 00 06 0D 0F C7 D2 C0 CE")}},
+        {Kind::Jumju, 'S', "Jumju", kShop, {hex("00 01 00 04 0D 06 C1 A1 00*96 00 06 0D 06 C1 D6 BC D2 00*92")}},
+        {Kind::Preset, 'P', "Preset", presets(), presetRecords},
+        {Kind::Format, 'F', "Format", {fixture::defaultFormat()}, {hex(golden::kDefaultFormatRecord)}},
+        {Kind::Config, 'C', "Config", {fixture::defaultSwitches()}, {hex(golden::kDefaultSwitchRecord)}},
+    };
+}
+
+// Rows in a fixed order (the scale sends preset keys 40 down to 1).
+QList<Row> sorted(QList<Row> rows)
+{
+    const auto key = [](const Row &r) { return QStringList(r.values()).join(u'|'); };
+    std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) { return key(a) < key(b); });
+    return rows;
+}
+
+QByteArray onTheWire(char letter, const QList<QByteArray> &records)
+{
+    QByteArray out = fixture::commandFrame(quint8(letter));
+    for (const QByteArray &r : records)
+        for (const QByteArray &b : fixture::dataBlocks(r))
+            out += b;
+    return out + fixture::commandFrame('E');
+}
+
+} // namespace
+
+class EndToEndTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_pty = std::make_unique<testsupport::PtyPair>();
+        if (!m_pty->ok())
+            QSKIP(qPrintable(m_pty->error()));
+        scalelink::PortName = m_pty->slavePath();
+        scalelink::OpenPort();
+        QVERIFY(scalelink::PortIsOpen);
+    }
+    void cleanup()
+    {
+        scalelink::ShutDownPort();
+        m_pty.reset();
+    }
+
+    void sendAndReceiveBack();
+    void scaleFaults_data();
+    void scaleFaults();
+
+private:
+    std::unique_ptr<testsupport::PtyPair> m_pty;
+};
+
+void EndToEndTest::sendAndReceiveBack()
+{
+    const QList<KindCase> all = cases();
+    QMap<QString, QList<Row>> sent;
+    {
+        fixture::OpenDatabase db;
+        for (const KindCase &c : all)
+            for (const Row &r : c.rows)
+                db.add(QString::fromLatin1(c.table), r);
+        testsupport::SimulatedScale scale(*m_pty);
+        testsupport::ScriptedBoxes boxes;
+        NoProgress progress;
+        for (const KindCase &c : all) {
+            scale.clearLog();
+            transfer::runSend(c.kind, progress);
+            QCOMPARE(scale.received().toHex(' '), onTheWire(c.letter, c.records).toHex(' '));
+        }
+        QCOMPARE(boxes.texts(), QStringList(6, u"자료를 모두 전송하였습니다.\r\n"_s));
+        for (const KindCase &c : all)
+            sent[QString::fromLatin1(c.table)] = db.rows(QString::fromLatin1(c.table));
+    }
+
+    fixture::OpenDatabase empty;
+    testsupport::SimulatedScale scale(*m_pty);
+    testsupport::ScriptedBoxes boxes;
+    for (qsizetype i = 0; i < all.size(); ++i)
+        scale.playSend(all[i].letter, all[i].records, i + 1 == all.size());
+    transfer::frmSusin window;
+    window.run();
+    QVERIFY(scale.waitUntilPlayed(5000));
+    QVERIFY(scale.playSucceeded());
+    QCOMPARE(boxes.texts(), QStringList{u"자료를 모두 수신 저장하였습니다."_s});
+    for (const KindCase &c : all)
+        QCOMPARE(sorted(empty.rows(QString::fromLatin1(c.table))), sorted(sent[QString::fromLatin1(c.table)]));
+}
+
+void EndToEndTest::scaleFaults_data()
+{
+    QTest::addColumn<QString>("behaviour");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("refused record") << u"refuse"_s
+                                    << u"호출번호 :  123의 전송에 실패하였습니다.\r\n저울에서 에러가 남(NAK)"_s
+                                    << u"베르딘 전자저울"_s;
+    QTest::newRow("bad check bytes") << u"wrongcheck"_s << u"데이터 전송에 실패하였습니다."_s << u"베르딘 전자저울"_s;
+    QTest::newRow("silence, three attempts of 3 s") << u"silent"_s << u"데이터 전송에 실패하였습니다."_s
+                                                     << u"베르딘 전자저울"_s;
+}
+
+void EndToEndTest::scaleFaults()
+{
+    QFETCH(QString, behaviour);
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    fixture::OpenDatabase db;
+    for (const Row &r : kItems)
+        db.add(u"Item"_s, r);
+    testsupport::SimulatedScale scale(*m_pty);
+    if (behaviour == u"refuse")
+        scale.refuseBlock(0);
+    else if (behaviour == u"wrongcheck")
+        scale.answerWithWrongCheckByte();
+    else
+        scale.staySilent();
+    testsupport::ScriptedBoxes boxes;
+    NoProgress progress;
+    QElapsedTimer timer;
+    timer.start();
+    transfer::runSend(Kind::Item, progress);
+    QCOMPARE(boxes.texts(), QStringList{box});
+    QCOMPARE(boxes.shown().front().title, title);
+    QVERIFY(!scale.received().endsWith(fixture::commandFrame('E'))); // no "E" after a failure
+    if (behaviour == u"silent")
+        QVERIFY(timer.elapsed() >= 9000);
+}
+
+QTEST_MAIN(EndToEndTest)
+#include "EndToEndTest.moc"
