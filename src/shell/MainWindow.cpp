@@ -356,7 +356,9 @@ void MainWindow::fillWindowList()
     m_windowList << m_windowMenu->addSeparator();
     for (int i = 0; i < open.size(); ++i) {
         QMdiSubWindow *sub = open[i];
-        QAction *a = m_windowMenu->addAction(u"&"_s + QString::number(i + 1) + u' ' + sub->windowTitle());
+        QString caption = sub->windowTitle();
+        caption.replace(u'&', u"&&"_s); // a caption's '&' is no mnemonic
+        QAction *a = m_windowMenu->addAction(u"&"_s + QString::number(i + 1) + u' ' + caption);
         a->setObjectName(u"windowList"_s + QString::number(i + 1));
         a->setCheckable(true);
         a->setChecked(sub == m_mdi->activeSubWindow());
