@@ -38,6 +38,9 @@ int numberFor(int rc)
     case SQLITE_PERM:
     case SQLITE_AUTH:
         return dberr::CannotOpen;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return dberr::Locked;
     default:
         break;
     }
@@ -60,6 +63,8 @@ int numberFor(int rc)
     if (number == platform::err::DamagedDatabase || number == platform::err::DuplicateKey
         || number == platform::err::RequiredFieldEmpty || number == platform::err::EmptyTextRefused)
         platform::raise(number);
+    if (number == dberr::Locked)
+        fail(number, u"다른 프로그램이 사용 중이어서 변경할 수 없습니다"_s);
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     fail(number, u"데이터베이스 오류: "_s + message);
 }

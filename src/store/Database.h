@@ -17,6 +17,7 @@ inline constexpr int InvalidBookmark = 3159;
 inline constexpr int RecordDeleted = 3167;
 inline constexpr int ObjectClosed = 3420;
 inline constexpr int NoSuchTable = 3078;
+inline constexpr int Locked = 3218;         // another program holds the file
 // Any other refusal of the storage engine (disk full, I/O error ...).
 inline constexpr int StorageFailure = 3197;
 } // namespace dberr

@@ -126,6 +126,7 @@ private Q_SLOTS:
     void openRefusesOtherFiles();
     void openRefusesReadOnlyFile();
     void damagedFileRaises3049AndRepairs();
+    void lockedFileRefusesWrites();
 };
 
 void DatabaseTest::schemaDataMatchesTheTables()
@@ -309,6 +310,22 @@ void DatabaseTest::damagedFileRaises3049AndRepairs()
     const damaged::Result again = damaged::makeDamaged(dir.filePath(u"two.MDB"_s));
     QFile::copy(dir.filePath(u"two.MDB"_s), dir.filePath(u"two.MDB.bak"_s));
     QCOMPARE(repairDatabase(dir.filePath(u"two.MDB"_s)).backupPath, dir.filePath(u"two.MDB.bak1"_s));
+}
+
+void DatabaseTest::lockedFileRefusesWrites()
+{
+    testsupport::TempDatabase tmp;
+    sqlite3 *other = nullptr;
+    sqlite3_open(QFile::encodeName(tmp.path()).constData(), &other);
+    QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    auto rs = Recordset::openTable(tmp.db(), u"Kanggo"_s);
+    rs->addNew();
+    rs->setValue(u"cMesno"_s, u" 1"_s);
+    QCOMPARE(errorOf([&] { rs->update(); }), dberr::Locked); // after the busy wait
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    rs->update(); // the pending row is still there to retry
+    QCOMPARE(Recordset::openTable(tmp.db(), u"Kanggo"_s)->recordCount(), 1);
 }
 
 QTEST_GUILESS_MAIN(DatabaseTest)
