@@ -1,0 +1,54 @@
+// The six record decoders on random records, into a temporary database: a decoder either
+// stores its row or reports its own error; nothing outside the buffer is touched.
+//
+// Input: byte 0 chooses the kind; the rest is the received record (its length is the
+// record length the receive gives the decoder).
+#include "link/XferBuf.h"
+#include "platform/MessageBox.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "transfer/Kinds.h"
+#include "transfer/Receive.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+
+namespace {
+
+struct Target {
+    QTemporaryDir dir;
+    std::unique_ptr<store::Database> db;
+    std::unique_ptr<store::Recordset> rs[6];
+    transfer::ReceiveTables tables;
+
+    Target()
+    {
+        platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
+        store::Database::create(path);
+        db = store::Database::open(path);
+        static const char *const names[6] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
+        for (int i = 0; i < 6; ++i)
+            rs[i] = store::Recordset::openTable(*db, QString::fromLatin1(names[i]));
+        tables = {rs[0].get(), rs[1].get(), rs[2].get(), rs[3].get(), rs[4].get(), rs[5].get()};
+    }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
+{
+    if (size < 1)
+        return 0;
+    static Target target;
+    const size_t length = std::min<size_t>(size - 1, scalelink::XferBufSize);
+    scalelink::ClearXferBuf();
+    std::copy_n(bytes + 1, length, scalelink::XferBuf.begin());
+    const transfer::KindInfo &kind = transfer::kinds()[bytes[0] % 6];
+    transfer::decodeReceived(kind, target.tables, qint16(length));
+    return 0;
+}
