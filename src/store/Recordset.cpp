@@ -194,13 +194,12 @@ struct Recordset::Impl {
         cur = rows.empty() ? -1 : 0;
     }
 
-    // The stored values of a row; nullopt-of-vector when the row is gone from the table.
-    bool readRow(int index, std::vector<Value> &out) const
+    // Reads the stored values of a row into the cache; false when the row is gone from the
+    // table (another recordset deleted it).
+    bool cacheRow(int index) const
     {
-        if (cachedIndex == index) {
-            out = cachedValues;
+        if (cachedIndex == index)
             return true;
-        }
         sqlite3_stmt *s = const_cast<Stmt &>(fetch).get(
             *db, u"SELECT "_s + columnList() + u" FROM "_s + quoted(spec->name) + u" WHERE rowid = ?1"_s);
         sqlite3_bind_int64(s, 1, rows[size_t(index)].rowid);
@@ -209,12 +208,11 @@ struct Recordset::Impl {
             return false;
         if (rc != SQLITE_ROW)
             db->raiseSqlite(rc);
-        out.resize(size_t(fieldCount));
+        cachedValues.resize(size_t(fieldCount));
         for (int i = 0; i < fieldCount; ++i)
-            out[size_t(i)] = columnValue(s, i);
+            cachedValues[size_t(i)] = columnValue(s, i);
         sqlite3_reset(s);
         cachedIndex = index;
-        cachedValues = out;
         return true;
     }
 
@@ -226,8 +224,7 @@ struct Recordset::Impl {
             platform::raise(err::NoCurrentRecord);
         if (rows[size_t(cur)].deleted)
             recordDeleted();
-        static thread_local std::vector<Value> scratch;
-        if (!readRow(cur, scratch))
+        if (!cacheRow(cur))
             recordDeleted();
         return cachedValues;
     }
@@ -262,6 +259,7 @@ struct Recordset::Impl {
     {
         dropEdit();
         cur = index;
+        cachedIndex = -1; // a row is read afresh when it becomes current, as others may write it
     }
 
     int nextLive(int from) const
@@ -511,10 +509,9 @@ Value Recordset::valueAt(int position, int field) const
     const auto &p = d->positions();
     if (position < 0 || position >= int(p.size()) || field < 0 || field >= d->fieldCount)
         platform::raise(err::IndexOutOfRange);
-    std::vector<Value> values;
-    if (!d->readRow(p[size_t(position)], values))
+    if (!d->cacheRow(p[size_t(position)]))
         recordDeleted();
-    return values[size_t(field)];
+    return d->cachedValues[size_t(field)];
 }
 
 void Recordset::addNew()
@@ -646,11 +643,22 @@ bool Recordset::findFirstByNumber(const QString &field, double number)
     const int f = d->field(field);
     const Impl::NumberMap &map = d->numberMap(f);
     const auto it = map.find(number);
-    d->noMatch = it == map.end() || it->second.empty();
-    if (d->noMatch)
-        return false;
-    d->moveTo(*it->second.begin());
-    return true;
+    if (it != map.end()) {
+        // The map knows this recordset's writes; a row another recordset has since deleted
+        // or renumbered is passed over.
+        for (const int index : it->second) {
+            if (!d->cacheRow(index))
+                continue;
+            const auto n = Impl::numberOf(d->cachedValues[size_t(f)]);
+            if (!n || *n != number)
+                continue;
+            d->noMatch = false;
+            d->moveTo(index);
+            return true;
+        }
+    }
+    d->noMatch = true;
+    return false;
 }
 
 bool Recordset::noMatch() const

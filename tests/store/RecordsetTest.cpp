@@ -73,6 +73,7 @@ private Q_SLOTS:
     void editKeepsBlanksAndChangesKeyNumber();
     void fixedSelectionsFilterAndOrder();
     void nullReads();
+    void secondRecordsetSeesWrites();
     void closedDatabaseStopsRecordset();
     void observerHearsChanges();
 };
@@ -452,6 +453,31 @@ void RecordsetTest::nullReads()
     rs->setValue(u"cShopn"_s, std::nullopt);
     rs->update();
     QVERIFY(!Recordset::openTable(tmp.db(), u"Jumju"_s)->value(u"cShopn"_s).has_value());
+}
+
+void RecordsetTest::secondRecordsetSeesWrites()
+{
+    // An editor's recordset and the receive's recordset on one table.
+    testsupport::TempDatabase tmp;
+    auto a = itemsOneTwoThree(tmp);
+    auto b = Recordset::open(tmp.db(), selections::item());
+    QCOMPARE(a->text(u"cPluno"_s), u"     1"_s);
+    b->edit();
+    b->setValue(u"cItmn1"_s, u"새 이름"_s);
+    b->update();
+    a->moveNext();
+    a->movePrevious();
+    QCOMPARE(a->text(u"cItmn1"_s), u"새 이름"_s);
+    QVERIFY(a->findFirstByNumber(u"cPluno"_s, 2)); // builds a's map
+    a->moveFirst();
+    b->moveNext();
+    b->remove();
+    a->moveNext();
+    QCOMPARE(errorOf([&] { a->value(u"cPluno"_s); }), 3167);
+    QCOMPARE(errorOf([&] { a->edit(); }), 3167);
+    a->moveFirst();
+    QVERIFY(!a->findFirstByNumber(u"cPluno"_s, 2));
+    QCOMPARE(a->text(u"cPluno"_s), u"     1"_s);
 }
 
 void RecordsetTest::closedDatabaseStopsRecordset()
