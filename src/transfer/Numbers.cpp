@@ -46,7 +46,8 @@ qint16 putBcdField(qint16 pos, const QString &text, int digits)
 
 QString keyText(double number)
 {
-    return u' ' + QString::number(qint64(number));
+    const QString digits = QString::number(number, 'g', 15);
+    return number < 0 ? digits : u' ' + digits;
 }
 
 QString trimRight(const QString &text)

@@ -26,7 +26,8 @@ qint16 putBcd(qint16 pos, qint64 value, int digits);
 // item, message and shop encoders' rule).
 qint16 putBcdField(qint16 pos, const QString &text, int digits);
 
-// The number of a key, written as the refusal boxes name it: decimal with one leading blank.
+// The number of a key, written as the refusal boxes name it: decimal with one leading blank
+// (a minus sign in its place).
 QString keyText(double number);
 
 // Trailing blanks removed (leading blanks stay).

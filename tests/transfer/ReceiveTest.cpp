@@ -4,6 +4,7 @@
 #include "ScaleScript.h"
 #include "ScriptedBoxes.h"
 #include "platform/MainWindow.h"
+#include "link/SerialPort.h"
 #include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 
@@ -57,6 +58,7 @@ private Q_SLOTS:
     void everyKind();
     void cancel();
     void missingTable();
+    void noPort();
 };
 
 void ReceiveTest::ends_data()
@@ -177,6 +179,18 @@ void ReceiveTest::missingTable()
     QCOMPARE(script.line().written(), QByteArray()); // nothing answered: nothing received
     QVERIFY(store::DbIsOpen);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void ReceiveTest::noPort()
+{
+    // The serial port did not open: the receive ends at once with the time-out message.
+    fixture::OpenDatabase db;
+    scalelink::PortIsOpen = false;
+    testsupport::ScriptedBoxes shown;
+    transfer::frmSusin window;
+    window.run();
+    QCOMPARE(shown.texts(), QStringList{kTimeOut});
+    QVERIFY(!window.isVisible());
 }
 
 QTEST_MAIN(ReceiveTest)
