@@ -56,9 +56,12 @@ public:
     Stmt(const Stmt &) = delete;
     Stmt &operator=(const Stmt &) = delete;
 
-    sqlite3_stmt *get(const Database &db, const QString &sql)
+    // The text is built only when the statement is first prepared.
+    template <typename MakeSql>
+    sqlite3_stmt *get(const Database &db, MakeSql makeSql)
     {
         if (!m_stmt) {
+            const QString sql = makeSql();
             const int rc = sqlite3_prepare_v3(db.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
                                               &m_stmt, nullptr);
             if (rc != SQLITE_OK)
@@ -136,7 +139,8 @@ struct Recordset::Impl {
     RecordsetObserver *observer = nullptr;
     bool open = true;
 
-    Stmt fetch, insert, updateStmt, del;
+    mutable Stmt fetch;
+    Stmt insert, updateStmt, del;
 
     void checkOpen() const
     {
@@ -200,8 +204,9 @@ struct Recordset::Impl {
     {
         if (cachedIndex == index)
             return true;
-        sqlite3_stmt *s = const_cast<Stmt &>(fetch).get(
-            *db, u"SELECT "_s + columnList() + u" FROM "_s + quoted(spec->name) + u" WHERE rowid = ?1"_s);
+        sqlite3_stmt *s = fetch.get(*db, [this] {
+            return u"SELECT "_s + columnList() + u" FROM "_s + quoted(spec->name) + u" WHERE rowid = ?1"_s;
+        });
         sqlite3_bind_int64(s, 1, rows[size_t(index)].rowid);
         const int rc = sqlite3_step(s);
         if (rc == SQLITE_DONE)
@@ -543,11 +548,13 @@ void Recordset::update()
     d->validate();
     Database &db = *d->db;
     if (d->mode == Impl::Mode::Adding) {
-        QStringList params;
-        for (int i = 0; i < d->fieldCount; ++i)
-            params << u'?' + QString::number(i + 1);
-        sqlite3_stmt *s = d->insert.get(db, u"INSERT INTO "_s + quoted(d->spec->name) + u" ("_s + d->columnList()
-                                                + u") VALUES ("_s + params.join(u',') + u')');
+        sqlite3_stmt *s = d->insert.get(db, [this] {
+            QStringList params;
+            for (int i = 0; i < d->fieldCount; ++i)
+                params << u'?' + QString::number(i + 1);
+            return u"INSERT INTO "_s + quoted(d->spec->name) + u" ("_s + d->columnList() + u") VALUES ("_s
+                + params.join(u',') + u')';
+        });
         for (int i = 0; i < d->fieldCount; ++i)
             bindValue(s, i + 1, d->buffer[size_t(i)]);
         const int rc = sqlite3_step(s);
@@ -573,11 +580,13 @@ void Recordset::update()
         return;
     }
 
-    QStringList sets;
-    for (int i = 0; i < d->fieldCount; ++i)
-        sets << quoted(d->spec->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
-    sqlite3_stmt *s = d->updateStmt.get(db, u"UPDATE "_s + quoted(d->spec->name) + u" SET "_s + sets.join(u", "_s)
-                                                + u" WHERE rowid = ?"_s + QString::number(d->fieldCount + 1));
+    sqlite3_stmt *s = d->updateStmt.get(db, [this] {
+        QStringList sets;
+        for (int i = 0; i < d->fieldCount; ++i)
+            sets << quoted(d->spec->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
+        return u"UPDATE "_s + quoted(d->spec->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s
+            + QString::number(d->fieldCount + 1);
+    });
     for (int i = 0; i < d->fieldCount; ++i)
         bindValue(s, i + 1, d->buffer[size_t(i)]);
     sqlite3_bind_int64(s, d->fieldCount + 1, d->rows[size_t(d->cur)].rowid);
@@ -609,7 +618,8 @@ void Recordset::remove()
     d->checkOpen();
     d->dropEdit();
     const std::vector<Value> values = d->currentValues(); // 3021 / 3167
-    sqlite3_stmt *s = d->del.get(*d->db, u"DELETE FROM "_s + quoted(d->spec->name) + u" WHERE rowid = ?1"_s);
+    sqlite3_stmt *s =
+        d->del.get(*d->db, [this] { return u"DELETE FROM "_s + quoted(d->spec->name) + u" WHERE rowid = ?1"_s; });
     sqlite3_bind_int64(s, 1, d->rows[size_t(d->cur)].rowid);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
