@@ -33,11 +33,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     switch (mode) {
     case 0:
     case 1: {
+        // Mode 1 receives into XferBuf itself, on the current link.
         line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 0, gap);
+        setCurrentLink(&line);
         CommandLetter letter = CommandLetter::End;
         qint16 length = 0;
+        const CancelCheck drained = [&] { return line.pending() == 0; };
         for (;;) {
-            const FrameResult r = ReceiveFrame(line, letter, length, data, [&] { return line.pending() == 0; });
+            const FrameResult r = mode == 0 ? ReceiveFrame(line, letter, length, data, drained)
+                                            : ReceiveFrame(letter, length, drained);
             if (r == FrameResult::Record && (length < 0 || length > XferBufSize))
                 __builtin_trap();
             if (r != FrameResult::Record && r != FrameResult::Command)
@@ -64,6 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         break;
     }
     }
+    setCurrentLink(nullptr);
     platform::setClock(nullptr);
     return 0;
 }

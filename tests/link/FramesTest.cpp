@@ -37,6 +37,16 @@ QByteArray nak(char letter)
     return bytes(u"02 31 30"_qs) + letter + char(0x03) + char(letter ^ 0x02);
 }
 
+// A data block with its check byte (31 ^ N ^ C ^ data ^ 03).
+QByteArray dataBlock(quint8 n, const QByteArray &data)
+{
+    QByteArray f = bytes(u"02 31"_qs) + char(n) + char(data.size()) + data + char(0x03);
+    quint8 x = 0;
+    for (qsizetype i = 1; i < f.size(); ++i)
+        x ^= quint8(f[i]);
+    return f + char(x);
+}
+
 CommandLetter letterOf(char c)
 {
     return CommandLetter(quint8(c));
@@ -246,15 +256,8 @@ private Q_SLOTS:
         QByteArray record(274, '\0');
         for (int i = 0; i < record.size(); ++i)
             record[i] = char(i * 7 + 1);
-        // Blocks written out by hand: block 1 carries 0..249, block 0 250..273.
-        auto block = [](quint8 n, const QByteArray &data) {
-            QByteArray f = bytes(u"02 31"_qs) + char(n) + char(data.size()) + data + char(0x03);
-            quint8 x = 0;
-            for (qsizetype i = 1; i < f.size(); ++i)
-                x ^= quint8(f[i]);
-            return f + char(x);
-        };
-        m_line.feed(block(1, record.left(250)) + block(0, record.mid(250)));
+        // Block 1 carries 0..249, block 0 250..273.
+        m_line.feed(dataBlock(1, record.left(250)) + dataBlock(0, record.mid(250)));
         CommandLetter letter = CommandLetter::Item;
         qint16 length = 0;
         QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
@@ -262,6 +265,36 @@ private Q_SLOTS:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_data.data()), 274), record);
         // No byte of an earlier record is left behind the new one.
         QVERIFY(std::all_of(m_data.begin() + 274, m_data.end(), [](quint8 b) { return b == 0; }));
+    }
+
+    // Blocks 12 down to 1 of 250 bytes, then block 0: 73 bytes end at 3072, 74 would not fit.
+    void receiveAtTheBufferEnd_data()
+    {
+        QTest::addColumn<int>("lastCount");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<int>("answers");
+        QTest::newRow("3073 bytes") << 73 << int(FrameResult::Record) << 13;
+        QTest::newRow("3074 bytes") << 74 << int(FrameResult::Framing) << 12;
+    }
+    void receiveAtTheBufferEnd()
+    {
+        QFETCH(int, lastCount);
+        QFETCH(int, result);
+        QFETCH(int, answers);
+        QByteArray frames;
+        for (int n = 12; n >= 1; --n)
+            frames += dataBlock(quint8(n), QByteArray(250, char(n)));
+        frames += dataBlock(0, QByteArray(lastCount, '\x07'));
+        m_line.feed(frames);
+        CommandLetter letter = CommandLetter::Format;
+        qint16 length = 0;
+        QCOMPARE(int(ReceiveFrame(m_line, letter, length, m_data)), result);
+        QCOMPARE(m_line.written(), ack('F').repeated(answers));
+        if (result == int(FrameResult::Record)) {
+            QCOMPARE(length, qint16(3073));
+            QCOMPARE(m_data[2999], quint8(1));
+            QCOMPARE(m_data[3072], quint8(7));
+        }
     }
 
     void damagedBlockLeavesBufferAlone()
