@@ -1,0 +1,170 @@
+// Transfer benchmark, run by hand (not a test): ./TransferBench
+//  - sending 1,000 items to the simulated scale paced at 38400 baud on a pseudo-terminal,
+//    against the line time of every byte both ways (goal: at most 1.05 times);
+//  - receiving 10,000 items into a database that already holds 10,000, in processor time per
+//    record (goal: under 1 ms), and the same for tables of 1,000, 10,000 and 100,000 rows
+//    (goal: flat).
+#include "PtyPair.h"
+#include "ScaleScript.h"
+#include "ScriptedBoxes.h"
+#include "SimulatedScale.h"
+#include "link/SerialPort.h"
+#include "store/DataFile.h"
+#include "store/Recordset.h"
+#include "transfer/Kinds.h"
+#include "transfer/Receive.h"
+#include "transfer/SendFrame.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct NoProgress final : transfer::SendProgress {
+    void showTotal(int) override {}
+    void showSent(int, float) override {}
+    void redraw() override {}
+};
+
+double cpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
+}
+
+// A new database file holding items 1 to n (written in one transaction: set-up only), their
+// names either one short line or four lines of 104 bytes.
+std::unique_ptr<store::Database> databaseWithItems(const QString &path, int n, bool longNames = false)
+{
+    store::Database::create(path);
+    auto db = store::Database::open(path);
+    sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db->handle(), "INSERT INTO Item (cPluno, cItmn1, cItmn2, cItmn3, cItmn4) VALUES (?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    const QByteArray line = longNames ? QString(52, u'가').toUtf8() : QByteArray("ITEM");
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray plu = QString::number(i).rightJustified(6).toUtf8();
+        sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
+        for (int k = 2; k <= 5; ++k)
+            sqlite3_bind_text(st, k, k == 2 || longNames ? line.constData() : " ", -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    return db;
+}
+
+QByteArray itemRecord(int plu)
+{
+    const QByteArray digits = QString::number(plu).rightJustified(6, u'0').toLatin1();
+    QByteArray r = QByteArray::fromHex(digits);
+    r += QByteArray(23, '\0');
+    r += '\0';
+    r += char(2 + 10);
+    r += "\x0D\x06";
+    r += "RECEIVED " + QByteArray::number(plu % 10);
+    return r;
+}
+
+void sendBench(bool longNames)
+{
+    testsupport::PtyPair pty;
+    if (!pty.ok()) {
+        std::printf("send: no pseudo-terminal (%s)\n", qPrintable(pty.error()));
+        return;
+    }
+    QTemporaryDir dir;
+    store::OpenDb = databaseWithItems(QDir(dir.path()).filePath(u"send.mdb"_s), 1000, longNames);
+    scalelink::PortName = pty.slavePath();
+    scalelink::OpenPort();
+    testsupport::SimulatedScale scale(pty);
+    scale.paceAtLineRate(true);
+    testsupport::ScriptedBoxes boxes;
+    NoProgress progress;
+    QElapsedTimer t;
+    t.start();
+    transfer::runSend(transfer::Kind::Item, progress);
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    const qsizetype frames = scale.framesReceived().size();
+    const qsizetype bytes = scale.received().size() + 6 * frames; // every frame gets a 6-byte answer
+    const double lineSeconds = double(bytes) * 10.0 / 38400.0;
+    // The simulated scale answers no sooner than 15 ms after a frame, more than the line time
+    // of a short item's frame and answer: that floor is the least the send can take.
+    const double floorSeconds = double(frames) * 0.015 + double(6 * frames) * 10.0 / 38400.0;
+    std::printf("send: 1,000 items (%s names), %lld frames, %lld bytes both ways, %.3f s; line time %.3f s; "
+                "ratio %.3f (goal <= 1.05); the simulator's floor %.3f s\n",
+                longNames ? "four 104-byte" : "one short", (long long)frames, (long long)bytes, seconds, lineSeconds,
+                seconds / lineSeconds, std::max(floorSeconds, lineSeconds));
+    scalelink::ShutDownPort();
+    store::CloseDb();
+}
+
+// Processor time per received item record: count records for items already in the table.
+double receivePerRecord(int existing, int count)
+{
+    QTemporaryDir dir;
+    store::OpenDb = databaseWithItems(QDir(dir.path()).filePath(u"receive.mdb"_s), existing);
+    fixture::ScaleScript script;
+    QByteArray wire = fixture::commandFrame('I');
+    for (int i = 0; i < count; ++i)
+        for (const QByteArray &b : fixture::dataBlocks(itemRecord(existing / 2 + i)))
+            wire += b;
+    wire += fixture::commandFrame('E');
+    script.line().feed(wire);
+
+    static const char *const names[6] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
+    std::unique_ptr<store::Recordset> rs[6];
+    for (int i = 0; i < 6; ++i)
+        rs[i] = store::Recordset::openTable(*store::OpenDb, QString::fromLatin1(names[i]));
+    transfer::ReceiveTables tables{rs[0].get(), rs[1].get(), rs[2].get(), rs[3].get(), rs[4].get(), rs[5].get()};
+
+    // The receive window's loop, without the window.
+    const double start = cpuSeconds();
+    scalelink::CommandLetter letter = scalelink::CommandLetter::End;
+    qint16 length = 0;
+    int stored = 0;
+    for (;;) {
+        const scalelink::FrameResult r = scalelink::ReceiveFrame(letter, length);
+        if (r == scalelink::FrameResult::Record) {
+            stored += transfer::decodeReceived(*transfer::kindForLetter(letter), tables, length);
+            continue;
+        }
+        if (r != scalelink::FrameResult::Command || letter == scalelink::CommandLetter::End)
+            break;
+    }
+    const double perRecord = (cpuSeconds() - start) / count;
+    if (stored != count)
+        std::printf("receive: only %d of %d stored\n", stored, count);
+    for (auto &r : rs)
+        r->close();
+    store::CloseDb();
+    return perRecord;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    sendBench(false);
+    sendBench(true);
+    std::printf("receive: 10,000 items into 10,000: %.3f ms processor time a record (goal < 1 ms)\n",
+                receivePerRecord(10000, 10000) * 1e3);
+    for (int rows : {1000, 10000, 100000})
+        std::printf("receive: 1,000 items into a table of %d rows: %.3f ms a record\n", rows,
+                    receivePerRecord(rows, 1000) * 1e3);
+    return 0;
+}
