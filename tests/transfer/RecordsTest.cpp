@@ -6,6 +6,7 @@
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
 #include "transfer/Kinds.h"
+#include "transfer/Numbers.h"
 #include "transfer/Receive.h"
 
 #include <QTest>
@@ -87,6 +88,8 @@ class RecordsTest : public QObject {
 private Q_SLOTS:
     void init() { scalelink::ClearXferBuf(); }
 
+    void numbers_data();
+    void numbers();
     void encoders_data();
     void encoders();
     void decoders_data();
@@ -94,6 +97,37 @@ private Q_SLOTS:
     void formatRoundTrip();
     void decoderFaultKeepsRow();
 };
+
+void RecordsTest::numbers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("round");
+    QTest::addColumn<int>("expected"); // -6: overflow
+    QTest::newRow("blanks then digits") << u"   12"_s << false << 12;
+    QTest::newRow("no number") << u"   "_s << false << 0;
+    QTest::newRow("stops at a letter") << u"12AB"_s << false << 12;
+    QTest::newRow("the largest") << u"255"_s << false << 255;
+    QTest::newRow("too large") << u"256"_s << false << -6;
+    QTest::newRow("negative") << u" -1"_s << true << -6;
+    QTest::newRow("fraction refused") << u"1.5"_s << false << -6;
+    QTest::newRow("half rounds to even, down") << u"2.5"_s << true << 2;
+    QTest::newRow("half rounds to even, up") << u"3.5"_s << true << 4;
+    QTest::newRow("fraction rounds") << u"7.6"_s << true << 8;
+}
+
+void RecordsTest::numbers()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, round);
+    QFETCH(int, expected);
+    int got = 0;
+    try {
+        got = int(transfer::wholeNumber(text, 255, round ? transfer::Fraction::RoundHalfEven : transfer::Fraction::Refuse));
+    } catch (const platform::RuntimeError &e) {
+        got = -e.number();
+    }
+    QCOMPARE(got, expected);
+}
 
 void RecordsTest::encoders_data()
 {

@@ -5,12 +5,14 @@
 #include "ScriptedBoxes.h"
 #include "platform/MainWindow.h"
 #include "platform/WindowCount.h"
+#include "store/FormatRecord.h"
 #include "transfer/SendFrame.h"
 #include "transfer/SendWindow.h"
 
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using fixture::Row;
@@ -66,6 +68,7 @@ private Q_SLOTS:
     void outcomes_data();
     void outcomes();
     void missingTable();
+    void editorsFormatUntouched();
     void windows();
     void cancelSendsNothing();
 };
@@ -174,6 +177,21 @@ void SendTest::missingTable()
     QVERIFY(boxes.shown().front().text.endsWith(u") 에러입니다."_s));
     QCOMPARE(boxes.shown().front().title, tag("Junsong"));
     QVERIFY(store::DbIsOpen);
+}
+
+void SendTest::editorsFormatUntouched()
+{
+    // The format send reads each row into a record of its own, never the editor's.
+    fixture::OpenDatabase db;
+    db.add(u"Format"_s, format(u"10"_s));
+    store::WorkingFormat.fill(u"unsaved"_s);
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes boxes;
+    Progress progress;
+    transfer::runSend(Kind::Format, progress);
+    QCOMPARE(script.summary(), u"F R E"_s);
+    QVERIFY(std::all_of(store::WorkingFormat.begin(), store::WorkingFormat.end(),
+                        [](const QString &t) { return t == u"unsaved"_s; }));
 }
 
 void SendTest::windows()
