@@ -490,8 +490,14 @@ private:
         sqlite3_bind_int64(s, 1, after);
         int rc;
         while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(s, 0);
+            // Damaged page links can lead a scan round in a circle: rowids must grow.
+            if (rowid <= after) {
+                rc = SQLITE_CORRUPT;
+                break;
+            }
             readAny = true;
-            after = sqlite3_column_int64(s, 0);
+            after = rowid;
             insertRow(s);
         }
         sqlite3_finalize(s);

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -126,6 +127,7 @@ private Q_SLOTS:
     void openRefusesOtherFiles();
     void openRefusesReadOnlyFile();
     void damagedFileRaises3049AndRepairs();
+    void repairSurvivesRandomDamage();
     void lockedFileRefusesWrites();
 };
 
@@ -310,6 +312,61 @@ void DatabaseTest::damagedFileRaises3049AndRepairs()
     const damaged::Result again = damaged::makeDamaged(dir.filePath(u"two.MDB"_s));
     QFile::copy(dir.filePath(u"two.MDB"_s), dir.filePath(u"two.MDB.bak"_s));
     QCOMPARE(repairDatabase(dir.filePath(u"two.MDB"_s)).backupPath, dir.filePath(u"two.MDB.bak1"_s));
+}
+
+void DatabaseTest::repairSurvivesRandomDamage()
+{
+    // Damage of three kinds at fixed seeds: stray bytes, a page of noise, broken page headers.
+    // Whatever the damage, opening either works or refuses with 3049 or "not ours", and a
+    // repair ends with a file that opens.
+    QTemporaryDir dir;
+    const QString base = dir.filePath(u"base.MDB"_s);
+    {
+        Database::create(base);
+        auto db = Database::open(base);
+        auto rs = Recordset::openTable(*db, u"Item"_s);
+        for (int n = 1; n <= 300; ++n) {
+            rs->addNew();
+            rs->setValue(u"cPluno"_s, QString::number(n).rightJustified(6, u' '));
+            rs->setValue(u"cItmn1"_s, QString(100, u'x'));
+            rs->update();
+        }
+    }
+    const QByteArray clean = readAll(base);
+    const qsizetype pages = clean.size() / 4096;
+    QList<quint32> seeds = {80}; // its broken page headers lead the scan in a circle
+    for (quint32 seed = 0; seed < 36; ++seed)
+        seeds << seed;
+    for (const quint32 seed : seeds) {
+        QRandomGenerator rng(seed);
+        QByteArray bytes = clean;
+        const auto at = [&](qsizetype lo, qsizetype hi) { return lo + qsizetype(rng.bounded(quint32(hi - lo))); };
+        switch (seed % 3) {
+        case 0:
+            for (int i = 0; i < 20; ++i)
+                bytes[at(0, bytes.size())] = char(rng.bounded(256));
+            break;
+        case 1: {
+            const qsizetype page = at(1, pages);
+            for (int i = 0; i < 4096; ++i)
+                bytes[page * 4096 + i] = char(rng.bounded(256));
+            break;
+        }
+        default:
+            for (int k = 0; k < 3; ++k)
+                bytes[at(1, pages) * 4096 + at(0, 12)] = char(rng.bounded(256));
+        }
+        const QString path = dir.filePath(u"f"_s + QString::number(seed) + u".MDB"_s);
+        writeFile(path, bytes);
+        const int opened = errorOf([&] { Database::open(path); });
+        QVERIFY2(opened == 0 || opened == platform::err::DamagedDatabase || opened == NotOurDatabase,
+                 qPrintable(QString::number(seed)));
+        if (opened != platform::err::DamagedDatabase)
+            continue;
+        const RepairReport report = repairDatabase(path);
+        QVERIFY(report.rowsCopied <= 300);
+        QCOMPARE(errorOf([&] { Database::open(path); }), 0);
+    }
 }
 
 void DatabaseTest::lockedFileRefusesWrites()
