@@ -122,6 +122,7 @@ private Q_SLOTS:
     void schemaDataMatchesTheTables();
     void createdFileHoldsTheSchema();
     void fileKeepsItsRulesForOtherWriters();
+    void emptyTextRuleForEveryField();
     void createIsAllOrNothing();
     void openRefusesOtherFiles_data();
     void openRefusesOtherFiles();
@@ -202,6 +203,32 @@ void DatabaseTest::fileKeepsItsRulesForOtherWriters()
     auto rs = Recordset::open(tmp.db(), selections::item());
     QCOMPARE(rs->recordCount(), 2);
     QCOMPARE(rs->text(u"cYuhsu"_s), u"  0"_s);
+}
+
+void DatabaseTest::emptyTextRuleForEveryField()
+{
+    // Through the recordset (the engine's numbers) and straight into the file (its own rules).
+    testsupport::TempDatabase tmp;
+    sqlite3 *db = tmp.db().handle();
+    for (const auto &[table, fields] : expectedSchema()) {
+        const QString key = fields[0].required ? fields[0].name : QString();
+        auto rs = Recordset::openTable(tmp.db(), table);
+        for (const Field &f : fields) {
+            rs->addNew();
+            if (!key.isEmpty() && f.name != key)
+                rs->setValue(key, u" 1"_s);
+            rs->setValue(f.name, u""_s);
+            const int want = f.allowEmpty ? 0 : f.required ? 3314 : 3315;
+            QVERIFY2(errorOf([&] { rs->update(); }) == want, qPrintable(table + u'.' + f.name));
+            if (want != 0)
+                rs->cancelUpdate();
+            QString sql = u"INSERT INTO "_s + table + u" ("_s + f.name;
+            sql += (!key.isEmpty() && f.name != key) ? u", "_s + key + u") VALUES ('', ' 2')"_s : u") VALUES ('')"_s;
+            const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) & 0xff;
+            QVERIFY2(rc == (f.allowEmpty ? SQLITE_OK : SQLITE_CONSTRAINT), qPrintable(sql));
+            sqlite3_exec(db, (u"DELETE FROM "_s + table).toUtf8().constData(), nullptr, nullptr, nullptr);
+        }
+    }
 }
 
 void DatabaseTest::createIsAllOrNothing()
