@@ -19,7 +19,7 @@ inline constexpr int ObjectClosed = 3420;
 inline constexpr int NoSuchTable = 3078;
 inline constexpr int Locked = 3218;         // another program holds the file
 // Any other refusal of the storage engine (disk full, I/O error ...).
-inline constexpr int StorageFailure = 3197;
+inline constexpr int StorageFailure = 3043; // "disk or network error"
 } // namespace dberr
 
 // Error number given when a file is not a database of this program (another engine's file,
