@@ -58,6 +58,19 @@ void sleepMicros(qint64 us)
     std::this_thread::sleep_for(std::chrono::microseconds(us));
 }
 
+qint64 nowMicros()
+{
+    using namespace std::chrono;
+    return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+void sleepUntilMicros(qint64 us)
+{
+    const qint64 left = us - nowMicros();
+    if (left > 0)
+        sleepMicros(left);
+}
+
 qint64 nowMs()
 {
     using namespace std::chrono;
@@ -258,10 +271,13 @@ void SimulatedScale::readAvailable(int waitMs)
     const ssize_t n = ::read(m_fd, buf, sizeof buf);
     if (n <= 0)
         return;
-    QList<QByteArray> toAnswer;
+    const qint64 arrivedUs = nowMicros();
+    QList<std::pair<QByteArray, qint64>> toAnswer; // frame, when its first byte arrived
     {
         std::lock_guard lock(m_mutex);
         m_log.append(buf, n);
+        if (m_pending.isEmpty())
+            m_pendingSinceUs = arrivedUs;
         m_pending.append(buf, n);
         for (;;) {
             while (!m_pending.isEmpty() && quint8(m_pending[0]) != kStx)
@@ -284,14 +300,15 @@ void SimulatedScale::readAvailable(int waitMs)
             if (c == kAck || c == kNak)
                 m_answers.append(frame);
             else
-                toAnswer.append(frame);
+                toAnswer.append({frame, m_pendingSinceUs});
+            m_pendingSinceUs = arrivedUs;
         }
     }
-    for (const QByteArray &frame : std::as_const(toAnswer))
-        answerFrame(frame);
+    for (const auto &[frame, startUs] : std::as_const(toAnswer))
+        answerFrame(frame, startUs);
 }
 
-void SimulatedScale::answerFrame(const QByteArray &frame)
+void SimulatedScale::answerFrame(const QByteArray &frame, qint64 startUs)
 {
     const qsizetype len = frame.size();
     const quint8 c = quint8(frame[2]);
@@ -317,8 +334,13 @@ void SimulatedScale::answerFrame(const QByteArray &frame)
     QByteArray answer = sealed(bytesOf({kStx, 0x31, status, letter}));
     if (mode == Mode::WrongCheck)
         answer[5] = char(quint8(answer[5]) ^ 0xFF);
-    // Not before the line could have carried the frame and the answer.
-    sleepMicros(std::max<qint64>(15'000, lineMicros(len + answer.size())));
+    // Not before the line could have carried the frame and the answer. Paced, the line is
+    // timed from the frame's first byte and the answer's bytes are spaced as they go out.
+    const qint64 floorUs = nowMicros() + m_floorUs;
+    if (m_paced)
+        sleepUntilMicros(std::max(floorUs, startUs + lineMicros(len)));
+    else
+        sleepUntilMicros(std::max(floorUs, nowMicros() + lineMicros(len + answer.size())));
     if (mode == Mode::Garbage)
         writeOut(garbage, 0);
     writeOut(answer, mode == Mode::Slow ? slowMs : 0);
@@ -337,13 +359,17 @@ void SimulatedScale::writeOut(const QByteArray &bytes, int gapMs)
         }
         return;
     }
+    // Paced bytes follow an absolute schedule, so oversleeping one byte does not delay the rest.
+    qint64 dueUs = nowMicros();
     for (const char b : bytes) {
         if (gapMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        if (paced) {
+            dueUs = std::max(dueUs, gapMs > 0 ? nowMicros() : dueUs) + lineMicros(1);
+            sleepUntilMicros(dueUs);
+        }
         if (::write(m_fd, &b, 1) != 1)
             return;
-        if (paced)
-            sleepMicros(lineMicros(1));
     }
 }
 

@@ -7,8 +7,9 @@
 //   its answers    02 31 status letter 03 check (status 31 accepted, 30 refused; the letter
 //                  of the last command frame for a block; check = XOR of bytes 1 to 4)
 //
-// It answers no sooner than a 38400-baud line would carry the frame and its answer (at
-// least 15 ms), because the program clears its input right after writing a block.
+// It answers no sooner than a 38400-baud line would carry the frame and its answer, and
+// never sooner than a turnaround floor (15 ms unless lowered) after the frame's last byte,
+// because the program clears its input right after writing a block.
 //
 //   testsupport::PtyPair pty;  if (!pty.ok()) QSKIP(...);
 //   testsupport::SimulatedScale scale(pty);       // accepts everything
@@ -46,8 +47,12 @@ public:
     void answerWithWrongCheckByte();        // the check byte of every answer is inverted
     void sendGarbageFirst(QByteArray garbage = QByteArray("\x55\x02\x31\x02\xFF", 5));
     void answerSlowly(int gapMs);           // waits gapMs before each byte of an answer
-    // Spaces every byte it writes as a 38400-baud line would (about 0.26 ms a byte).
+    // Spaces every byte it writes as a 38400-baud line would (about 0.26 ms a byte), and
+    // times an answer from the first byte of the frame, as the line carried it.
     void paceAtLineRate(bool on = true);
+    // The least time between the last byte of a frame and the answer. Only a benchmark that
+    // measures the send against the line time lowers it.
+    void setTurnaroundFloorMicros(qint64 us) { m_floorUs = us; }
 
     // Sends towards the program, in its own thread: the command frame of letter, then each
     // record as data blocks of 250 bytes numbered down to 0, then "E" (when withEnd), each
@@ -80,7 +85,7 @@ private:
 
     void run();
     void readAvailable(int waitMs);
-    void answerFrame(const QByteArray &frame);
+    void answerFrame(const QByteArray &frame, qint64 startUs);
     void writeOut(const QByteArray &bytes, int gapMs);
     void play(const QList<QByteArray> &frames);
     QByteArray takeAnswer(int quietMs);
@@ -103,6 +108,8 @@ private:
     QList<QByteArray> m_frames;
     QList<QByteArray> m_answers;
     QByteArray m_pending; // bytes of a frame not yet complete
+    qint64 m_pendingSinceUs = 0; // when the first of them arrived
+    std::atomic<qint64> m_floorUs{15'000};
 };
 
 } // namespace testsupport

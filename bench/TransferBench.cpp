@@ -1,4 +1,4 @@
-// Transfer benchmark, run by hand (not a test): ./TransferBench
+// Transfer benchmark, run by hand (not a test): build/bench/TransferBench
 //  - sending 1,000 items to the simulated scale paced at 38400 baud on a pseudo-terminal,
 //    against the line time of every byte both ways (goal: at most 1.05 times);
 //  - receiving 10,000 items into a database that already holds 10,000, in processor time per
@@ -92,6 +92,9 @@ void sendBench(bool longNames)
     scalelink::OpenPort();
     testsupport::SimulatedScale scale(pty);
     scale.paceAtLineRate(true);
+    // A real line gives the program the frame's whole line time to clear its input; on a
+    // pseudo-terminal the frame arrives at once, so keep a small turnaround of our own.
+    scale.setTurnaroundFloorMicros(1000);
     testsupport::ScriptedBoxes boxes;
     NoProgress progress;
     QElapsedTimer t;
@@ -101,13 +104,10 @@ void sendBench(bool longNames)
     const qsizetype frames = scale.framesReceived().size();
     const qsizetype bytes = scale.received().size() + 6 * frames; // every frame gets a 6-byte answer
     const double lineSeconds = double(bytes) * 10.0 / 38400.0;
-    // The simulated scale answers no sooner than 15 ms after a frame, more than the line time
-    // of a short item's frame and answer: that floor is the least the send can take.
-    const double floorSeconds = double(frames) * 0.015 + double(6 * frames) * 10.0 / 38400.0;
     std::printf("send: 1,000 items (%s names), %lld frames, %lld bytes both ways, %.3f s; line time %.3f s; "
-                "ratio %.3f (goal <= 1.05); the simulator's floor %.3f s\n",
+                "ratio %.3f (goal <= 1.05)\n",
                 longNames ? "four 104-byte" : "one short", (long long)frames, (long long)bytes, seconds, lineSeconds,
-                seconds / lineSeconds, std::max(floorSeconds, lineSeconds));
+                seconds / lineSeconds);
     scalelink::ShutDownPort();
     store::CloseDb();
 }
@@ -158,6 +158,8 @@ double receivePerRecord(int existing, int count)
 
 int main(int argc, char **argv)
 {
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     sendBench(false);
     sendBench(true);
