@@ -116,7 +116,7 @@ void OpenDbAtPath()
                 }
                 break; // open the repaired file
             }
-            if (e.number() == NotOurDatabase)
+            if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered)
                 platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
                                      platform::Icon::Exclamation);
             DbIsOpen = false;

@@ -11,6 +11,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -147,6 +151,25 @@ void removeWithJournal(const QString &path)
 
 // A fresh file under a temporary name beside target, holding the whole schema and no rows,
 // left open inside a transaction so the caller may add rows before committing.
+QFile::Permissions newFilePermissions()
+{
+    QFile::Permissions p = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser
+        | QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+#ifdef Q_OS_UNIX
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (mask & S_IWGRP)
+        p &= ~QFile::WriteGroup;
+    if (mask & S_IRGRP)
+        p &= ~QFile::ReadGroup;
+    if (mask & S_IWOTH)
+        p &= ~QFile::WriteOther;
+    if (mask & S_IROTH)
+        p &= ~QFile::ReadOther;
+#endif
+    return p;
+}
+
 struct NewFile {
     QString tempPath;
     Handle h;
@@ -160,6 +183,9 @@ struct NewFile {
             fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + tmp.errorString());
         tempPath = tmp.fileName();
         tmp.close();
+        // A temporary file is the owner's alone; the database takes the rights of the file it
+        // replaces, or those any new file of the user gets.
+        QFile::setPermissions(tempPath, QFileInfo::exists(target) ? QFile::permissions(target) : newFilePermissions());
         try {
             const int rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &h.db,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
@@ -550,6 +576,9 @@ RepairReport repairDatabase(const QString &path)
     try {
         for (const TableSpec &t : tables())
             TableSalvage(damaged.db, file.h.db, t, report).run();
+        // An empty file in place of the damaged one would look like a successful repair.
+        if (report.rowsCopied == 0 && report.unreadableTables.size() == qsizetype(tables().size()))
+            fail(dberr::NothingRecovered, u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다"_s);
         file.commit();
         sqlite3_close_v2(damaged.release());
 

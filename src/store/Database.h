@@ -20,6 +20,8 @@ inline constexpr int NoSuchTable = 3078;
 inline constexpr int Locked = 3218;         // another program holds the file
 // Any other refusal of the storage engine (disk full, I/O error ...).
 inline constexpr int StorageFailure = 3043; // "disk or network error"
+// Our own: a repair found nothing readable, so the damaged file stays where it was.
+inline constexpr int NothingRecovered = 3999;
 } // namespace dberr
 
 // Error number given when a file is not a database of this program (another engine's file,

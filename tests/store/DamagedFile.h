@@ -59,4 +59,15 @@ inline Result makeDamaged(const QString &path, int rows = 300)
     return r;
 }
 
+// Breaks the page size in the file header of a database made by makeDamaged: no table can
+// be read at all any more.
+inline void breakHeader(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadWrite))
+        return;
+    f.seek(16);
+    f.write("\x12\x34", 2);
+}
+
 } // namespace damaged

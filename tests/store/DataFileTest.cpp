@@ -41,6 +41,7 @@ private Q_SLOTS:
     void creationFailureShowsDbError();
     void damagedFileAnsweredNo();
     void damagedFileAnsweredYes();
+    void repairThatFindsNothingRefusesTheOpen();
     void otherFilesRefusedUnchanged();
     void readOnlyFileRefusedSilently();
     void missingDataFolderIsMadeAgain();
@@ -243,6 +244,25 @@ void DataFileTest::damagedFileAnsweredYes()
     QCOMPARE(rs->recordCount(), made.rows - int(made.lost.size()));
     for (int n = 1; n <= made.rows; ++n)
         QCOMPARE(rs->findFirstByNumber(u"cPluno"_s, n), !made.lost.contains(damaged::marker(n)));
+}
+
+void DataFileTest::repairThatFindsNothingRefusesTheOpen()
+{
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/bad.MDB"_s;
+    damaged::makeDamaged(path, 50);
+    damaged::breakHeader(path);
+    const QByteArray before = readAll(path);
+    answerDialog(u"bad.MDB"_s);
+    m_boxes->answer(Answer::Yes);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QVERIFY(DbPath.isEmpty());
+    QCOMPARE(m_boxes->texts(), (QStringList{u"데이터베이스가 손상되었습니다\r\n\r\n복구하시겠습니까?"_s,
+                                            u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다\r\n\r\n"_s + path}));
+    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울"_s);
+    QCOMPARE(readAll(path), before);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bad.MDB"_s});
 }
 
 void DataFileTest::otherFilesRefusedUnchanged()

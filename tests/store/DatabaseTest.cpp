@@ -14,6 +14,10 @@
 
 #include <sqlite3.h>
 
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
@@ -129,6 +133,8 @@ private Q_SLOTS:
     void openRefusesReadOnlyFile();
     void damagedFileRaises3049AndRepairs();
     void repairSurvivesRandomDamage();
+    void repairThatRecoversNothingLeavesTheFile();
+    void filesTakeTheUsersRights();
     void lockedFileRefusesWrites();
 };
 
@@ -341,11 +347,49 @@ void DatabaseTest::damagedFileRaises3049AndRepairs()
     QCOMPARE(repairDatabase(dir.filePath(u"two.MDB"_s)).backupPath, dir.filePath(u"two.MDB.bak1"_s));
 }
 
+void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    damaged::makeDamaged(path, 50);
+    damaged::breakHeader(path);
+    const QByteArray bytes = readAll(path);
+    QCOMPARE(errorOf([&] { Database::open(path); }), platform::err::DamagedDatabase);
+
+    QCOMPARE(errorOf([&] { repairDatabase(path); }), dberr::NothingRecovered);
+    QCOMPARE(readAll(path), bytes);
+    QVERIFY(!QFileInfo::exists(path + u".bak"_s));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"shop.MDB"_s});
+}
+
+void DatabaseTest::filesTakeTheUsersRights()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("file modes are a Unix matter");
+#else
+    QTemporaryDir dir;
+    const mode_t old = ::umask(022);
+    const QString made = dir.filePath(u"new.MDB"_s);
+    Database::create(made);
+    ::umask(old);
+    const auto rw = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser;
+    QCOMPARE(QFile::permissions(made), rw | QFile::ReadGroup | QFile::ReadOther);
+
+    // A repaired file keeps the rights of the file it replaces.
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    damaged::makeDamaged(path);
+    const auto shared = rw | QFile::ReadGroup | QFile::WriteGroup;
+    QVERIFY(QFile::setPermissions(path, shared));
+    repairDatabase(path);
+    QCOMPARE(QFile::permissions(path), shared);
+#endif
+}
+
 void DatabaseTest::repairSurvivesRandomDamage()
 {
     // Damage of three kinds at fixed seeds: stray bytes, a page of noise, broken page headers.
     // Whatever the damage, opening either works or refuses with 3049 or "not ours", and a
-    // repair ends with a file that opens.
+    // repair ends with a file that opens, or finds nothing and leaves the file as it was.
     QTemporaryDir dir;
     const QString base = dir.filePath(u"base.MDB"_s);
     {
@@ -390,7 +434,13 @@ void DatabaseTest::repairSurvivesRandomDamage()
                  qPrintable(QString::number(seed)));
         if (opened != platform::err::DamagedDatabase)
             continue;
-        const RepairReport report = repairDatabase(path);
+        RepairReport report;
+        const int repaired = errorOf([&] { report = repairDatabase(path); });
+        if (repaired == dberr::NothingRecovered) {
+            QCOMPARE(readAll(path), bytes);
+            continue;
+        }
+        QCOMPARE(repaired, 0);
         QVERIFY(report.rowsCopied <= 300);
         QCOMPARE(errorOf([&] { Database::open(path); }), 0);
     }
