@@ -12,7 +12,8 @@ namespace platform {
 void setUpApplication(QApplication &app)
 {
     QApplication::setApplicationName(u"movan"_s);
-    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+    // The windows are Korean whatever the desktop's language; dates and times stay in the
+    // system's own forms.
     auto *translator = new QTranslator(&app);
     if (translator->load(QLocale(QLocale::Korean), u"qtbase"_s, u"_"_s,
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

@@ -15,7 +15,11 @@ QSettings store()
 
 QString settingsValue(const QString &key, const QString &fallback)
 {
-    return store().value(key, fallback).toString();
+    // A value written by hand with a comma reads back as a list; the text is what was written.
+    const QVariant v = store().value(key, fallback);
+    if (v.metaType() == QMetaType::fromType<QStringList>())
+        return v.toStringList().join(u',');
+    return v.toString();
 }
 
 void setSettingsValue(const QString &key, const QString &value)

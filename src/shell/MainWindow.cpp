@@ -241,7 +241,7 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::updateClock()
 {
-    const QLocale locale;
+    const QLocale locale = QLocale::system();
     m_panels[2]->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
     m_panels[3]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
 }

@@ -27,6 +27,34 @@ QString withoutBlanks(const QString &s)
             q += c;
     return q;
 }
+
+// "&H1F" and "&O17": hexadecimal and octal, read as the 16-bit or 32-bit integer they fill.
+double radixVal(const QString &t)
+{
+    const QChar kind = t[1].toUpper();
+    const int base = kind == u'H' ? 16 : kind == u'O' ? 8 : 0;
+    if (base == 0)
+        return 0.0;
+    qsizetype i = 2;
+    quint64 v = 0;
+    int count = 0;
+    while (i < t.size()) {
+        const char16_t c = t[i].toUpper().unicode();
+        const int d = c >= u'0' && c <= u'9' ? c - u'0' : c >= u'A' && c <= u'F' ? c - u'A' + 10 : 99;
+        if (d >= base)
+            break;
+        v = v * quint64(base) + quint64(d);
+        ++count;
+        ++i;
+        if (v > 0xFFFFFFFFull)
+            platform::raise(platform::err::Overflow);
+    }
+    if (count == 0)
+        return 0.0;
+    if (v <= 0xFFFF)
+        return double(v > 0x7FFF ? qint64(v) - 0x10000 : qint64(v));
+    return double(v > 0x7FFFFFFF ? qint64(v) - 0x100000000LL : qint64(v));
+}
 } // namespace
 
 void ShowStatus(const QString &text, bool busy)
@@ -112,11 +140,13 @@ QString ZeroFill(const QString &s)
 
 double Val(const QString &s)
 {
-    // Val ignores blanks anywhere before and inside the number.
+    // Val ignores blanks, tabs and line ends anywhere before and inside the number.
     QString t;
     for (QChar c : s)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
             t += c;
+    if (t.size() >= 2 && t[0] == u'&')
+        return radixVal(t);
     qsizetype i = 0;
     QString num;
     if (i < t.size() && (t[i] == u'-' || t[i] == u'+'))
@@ -135,6 +165,20 @@ double Val(const QString &s)
     }
     if (!digits)
         return 0.0;
+    // An exponent, "E" or "D", counts only when digits follow it.
+    if (i < t.size() && (t[i] == u'E' || t[i] == u'e' || t[i] == u'D' || t[i] == u'd')) {
+        qsizetype j = i + 1;
+        QString exp = u"e"_s;
+        if (j < t.size() && (t[j] == u'-' || t[j] == u'+'))
+            exp += t[j++];
+        bool expDigits = false;
+        while (j < t.size() && t[j] >= u'0' && t[j] <= u'9') {
+            exp += t[j++];
+            expDigits = true;
+        }
+        if (expDigits)
+            num += exp;
+    }
     return num.toDouble();
 }
 

@@ -23,6 +23,7 @@ private Q_SLOTS:
     void windowCountFloor();
     void settingsKeepText_data();
     void settingsKeepText();
+    void settingsWrittenByHand();
 };
 
 void PlatformTest::cp949_data()
@@ -129,6 +130,19 @@ void PlatformTest::settingsKeepText()
     QCOMPARE(platform::settingsValue(u"Port"_s, u"none"_s), u"none"_s);
     platform::setSettingsValue(u"Port"_s, value);
     QCOMPARE(platform::settingsValue(u"Port"_s), value);
+}
+
+void PlatformTest::settingsWrittenByHand()
+{
+    // An operator may edit the settings file; a comma in the value must not lose the name.
+    QTemporaryDir tmp;
+    platform::setSettingsFolder(tmp.path());
+    QDir().mkpath(tmp.filePath(u"MOVAN"_s));
+    QFile f(tmp.filePath(u"MOVAN/V10.conf"_s));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[General]\nPort=COM1,COM2\n");
+    f.close();
+    QCOMPARE(platform::settingsValue(u"Port"_s), u"COM1,COM2"_s);
 }
 
 QTEST_GUILESS_MAIN(PlatformTest)

@@ -153,6 +153,13 @@ void TextHelpersTest::val_data()
     QTest::newRow("decimal") << u"-3.5kg"_s << -3.5;
     QTest::newRow("none") << u"abc"_s << 0.0;
     QTest::newRow("empty") << QString() << 0.0;
+    QTest::newRow("exponent") << u"1E3"_s << 1000.0;
+    QTest::newRow("exponent with sign") << u"25d-1"_s << 2.5;
+    QTest::newRow("letter without exponent digits") << u"12E"_s << 12.0;
+    QTest::newRow("hexadecimal") << u"&H1F"_s << 31.0;
+    QTest::newRow("hexadecimal fills 16 bits") << u"&HFFFF"_s << -1.0;
+    QTest::newRow("octal") << u"&O17"_s << 15.0;
+    QTest::newRow("ampersand alone") << u"&"_s << 0.0;
 }
 
 void TextHelpersTest::val()
