@@ -573,7 +573,9 @@ void Recordset::update()
         d->mapAdd(index, d->buffer);
         d->lastModified = index;
         d->dropEdit();
-        if (d->cur >= index) // at EOF: stays past the end
+        // At EOF the position stays past the end; so it does on a recordset that was empty,
+        // which leaves BOF and keeps EOF, so a loop "until EOF" reads no row that is not current.
+        if (d->cur >= index || position == 0)
             d->cur = index + 1;
         if (d->observer)
             d->observer->rowAppended(position);

@@ -227,8 +227,14 @@ void RecordsetTest::navigationOnEmptyAndFilled()
     QCOMPARE(errorOf([&] { rs->bookmark(); }), 3021);
     QCOMPARE(rs->absolutePosition(), -1);
 
-    for (const QString &k : {u"    30"_s, u"    10"_s, u"    20"_s})
+    // Adding to an empty recordset clears BOF but keeps EOF: still no current row.
+    addItem(*rs, u"    30"_s);
+    QVERIFY(rs->eof() && !rs->bof());
+    QCOMPARE(rs->recordCount(), 1);
+    QCOMPARE(errorOf([&] { rs->text(u"cPluno"_s); }), 3021);
+    for (const QString &k : {u"    10"_s, u"    20"_s})
         addItem(*rs, k);
+    QVERIFY(rs->eof() && !rs->bof());
     rs->requery();
     QCOMPARE(rs->recordCount(), 3);
     QVERIFY(!rs->eof() && !rs->bof());
