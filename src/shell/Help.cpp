@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <QMimeDatabase>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +20,27 @@ UrlOpener &opener()
     return o;
 }
 } // namespace
+
+bool hasDesktopViewer(const QString &path)
+{
+#ifdef Q_OS_LINUX
+    // xdg-open reports success as soon as it starts, whether or not anything can show the
+    // file; ask first whether the desktop has an application for its type.
+    const QString mime = QMimeDatabase().mimeTypeForFile(path).name();
+    QProcess query;
+    query.start(u"xdg-mime"_s, {u"query"_s, u"default"_s, mime});
+    if (!query.waitForFinished(3000)) {
+        query.kill();
+        query.waitForFinished();
+        return false;
+    }
+    return query.exitStatus() == QProcess::NormalExit && query.exitCode() == 0
+        && !query.readAllStandardOutput().trimmed().isEmpty();
+#else
+    Q_UNUSED(path);
+    return true;
+#endif
+}
 
 void setHelpOpener(UrlOpener o)
 {
@@ -35,7 +58,7 @@ void showHelp()
     bool shown = false;
     if (QFileInfo(path).isFile()) {
         const QUrl url = QUrl::fromLocalFile(path);
-        shown = opener() ? opener()(url) : QDesktopServices::openUrl(url);
+        shown = opener() ? opener()(url) : hasDesktopViewer(path) && QDesktopServices::openUrl(url);
     }
     if (!shown)
         platform::messageBox(u"도움말 파일 "_s + QDir::toNativeSeparators(path) + u"을(를) 열 수 없습니다."_s,

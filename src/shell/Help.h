@@ -11,7 +11,10 @@ QString helpFilePath();
 // Opens the help file; a missing file, or one no viewer opened, gives a box naming the path.
 void showHelp();
 
-// Test hook: replaces QDesktopServices::openUrl; empty restores it.
+// Whether the desktop names an application for files of this one's type.
+bool hasDesktopViewer(const QString &path);
+
+// Test hook: replaces the desktop's opener; empty restores it.
 using UrlOpener = std::function<bool(const QUrl &)>;
 void setHelpOpener(UrlOpener opener);
 

@@ -147,6 +147,8 @@ private Q_SLOTS:
     void aboutBox();
     void help_data();
     void help();
+    void desktopViewerQuery_data();
+    void desktopViewerQuery();
 
 private:
     MainWindow &start();
@@ -1020,6 +1022,35 @@ void ShellTest::help()
         QVERIFY2(m_boxes->shown().front().text.contains(path), qPrintable(m_boxes->shown().front().text));
         QCOMPARE(m_boxes->shown().front().title, kTitle);
     }
+}
+
+void ShellTest::desktopViewerQuery_data()
+{
+    QTest::addColumn<QString>("script"); // body of a stand-in xdg-mime; empty: none on PATH
+    QTest::addColumn<bool>("viewer");
+    QTest::newRow("application named") << u"echo winhelp.desktop"_s << true;
+    QTest::newRow("nothing named") << u"exit 0"_s << false;
+    QTest::newRow("query fails") << u"echo x.desktop; exit 4"_s << false;
+    QTest::newRow("no xdg-mime") << QString() << false;
+}
+
+void ShellTest::desktopViewerQuery()
+{
+    QFETCH(QString, script);
+    QFETCH(bool, viewer);
+    QTemporaryDir bin;
+    if (!script.isEmpty()) {
+        QFile f(bin.filePath(u"xdg-mime"_s));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\n" + script.toUtf8() + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit());
+    const bool found = shell::hasDesktopViewer(m_tmp->filePath(u"program/Pelk_mov.hlp"_s));
+    qputenv("PATH", path);
+    QCOMPARE(found, viewer);
 }
 
 int main(int argc, char **argv)
