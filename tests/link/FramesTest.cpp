@@ -12,11 +12,18 @@ using namespace scalelink;
 
 namespace {
 
-// "02 31 AA*3 03" -> 02 31 AA AA AA 03: hex bytes, "XX*n" repeats a byte n times.
+// "02 31 AA*3 03" -> 02 31 AA AA AA 03: hex bytes, "XX*n" repeats a byte n times, "XX-YY"
+// is the run XX, XX + 1, ..., YY.
 QByteArray bytes(const QString &text)
 {
     QByteArray out;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
+        if (const qsizetype dash = word.indexOf(u'-'); dash > 0) {
+            for (uint b = word.left(dash).toUInt(nullptr, 16), last = word.mid(dash + 1).toUInt(nullptr, 16);
+                 b <= last; ++b)
+                out.append(char(b));
+            continue;
+        }
         const qsizetype star = word.indexOf(u'*');
         const int times = star < 0 ? 1 : word.mid(star + 1).toInt();
         const char b = char(word.left(star < 0 ? word.size() : star).toUInt(nullptr, 16));
@@ -130,34 +137,44 @@ private Q_SLOTS:
         QCOMPARE(m_line.written(), frame);
     }
 
-    // Records cut into blocks: every byte of the record is AA, so the data's XOR is AA for
-    // an odd count and 00 for an even one; check = 31 ^ N ^ C ^ data ^ 03.
+    // Records cut into blocks. Byte i of the record is i mod 251, so every block starts at a
+    // value of its own and a slice taken from the wrong place shows: positions 250, 500, 750
+    // and 1000 hold FA, F9, F8 and F7. Check = 31 ^ N ^ C ^ data ^ 03, worked out per row.
     void goldenBlocks_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("frames");
-        const QString b4 = u"02 31 04 FA AA*250 03 CC "_qs, b3 = u"02 31 03 FA AA*250 03 CB "_qs,
-                      b2 = u"02 31 02 FA AA*250 03 CA "_qs, b1 = u"02 31 01 FA AA*250 03 C9 "_qs;
+        // Positions 0..249 as block 1.
+        const QString first1 = u"02 31 01 FA 00-F9 03 C8 "_qs;
         const QList<std::pair<int, QString>> rows = {
-            {1, u"02 31 00 01 AA 03 99"_qs},
-            {250, u"02 31 00 FA AA*250 03 C8"_qs},
-            {251, b1 + u"02 31 00 01 AA 03 99"_qs},
-            {274, b1 + u"02 31 00 18 AA*24 03 2A"_qs},
-            {500, b1 + u"02 31 00 FA AA*250 03 C8"_qs},
-            {1024, b4 + b3 + b2 + b1 + u"02 31 00 18 AA*24 03 2A"_qs},
+            {1, u"02 31 00 01 00 03 33"_qs},
+            {250, u"02 31 00 FA 00-F9 03 C9"_qs},
+            // Position 250 alone.
+            {251, first1 + u"02 31 00 01 FA 03 C9"_qs},
+            // 250..273.
+            {274, first1 + u"02 31 00 18 FA 00-16 03 C7"_qs},
+            // 250..499.
+            {500, first1 + u"02 31 00 FA FA 00-F8 03 CA"_qs},
+            // 0..249, 250..499, 500..749, 750..999, 1000..1023.
+            {1024, u"02 31 04 FA 00-F9 03 CD "
+                   u"02 31 03 FA FA 00-F8 03 C9 "
+                   u"02 31 02 FA F9 FA 00-F7 03 C9 "
+                   u"02 31 01 FA F8 F9 FA 00-F6 03 C5 "
+                   u"02 31 00 18 F7 F8 F9 FA 00-13 03 26"_qs},
         };
         for (const auto &[length, frames] : rows)
-            QTest::addRow("%d bytes: %s", length, qPrintable(frames)) << length << bytes(frames);
+            QTest::addRow("%d bytes", length) << length << bytes(frames);
     }
     void goldenBlocks()
     {
         QFETCH(int, length);
         QFETCH(QByteArray, frames);
-        m_data.fill(0xAA);
+        for (size_t i = 0; i < m_data.size(); ++i)
+            m_data[i] = quint8(i % 251);
         m_data[size_t(length)] = 0x55; // never sent
         script(QList<QByteArray>(6, ack('I')));
         QCOMPARE(int(SendBlocks(m_line, CommandLetter::Item, qint16(length), m_data)), 49);
-        QCOMPARE(m_line.written(), frames);
+        QCOMPARE(m_line.written().toHex(' '), frames.toHex(' '));
         // Cleared after each block's last byte, before its answer.
         QCOMPARE(m_line.clears(), (length + 249) / 250);
     }
