@@ -54,6 +54,18 @@ void OpenDatabase::dropTable(const QString &table)
     QCOMPARE(sqlite3_exec(store::OpenDb->handle(), sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
 }
 
+void OpenDatabase::setUnchecked(const QString &table, const QString &field, const QString &text)
+{
+    const QByteArray sql = "UPDATE \"" + table.toUtf8() + "\" SET \"" + field.toUtf8() + "\" = ?1";
+    sqlite3_stmt *stmt = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(store::OpenDb->handle(), sql.constData(), -1, &stmt, nullptr), SQLITE_OK);
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_bind_text(stmt, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(stmt);
+    sqlite3_finalize(stmt);
+    QCOMPARE(rc, SQLITE_DONE);
+}
+
 QByteArray hex(const char *text)
 {
     QByteArray out;

@@ -26,6 +26,9 @@ public:
     QList<Row> rows(const QString &table);
     // Drops a table, as a file written by other means may lack one.
     void dropTable(const QString &table);
+    // Sets field of every row of table to text without the field's width check, as a file
+    // written by other means may hold a longer text.
+    void setUnchecked(const QString &table, const QString &field, const QString &text);
 
 private:
     testsupport::TempDatabase m_temp;

@@ -2,6 +2,7 @@
 // result and failure box, over a scripted line.
 #include "Fixture.h"
 #include "ScaleScript.h"
+#include "Golden.h"
 #include "ScriptedBoxes.h"
 #include "platform/MainWindow.h"
 #include "platform/WindowCount.h"
@@ -67,6 +68,8 @@ class SendTest : public QObject {
 private Q_SLOTS:
     void outcomes_data();
     void outcomes();
+    void switchTexts_data();
+    void switchTexts();
     void missingTable();
     void editorsFormatUntouched();
     void windows();
@@ -162,6 +165,71 @@ void SendTest::outcomes()
     QCOMPARE(progress.sent, sent);
     QCOMPARE(progress.percent, percent);
     QCOMPARE(boxes.unexpected(), 0);
+}
+
+// One switch of the default row stored as text: what the scale gets, every box (text | title)
+// and the row afterwards. Defaults: switch 66 is 49, switch 68 is 01, switch 70 is 00.
+void SendTest::switchTexts_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("wire");
+    QTest::addColumn<QByteArray>("record"); // the record the scale got; empty: none
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<int>("sent");
+
+    const QByteArray sw = fixture::hex(golden::kDefaultSwitchRecord);
+    const QString ok = u"자료를 모두 전송하였습니다.\r\n|"_s + tag("Junsong");
+    const QString overflow = u"오버플로(6) 에러입니다.|"_s + tag("Junsong_Config");
+    const QString conversion = u"변환오류|"_s + QString::fromUtf16(platform::kDefaultTitle);
+    // The scale took the letter but gets no block and no "E".
+    QTest::newRow("100 is 256: overflow") << u"cSw070"_s << u"100"_s << u"C"_s << QByteArray()
+                                          << QStringList{overflow} << 0;
+    QTest::newRow("7FFF is 32767: overflow") << u"cSw070"_s << u"7FFF"_s << u"C"_s << QByteArray()
+                                             << QStringList{overflow} << 0;
+    QTest::newRow("0FF is 255: three characters that fit")
+        << u"cSw068"_s << u"0FF"_s << u"C R E"_s << QByteArray(sw).replace(68, 1, fixture::hex("FF"))
+        << QStringList{ok} << 1;
+    // Beyond what the conversion holds: its own box, the switch goes out as 00, the rest as stored.
+    QTest::newRow("8000: conversion box, 00 sent")
+        << u"cSw066"_s << u"8000"_s << u"C R E"_s << QByteArray(sw).replace(66, 1, fixture::hex("00"))
+        << QStringList{conversion, ok} << 1;
+    QTest::newRow("ffff: conversion box, 00 sent")
+        << u"cSw066"_s << u"ffff"_s << u"C R E"_s << QByteArray(sw).replace(66, 1, fixture::hex("00"))
+        << QStringList{conversion, ok} << 1;
+}
+
+void SendTest::switchTexts()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, wire);
+    QFETCH(QByteArray, record);
+    QFETCH(QStringList, boxes);
+    QFETCH(int, sent);
+
+    fixture::OpenDatabase db;
+    db.add(u"Config"_s, fixture::defaultSwitches());
+    // Longer than the field takes: only a file written by other means holds such a text.
+    db.setUnchecked(u"Config"_s, field, text);
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes shownBoxes;
+    Progress progress;
+    transfer::runSend(Kind::Config, progress);
+
+    QCOMPARE(script.summary(), wire);
+    QCOMPARE(script.records().value(0).toHex(' '), record.toHex(' '));
+    QStringList shown;
+    for (const platform::ShownBox &b : shownBoxes.shown()) {
+        shown.append(b.text + u'|' + b.title);
+        QCOMPARE(b.buttons, platform::Buttons::Ok);
+    }
+    QCOMPARE(shown, boxes);
+    QCOMPARE(progress.total, 1);
+    QCOMPARE(progress.sent, sent);
+    QCOMPARE(shownBoxes.unexpected(), 0);
+    // Only the copy read is upper-cased.
+    QCOMPARE(db.rows(u"Config"_s).value(0).value(field), text);
 }
 
 void SendTest::missingTable()
