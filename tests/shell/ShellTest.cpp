@@ -1,4 +1,7 @@
+#include "Fixture.h"
+#include "Golden.h"
 #include "PtyPair.h"
+#include "SimulatedScale.h"
 #include "ScriptedBoxes.h"
 
 #include "link/SerialPort.h"
@@ -149,6 +152,7 @@ private Q_SLOTS:
     void help();
     void desktopViewerQuery_data();
     void desktopViewerQuery();
+    void receiveAndSendThroughTheMenus();
 
 private:
     MainWindow &start();
@@ -1051,6 +1055,46 @@ void ShellTest::desktopViewerQuery()
     const bool found = shell::hasDesktopViewer(m_tmp->filePath(u"program/Pelk_mov.hlp"_s));
     qputenv("PATH", path);
     QCOMPARE(found, viewer);
+}
+
+void ShellTest::receiveAndSendThroughTheMenus()
+{
+    // The real send and receive windows behind the menus, against the simulated scale: an item
+    // received into a new file goes out again byte for byte.
+    testsupport::PtyPair pty;
+    if (!pty.ok())
+        QSKIP(qPrintable(pty.error()));
+    platform::setSettingsValue(u"Port"_s, pty.slavePath());
+    MainWindow &w = start();
+    QVERIFY(scalelink::PortIsOpen);
+    testsupport::SimulatedScale scale(pty);
+    const QByteArray apple = fixture::hex(golden::kAppleRecord);
+
+    m_chosen = QDir::current().filePath(u"shop"_s); // the dialog gives a full path
+    // The receive waits for the scale's first frame; the scale starts once it does.
+    QTimer::singleShot(300, [&] { scale.playSend('I', {apple}); });
+    trigger(u"mnu_Backup_Item"_s);
+    QVERIFY(scale.waitUntilPlayed(5000));
+    QVERIFY(scale.playSucceeded());
+    QVERIFY(store::DbIsOpen);
+    QCOMPARE(store::DbPath, QDir::current().filePath(u"shop.MDB"_s));
+    QCOMPARE(m_boxes->texts(), QStringList{u"자료를 모두 수신 저장하였습니다."_s});
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(w.panelText(1), u"준비 "_s);
+
+    m_boxes->clear();
+    scale.clearLog();
+    QTimer::singleShot(0, [] {
+        auto *song = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(song && song->objectName() == u"frmSong1"_s);
+        song->findChild<QPushButton *>(u"cmdSend"_s)->click();
+    });
+    trigger(u"mnu_Junsong_Item"_s);
+    QCOMPARE(m_boxes->texts(), QStringList{u"자료를 모두 전송하였습니다.\r\n"_s});
+    QCOMPARE(scale.commandsReceived(), QByteArray("IE"));
+    QCOMPARE(scale.recordsReceived(), QList<QByteArray>{apple});
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(m_boxes->unexpected(), 0);
 }
 
 int main(int argc, char **argv)
