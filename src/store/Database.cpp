@@ -93,10 +93,10 @@ QString literal(QStringView text)
 }
 
 // The rules the file can carry itself, so that another tool writing it keeps them.
-QString createTableSql(const TableSpec &t)
+QString createTableSql(const TableDef &t)
 {
     QStringList columns;
-    for (const FieldSpec &f : t.fields) {
+    for (const FieldDef &f : t.fields) {
         QString c = quoted(f.name) + u" TEXT"_s;
         if (f.required)
             c += u" NOT NULL"_s;
@@ -109,7 +109,7 @@ QString createTableSql(const TableSpec &t)
     return u"CREATE TABLE "_s + quoted(t.name) + u" ("_s + columns.join(u", "_s) + u')';
 }
 
-QString createIndexSql(const TableSpec &t)
+QString createIndexSql(const TableDef &t)
 {
     return u"CREATE UNIQUE INDEX "_s + quoted(t.indexName) + u" ON "_s + quoted(t.name) + u'(' + quoted(t.keyField)
         + u')';
@@ -194,7 +194,7 @@ struct NewFile {
             sqlite3_extended_result_codes(h.db, 1);
             exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
             exec(h.db, u"BEGIN"_s);
-            for (const TableSpec &t : tables()) {
+            for (const TableDef &t : tables()) {
                 exec(h.db, createTableSql(t));
                 if (t.indexName)
                     exec(h.db, createIndexSql(t));
@@ -323,7 +323,7 @@ std::unique_ptr<Database> Database::open(const QString &path)
         if (rc != SQLITE_DONE)
             failSqlite(h.db, rc);
     }
-    for (const TableSpec &t : tables())
+    for (const TableDef &t : tables())
         if (!names.contains(QString::fromUtf16(t.name).toLower()))
             fail(NotOurDatabase, notOursText());
 
@@ -356,7 +356,7 @@ QString nextBackupPath(const QString &path)
 // in rowids, which the program's own writes keep dense.
 class TableSalvage {
 public:
-    TableSalvage(sqlite3 *from, sqlite3 *to, const TableSpec &table, RepairReport &report)
+    TableSalvage(sqlite3 *from, sqlite3 *to, const TableDef &table, RepairReport &report)
         : m_from(from), m_to(to), m_table(table), m_report(report)
     {
     }
@@ -466,7 +466,7 @@ private:
             present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).toLower());
         sqlite3_finalize(s);
         QStringList cols;
-        for (const FieldSpec &f : m_table.fields)
+        for (const FieldDef &f : m_table.fields)
             if (present.contains(QString::fromUtf16(f.name).toLower())) {
                 cols << quoted(f.name);
                 m_copied << QString::fromUtf16(f.name);
@@ -554,7 +554,7 @@ private:
 
     sqlite3 *m_from;
     sqlite3 *m_to;
-    const TableSpec &m_table;
+    const TableDef &m_table;
     RepairReport &m_report;
     QStringList m_copied;
     QString m_select;
@@ -574,7 +574,7 @@ RepairReport repairDatabase(const QString &path)
 
     NewFile file(path);
     try {
-        for (const TableSpec &t : tables())
+        for (const TableDef &t : tables())
             TableSalvage(damaged.db, file.h.db, t, report).run();
         // An empty file in place of the damaged one would look like a successful repair.
         if (report.rowsCopied == 0 && report.unreadableTables.size() == qsizetype(tables().size()))

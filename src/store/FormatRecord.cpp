@@ -11,9 +11,9 @@ FormatFields WorkingFormat;
 
 namespace {
 
-const TableSpec &formatTable()
+const TableDef &formatTable()
 {
-    static const TableSpec *t = findTable(u"Format"_s);
+    static const TableDef *t = findTable(u"Format"_s);
     return *t;
 }
 

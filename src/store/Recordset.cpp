@@ -115,7 +115,7 @@ struct Recordset::Impl {
 
     Database *db;
     std::weak_ptr<const bool> alive;
-    const TableSpec *spec;
+    const TableDef *tableDef;
     Selection selection;
     int fieldCount;
 
@@ -151,14 +151,14 @@ struct Recordset::Impl {
     QString columnList() const
     {
         QStringList c;
-        for (const FieldSpec &f : spec->fields)
+        for (const FieldDef &f : tableDef->fields)
             c << quoted(f.name);
         return c.join(u", "_s);
     }
 
     int field(const QString &name) const
     {
-        const int i = store::fieldIndex(*spec, name);
+        const int i = store::fieldIndex(*tableDef, name);
         if (i < 0)
             platform::raise(err::UnknownField);
         return i;
@@ -173,13 +173,13 @@ struct Recordset::Impl {
         numberMaps.clear();
         cachedIndex = -1;
         livePositionsValid = false;
-        QString sql = u"SELECT rowid FROM "_s + quoted(spec->name);
+        QString sql = u"SELECT rowid FROM "_s + quoted(tableDef->name);
         if (!selection.where.isEmpty())
             sql += u" WHERE "_s + selection.where;
         sql += u" ORDER BY "_s;
         if (!selection.orderBy.isEmpty()) {
             const int f = field(selection.orderBy);
-            sql += quoted(spec->fields[size_t(f)].name) + u", "_s;
+            sql += quoted(tableDef->fields[size_t(f)].name) + u", "_s;
         }
         sql += u"rowid"_s;
         sqlite3_stmt *s = nullptr;
@@ -205,7 +205,7 @@ struct Recordset::Impl {
         if (cachedIndex == index)
             return true;
         sqlite3_stmt *s = fetch.get(*db, [this] {
-            return u"SELECT "_s + columnList() + u" FROM "_s + quoted(spec->name) + u" WHERE rowid = ?1"_s;
+            return u"SELECT "_s + columnList() + u" FROM "_s + quoted(tableDef->name) + u" WHERE rowid = ?1"_s;
         });
         sqlite3_bind_int64(s, 1, rows[size_t(index)].rowid);
         const int rc = sqlite3_step(s);
@@ -296,7 +296,7 @@ struct Recordset::Impl {
         if (it != numberMaps.end())
             return it->second;
         NumberMap &map = numberMaps[f];
-        const QString sql = u"SELECT rowid, "_s + quoted(spec->fields[size_t(f)].name) + u" FROM "_s + quoted(spec->name);
+        const QString sql = u"SELECT rowid, "_s + quoted(tableDef->fields[size_t(f)].name) + u" FROM "_s + quoted(tableDef->name);
         sqlite3_stmt *s = nullptr;
         int rc = sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &s, nullptr);
         if (rc != SQLITE_OK) {
@@ -342,7 +342,7 @@ struct Recordset::Impl {
     void validate() const
     {
         for (int i = 0; i < fieldCount; ++i) {
-            const FieldSpec &f = spec->fields[size_t(i)];
+            const FieldDef &f = tableDef->fields[size_t(i)];
             const Value &v = buffer[size_t(i)];
             if (f.required && (!v || v->isEmpty()))
                 platform::raise(err::RequiredFieldEmpty);
@@ -359,15 +359,15 @@ std::unique_ptr<Recordset> Recordset::open(Database &db, const Selection &select
 {
     if (!db.isOpen())
         fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
-    const TableSpec *spec = findTable(selection.table);
-    if (!spec || !db.hasTable(QString::fromUtf16(spec->name)))
+    const TableDef *tableDef = findTable(selection.table);
+    if (!tableDef || !db.hasTable(QString::fromUtf16(tableDef->name)))
         fail(dberr::NoSuchTable, u"입력 테이블이나 쿼리를 찾을 수 없습니다: "_s + selection.table);
     auto impl = std::make_unique<Impl>();
     impl->db = &db;
     impl->alive = db.aliveToken();
-    impl->spec = spec;
+    impl->tableDef = tableDef;
     impl->selection = selection;
-    impl->fieldCount = int(spec->fields.size());
+    impl->fieldCount = int(tableDef->fields.size());
     impl->load();
     return std::unique_ptr<Recordset>(new Recordset(std::move(impl)));
 }
@@ -377,22 +377,22 @@ std::unique_ptr<Recordset> Recordset::openTable(Database &db, const QString &tab
     return open(db, selections::table(table));
 }
 
-const TableSpec &Recordset::table() const
+const TableDef &Recordset::table() const
 {
-    return *d->spec;
+    return *d->tableDef;
 }
 
 QStringList Recordset::fieldNames() const
 {
     QStringList names;
-    for (const FieldSpec &f : d->spec->fields)
+    for (const FieldDef &f : d->tableDef->fields)
         names << QString::fromUtf16(f.name);
     return names;
 }
 
 int Recordset::fieldIndex(const QString &field) const
 {
-    return store::fieldIndex(*d->spec, field);
+    return store::fieldIndex(*d->tableDef, field);
 }
 
 bool Recordset::eof() const
@@ -503,7 +503,7 @@ void Recordset::setValue(const QString &field, const Value &value)
     const int f = d->field(field);
     if (d->mode == Impl::Mode::None)
         platform::raise(err::UpdateWithoutEdit);
-    if (value && platform::toCp949(*value).size() > d->spec->fields[size_t(f)].size)
+    if (value && platform::toCp949(*value).size() > d->tableDef->fields[size_t(f)].size)
         platform::raise(err::FieldTooLong);
     d->buffer[size_t(f)] = value;
 }
@@ -525,7 +525,7 @@ void Recordset::addNew()
     d->dropEdit();
     d->buffer.assign(size_t(d->fieldCount), std::nullopt);
     for (int i = 0; i < d->fieldCount; ++i)
-        if (const char16_t *def = d->spec->fields[size_t(i)].defaultValue)
+        if (const char16_t *def = d->tableDef->fields[size_t(i)].defaultValue)
             d->buffer[size_t(i)] = QString::fromUtf16(def);
     d->mode = Impl::Mode::Adding;
 }
@@ -552,7 +552,7 @@ void Recordset::update()
             QStringList params;
             for (int i = 0; i < d->fieldCount; ++i)
                 params << u'?' + QString::number(i + 1);
-            return u"INSERT INTO "_s + quoted(d->spec->name) + u" ("_s + d->columnList() + u") VALUES ("_s
+            return u"INSERT INTO "_s + quoted(d->tableDef->name) + u" ("_s + d->columnList() + u") VALUES ("_s
                 + params.join(u',') + u')';
         });
         for (int i = 0; i < d->fieldCount; ++i)
@@ -585,8 +585,8 @@ void Recordset::update()
     sqlite3_stmt *s = d->updateStmt.get(db, [this] {
         QStringList sets;
         for (int i = 0; i < d->fieldCount; ++i)
-            sets << quoted(d->spec->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
-        return u"UPDATE "_s + quoted(d->spec->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s
+            sets << quoted(d->tableDef->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
+        return u"UPDATE "_s + quoted(d->tableDef->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s
             + QString::number(d->fieldCount + 1);
     });
     for (int i = 0; i < d->fieldCount; ++i)
@@ -621,7 +621,7 @@ void Recordset::remove()
     d->dropEdit();
     const std::vector<Value> values = d->currentValues(); // 3021 / 3167
     sqlite3_stmt *s =
-        d->del.get(*d->db, [this] { return u"DELETE FROM "_s + quoted(d->spec->name) + u" WHERE rowid = ?1"_s; });
+        d->del.get(*d->db, [this] { return u"DELETE FROM "_s + quoted(d->tableDef->name) + u" WHERE rowid = ?1"_s; });
     sqlite3_bind_int64(s, 1, d->rows[size_t(d->cur)].rowid);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);

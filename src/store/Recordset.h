@@ -13,7 +13,7 @@
 namespace store {
 
 class Database;
-struct TableSpec;
+struct TableDef;
 
 using Value = std::optional<QString>; // nullopt: the field holds no value (Null)
 
@@ -62,7 +62,7 @@ public:
     Recordset(const Recordset &) = delete;
     Recordset &operator=(const Recordset &) = delete;
 
-    const TableSpec &table() const;
+    const TableDef &table() const;
     QStringList fieldNames() const;
     int fieldIndex(const QString &field) const; // -1 when unknown
 

@@ -8,9 +8,9 @@ namespace store {
 namespace {
 
 // Name and text fields take "" as a value; everything else refuses it.
-constexpr FieldSpec key(const char16_t *name, int size) { return {name, size, true, false, nullptr}; }
-constexpr FieldSpec text(const char16_t *name, int size) { return {name, size, false, true, nullptr}; }
-constexpr FieldSpec plain(const char16_t *name, int size, const char16_t *def)
+constexpr FieldDef key(const char16_t *name, int size) { return {name, size, true, false, nullptr}; }
+constexpr FieldDef text(const char16_t *name, int size) { return {name, size, false, true, nullptr}; }
+constexpr FieldDef plain(const char16_t *name, int size, const char16_t *def)
 {
     return {name, size, false, false, def};
 }
@@ -18,7 +18,7 @@ constexpr FieldSpec plain(const char16_t *name, int size, const char16_t *def)
 constexpr const char16_t *kXY = u"   0";
 constexpr const char16_t *kMj = u" 0"; // two characters in a field of three
 
-constexpr FieldSpec kItem[] = {
+constexpr FieldDef kItem[] = {
     key(u"cPluno", 6),
     text(u"cItmn1", 104),
     text(u"cItmn2", 104),
@@ -39,28 +39,28 @@ constexpr FieldSpec kItem[] = {
     plain(u"cJunb4", 1, u"1"),
 };
 
-constexpr FieldSpec kKanggo[] = {
+constexpr FieldDef kKanggo[] = {
     key(u"cMesno", 2),
     text(u"cMesg1", 104),
     plain(u"cJunb1", 1, u"1"),
 };
 
-constexpr FieldSpec kJumju[] = {
+constexpr FieldDef kJumju[] = {
     plain(u"cShopn", 97, nullptr),
     plain(u"cAddrn", 97, nullptr),
 };
 
-constexpr FieldSpec kPreset[] = {
+constexpr FieldDef kPreset[] = {
     key(u"cPreno", 2),
     plain(u"cPretp", 2, u" 0"),
     plain(u"cPredt", 6, u"     0"),
     text(u"cPreit", 104),
 };
 
-constexpr FieldSpec xp(const char16_t *name) { return plain(name, 4, kXY); }
-constexpr FieldSpec mj(const char16_t *name) { return plain(name, 3, kMj); }
+constexpr FieldDef xp(const char16_t *name) { return plain(name, 4, kXY); }
+constexpr FieldDef mj(const char16_t *name) { return plain(name, 3, kMj); }
 
-constexpr FieldSpec kFormat[] = {
+constexpr FieldDef kFormat[] = {
     key(u"cFmtno", 2),
     xp(u"cFhdxp"), xp(u"cFhdyp"),
     xp(u"cBarxp"), xp(u"cBaryp"), plain(u"cBarrt", 1, u"0"), xp(u"cBarht"),
@@ -113,7 +113,7 @@ const char16_t *switchDefault(int n)
 
 struct ConfigFields {
     std::array<std::u16string, kSwitchCount> names;
-    std::array<FieldSpec, kSwitchCount> fields;
+    std::array<FieldDef, kSwitchCount> fields;
     ConfigFields()
     {
         for (int n = 0; n < kSwitchCount; ++n) {
@@ -131,7 +131,7 @@ const ConfigFields &configFields()
 }
 
 struct Tables {
-    std::array<TableSpec, 6> all;
+    std::array<TableDef, 6> all;
     Tables()
         : all{{
               {u"Item", kItem, u"cPluno", u"idxItem"},
@@ -147,21 +147,21 @@ struct Tables {
 
 } // namespace
 
-std::span<const TableSpec> tables()
+std::span<const TableDef> tables()
 {
     static const Tables t;
     return t.all;
 }
 
-const TableSpec *findTable(const QString &name)
+const TableDef *findTable(const QString &name)
 {
-    for (const TableSpec &t : tables())
+    for (const TableDef &t : tables())
         if (name.compare(QStringView(t.name), Qt::CaseInsensitive) == 0)
             return &t;
     return nullptr;
 }
 
-int fieldIndex(const TableSpec &table, const QString &field)
+int fieldIndex(const TableDef &table, const QString &field)
 {
     for (size_t i = 0; i < table.fields.size(); ++i)
         if (field.compare(QStringView(table.fields[i].name), Qt::CaseInsensitive) == 0)
@@ -169,7 +169,7 @@ int fieldIndex(const TableSpec &table, const QString &field)
     return -1;
 }
 
-const FieldSpec *findField(const TableSpec &table, const QString &field)
+const FieldDef *findField(const TableDef &table, const QString &field)
 {
     const int i = fieldIndex(table, field);
     return i < 0 ? nullptr : &table.fields[size_t(i)];

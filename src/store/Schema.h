@@ -8,7 +8,7 @@
 
 namespace store {
 
-struct FieldSpec {
+struct FieldDef {
     const char16_t *name;
     int size;                       // greatest length, in bytes of code page 949
     bool required;                  // a row must hold a value
@@ -16,17 +16,17 @@ struct FieldSpec {
     const char16_t *defaultValue;   // nullptr: no default
 };
 
-struct TableSpec {
+struct TableDef {
     const char16_t *name;
-    std::span<const FieldSpec> fields;
+    std::span<const FieldDef> fields;
     const char16_t *keyField;   // nullptr: no key and no index
     const char16_t *indexName;  // "idxItem" ...
 };
 
 // Item, Kanggo, Jumju, Preset, Format, Config, in the order they are created.
-std::span<const TableSpec> tables();
-const TableSpec *findTable(const QString &name); // case-insensitive, as the engine names them
-const FieldSpec *findField(const TableSpec &table, const QString &field); // case-insensitive
-int fieldIndex(const TableSpec &table, const QString &field);             // -1 when unknown
+std::span<const TableDef> tables();
+const TableDef *findTable(const QString &name); // case-insensitive, as the engine names them
+const FieldDef *findField(const TableDef &table, const QString &field); // case-insensitive
+int fieldIndex(const TableDef &table, const QString &field);             // -1 when unknown
 
 } // namespace store

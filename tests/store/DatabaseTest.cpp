@@ -144,12 +144,12 @@ void DatabaseTest::schemaDataMatchesTheTables()
     const auto actual = tables();
     QCOMPARE(qsizetype(actual.size()), expected.size());
     for (qsizetype t = 0; t < expected.size(); ++t) {
-        const TableSpec &spec = actual[size_t(t)];
-        QCOMPARE(QString::fromUtf16(spec.name), expected[t].first);
-        QCOMPARE(qsizetype(spec.fields.size()), expected[t].second.size());
+        const TableDef &tableDef = actual[size_t(t)];
+        QCOMPARE(QString::fromUtf16(tableDef.name), expected[t].first);
+        QCOMPARE(qsizetype(tableDef.fields.size()), expected[t].second.size());
         for (qsizetype i = 0; i < expected[t].second.size(); ++i) {
             const Field &want = expected[t].second[i];
-            const FieldSpec &got = spec.fields[size_t(i)];
+            const FieldDef &got = tableDef.fields[size_t(i)];
             QCOMPARE(QString::fromUtf16(got.name), want.name);
             QCOMPARE(got.size, want.size);
             QCOMPARE(got.required, want.required);
@@ -280,7 +280,7 @@ void DatabaseTest::openRefusesOtherFiles()
         if (kind == u"foreign"_s) {
             sqlite3_exec(db, "CREATE TABLE notes (t TEXT); INSERT INTO notes VALUES ('x')", nullptr, nullptr, nullptr);
         } else {
-            for (const TableSpec &t : tables())
+            for (const TableDef &t : tables())
                 if (QStringView(t.name) != u"Config")
                     sqlite3_exec(db, (u"CREATE TABLE "_s + QString::fromUtf16(t.name) + u" (a TEXT)"_s).toUtf8(),
                                  nullptr, nullptr, nullptr);

@@ -92,7 +92,7 @@ Row defaultFormat()
         u"9999", u" 317", u"  3",  u"9999", u" 214", u"  6",
     };
     Row r;
-    const store::TableSpec *t = store::findTable(u"Format"_s);
+    const store::TableDef *t = store::findTable(u"Format"_s);
     for (int i = 0; i < 61; ++i)
         r[QString::fromUtf16(t->fields[size_t(i)].name)] = QString::fromUtf16(texts[i]);
     return r;
@@ -101,8 +101,8 @@ Row defaultFormat()
 Row defaultSwitches()
 {
     Row r;
-    const store::TableSpec *t = store::findTable(u"Config"_s);
-    for (const store::FieldSpec &f : t->fields)
+    const store::TableDef *t = store::findTable(u"Config"_s);
+    for (const store::FieldDef &f : t->fields)
         r[QString::fromUtf16(f.name)] = QString::fromUtf16(f.defaultValue);
     return r;
 }
