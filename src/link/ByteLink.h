@@ -14,6 +14,8 @@ public:
     virtual bool writeByte(quint8 b) = 0;
     // Discards what has arrived and not yet been read.
     virtual void clearReceive() = 0;
+    // Whether bytes can pass at all; a line that is not open only ever times out.
+    virtual bool isOpen() const { return true; }
 };
 
 // The serial port of SerialPort.h as a ByteLink.

@@ -118,6 +118,7 @@ public:
     bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
     bool writeByte(quint8 b) override { return WriteByte(b); }
     void clearReceive() override { ClearReceive(); }
+    bool isOpen() const override { return PortIsOpen; }
 };
 
 SerialLink g_serialLink;

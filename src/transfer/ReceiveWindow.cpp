@@ -2,7 +2,6 @@
 
 #include "link/ByteLink.h"
 #include "link/Frames.h"
-#include "link/SerialPort.h"
 #include "platform/Desktop.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
@@ -118,7 +117,7 @@ void frmSusin::run()
         QCoreApplication::processEvents();
         return m_cancelled;
     };
-    const bool noPort = &scalelink::currentLink() == &scalelink::serialLink() && !scalelink::PortIsOpen;
+    const bool noPort = !scalelink::currentLink().isOpen();
 
     QString failure;
     bool normalEnd = false;
