@@ -397,7 +397,6 @@ void MainWindow::closeDatabaseForNewFile()
 {
     if (store::DbIsOpen) {
         store::CloseDb();
-        store::DbIsOpen = false;
         setCaption(u"MOVAN   "_s);
     }
 }
