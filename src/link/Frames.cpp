@@ -152,11 +152,10 @@ FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, 
                          const CancelCheck &cancel)
 {
     // Only blocks that arrived intact count: top is the highest of them, and block 0
-    // completes the record only when every block from top down to 1 is among them and no
-    // damaged block is still waiting to be sent again.
+    // completes the record only when every block from top down to 1 is among them. A damaged
+    // block counts for nothing, its number included: that may be the byte that was damaged.
     int top = 0;
     std::bitset<HighestReceivedBlock + 1> intact;
-    std::bitset<HighestReceivedBlock + 1> damaged;
     std::array<quint8, BlockSize> block{};
 
     auto read = [&link](quint8 &b) {
@@ -227,8 +226,6 @@ FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, 
             return FrameResult::TimeOut;
         if (check != x) {
             // Neither the buffer nor top changes; the scale may send the block again.
-            if (n > 0)
-                damaged.set(n);
             sendAnswer(link, AnswerStatus::Nak, letter);
             continue;
         }
@@ -238,10 +235,8 @@ FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, 
             intact.reset();
             top = n;
         }
-        damaged.reset(n);
         bool complete = true;
         if (n == 0) {
-            complete = damaged.none();
             for (int k = 1; k <= top; ++k)
                 complete = complete && intact.test(k);
         }
@@ -249,6 +244,11 @@ FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, 
         if (!complete)
             return FrameResult::Framing;
         std::copy_n(block.begin(), size, data.begin() + at);
+        // A short block above 0 leaves a gap in its slot; no byte of an earlier record may
+        // stay in it.
+        if (n > 0 && size < BlockSize)
+            std::fill(data.begin() + at + size, data.begin() + std::min<qsizetype>(at + BlockSize, data.size()),
+                      quint8(0));
         intact.set(n);
         if (n == 0) {
             length = qint16(top * BlockSize + size);

@@ -226,18 +226,24 @@ private Q_SLOTS:
                                              << -1 << QByteArray();
         QTest::newRow("02 31 00 02 AA (then silence)") << bytes(u"02 31 00 02 AA"_qs) << 'I'
                                                        << int(FrameResult::TimeOut) << 'I' << -1 << QByteArray();
-        // Block 1 damaged and never sent again: block 0 is refused and nothing is passed on.
+        // A damaged block does not raise the record's highest block, whatever number it
+        // carries: block 0 after it stands alone and completes a record of its own.
         QTest::newRow("02 31 01 FA AA*250 03 00 + 02 31 00 01 AA 03 99")
-            << bytes(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing)
-            << 'I' << -1 << nak('I') + nak('I');
+            << bytes(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record)
+            << 'I' << 1 << nak('I') + ack('I');
         // Block 1 damaged, then sent again intact: the record completes.
         QTest::newRow("02 31 01 FA AA*250 03 00 + blocks 1 and 0")
             << bytes(u"02 31 01 FA AA*250 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
             << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
-        // A damaged block 5 never sent again keeps the record from completing.
+        // A damaged block counts for nothing, its number included (here block 1 read as 5):
+        // blocks 1 and 0 intact complete the record.
         QTest::newRow("02 31 05 01 AA 03 00 + blocks 1 and 0")
             << bytes(u"02 31 05 01 AA 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
-            << int(FrameResult::Framing) << 'I' << -1 << nak('I') + ack('I') + nak('I');
+            << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
+        // Block 1 never arrived between block 2 and block 0: refused, nothing passed on.
+        QTest::newRow("02 31 02 01 AA 03 9B + 02 31 00 01 AA 03 99")
+            << bytes(u"02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
+            << -1 << ack('I') + nak('I');
         // Block 2 after block 1: block 1 was placed for a lower top and is no longer in place.
         QTest::newRow("blocks 1, 2, 0")
             << bytes(u"02 31 01 01 AA 03 98 02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I'
@@ -282,6 +288,23 @@ private Q_SLOTS:
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_data.data()), 274), record);
         // No byte of an earlier record is left behind the new one.
         QVERIFY(std::all_of(m_data.begin() + 274, m_data.end(), [](quint8 b) { return b == 0; }));
+    }
+
+    void shortBlockLeavesNoOldBytes()
+    {
+        // A 250-byte record of AA, then one whose block 1 carries a single byte: the rest of
+        // block 1's slot is zeros, not the AA of the record before.
+        m_line.feed(bytes(u"02 31 00 FA AA*250 03 C8  02 31 01 01 01 03 33  02 31 00 01 02 03 31"_qs));
+        CommandLetter letter = CommandLetter::Item;
+        qint16 length = 0;
+        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
+        QCOMPARE(length, qint16(250));
+        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
+        QCOMPARE(length, qint16(251));
+        QCOMPARE(m_data[0], quint8(0x01));
+        QVERIFY(std::all_of(m_data.begin() + 1, m_data.begin() + 250, [](quint8 b) { return b == 0; }));
+        QCOMPARE(m_data[250], quint8(0x02));
+        QCOMPARE(m_line.written(), ack('I').repeated(3));
     }
 
     // Blocks 12 down to 1 of 250 bytes, then block 0: 73 bytes end at 3072, 74 would not fit.
