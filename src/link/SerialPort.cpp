@@ -141,6 +141,19 @@ void setCurrentLink(ByteLink *link)
     g_currentLink = link;
 }
 
+namespace {
+QString &deviceFolder()
+{
+    static QString folder = u"/dev"_s;
+    return folder;
+}
+} // namespace
+
+void setDeviceFolder(const QString &folder)
+{
+    deviceFolder() = folder.isEmpty() ? u"/dev"_s : folder;
+}
+
 QString devicePath(const QString &portName)
 {
     static const QRegularExpression com(u"^COM([1-9][0-9]*)$"_s);
@@ -148,11 +161,11 @@ QString devicePath(const QString &portName)
         bool ok = false;
         const int n = m.captured(1).toInt(&ok);
         if (ok)
-            return u"/dev/ttyS%1"_s.arg(n - 1);
+            return deviceFolder() + u"/ttyS%1"_s.arg(n - 1);
     }
     if (portName.startsWith(u'/'))
         return portName;
-    return u"/dev/"_s + portName;
+    return deviceFolder() + u'/' + portName;
 }
 
 void OpenPort()

@@ -14,6 +14,9 @@ extern bool PortIsOpen;
 // The device path a port name stands for: "COM<n>" is /dev/ttyS<n-1>, a name beginning
 // with "/" is used as it stands, any other name is taken under /dev/.
 QString devicePath(const QString &portName);
+// Tests point "COM<n>" and bare names into a folder of their own, so they never open the
+// machine's real ports; empty restores /dev.
+void setDeviceFolder(const QString &folder);
 
 // Opens PortName exclusively as a serial terminal at 38400 8N1, raw, no flow control.
 // On failure shows "통신포트 열기 실패" and leaves PortIsOpen false.

@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDialog>
-#include <QEventLoop>
 #include <QLabel>
 #include <QLocale>
 #include <QMdiArea>
@@ -63,21 +62,22 @@ struct ToolButton {
     const char16_t *key; // nullptr: a separator
     const char16_t *tip;
     int picture;
+    const char16_t *control; // the menu entry whose command the button runs; nullptr: none
 };
 
 constexpr ToolButton kToolbar[] = {
-    {u"File_Open", u"화일 열기", 1},
-    {nullptr, nullptr, 0},
-    {u"File_Port", u"통신 설정", 2},
-    {nullptr, nullptr, 0},
-    {u"Input_Item", u"단품 등록", 7},
-    {nullptr, nullptr, 0},
-    {u"Junsong_Total", u"전부 송신", 4},
-    {u"Junsong_Item_Suntaek", u"선택 송신", 5},
-    {nullptr, nullptr, 0},
-    {u"Backup_Total", u"전부 수신", 6},
-    {nullptr, nullptr, 0},
-    {u"Exit", u"종료", 3},
+    {u"File_Open", u"화일 열기", 1, u"mnu_File_Open"},
+    {nullptr, nullptr, 0, nullptr},
+    {u"File_Port", u"통신 설정", 2, u"mnu_File_Port"},
+    {nullptr, nullptr, 0, nullptr},
+    {u"Input_Item", u"단품 등록", 7, u"mnu_Input_Item"},
+    {nullptr, nullptr, 0, nullptr},
+    {u"Junsong_Total", u"전부 송신", 4, u"mnu_Junsong_Item"},
+    {u"Junsong_Item_Suntaek", u"선택 송신", 5, nullptr},
+    {nullptr, nullptr, 0, nullptr},
+    {u"Backup_Total", u"전부 수신", 6, u"mnu_Backup_Item"},
+    {nullptr, nullptr, 0, nullptr},
+    {u"Exit", u"종료", 3, u"mnu_Exit"},
 };
 
 } // namespace
@@ -251,8 +251,8 @@ void MainWindow::startUp()
     // A failing step is skipped; only the port reports its own failure.
     move(0, 0);
     platform::enterDataFolder();
+    store::CloseDb();
     store::DbPath.clear();
-    store::DbIsOpen = false;
     platform::OpenWindowCount = 0;
     transfer::SendKind = transfer::Kind::Item;
 
@@ -286,10 +286,7 @@ void MainWindow::shutDown()
 {
     m_shutDown = true;
     guarded([] { scalelink::ShutDownPort(); });
-    guarded([] {
-        if (store::DbIsOpen)
-            store::CloseDb();
-    });
+    guarded([] { store::CloseDb(); });
 }
 
 // --- status bar, caption and children, for the layers below -------------------------------
@@ -401,31 +398,29 @@ void MainWindow::closeDatabaseForNewFile()
     }
 }
 
-void MainWindow::fileOpen()
+void MainWindow::openFileThen(const std::function<void()> &opened, bool toFront)
 {
     if (refuseWhileWindowsOpen())
         return;
     closeDatabaseForNewFile();
     store::OpenDataFile();
+    if (toFront)
+        bringToFront();
     if (store::DbIsOpen)
-        openEditor(Editor::Item);
+        opened();
     else
         platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
     store::ShowStatus(u"준비 "_s, false);
 }
 
+void MainWindow::fileOpen()
+{
+    openFileThen([this] { openEditor(Editor::Item); }, false);
+}
+
 void MainWindow::receive()
 {
-    if (refuseWhileWindowsOpen())
-        return;
-    closeDatabaseForNewFile();
-    store::OpenDataFile();
-    bringToFront();
-    if (store::DbIsOpen)
-        transferWindows().receive ? transferWindows().receive(this) : transfer::showReceiveWindow(this);
-    else
-        platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
-    store::ShowStatus(u"준비 "_s, false);
+    openFileThen([this] { transferWindows().receive(this); }, true);
 }
 
 void MainWindow::filePort()
@@ -471,20 +466,11 @@ void MainWindow::openEditor(Editor editor)
         return;
     platform::countWindowOpened();
     open = window;
-    if (entry.modal) {
-        // The command waits until the editor has closed.
-        if (auto *dialog = qobject_cast<QDialog *>(window)) {
-            dialog->exec();
-            if (open)
-                delete window;
-        } else {
-            window->setAttribute(Qt::WA_DeleteOnClose);
-            window->setWindowModality(Qt::ApplicationModal);
-            QEventLoop loop;
-            connect(window, &QObject::destroyed, &loop, &QEventLoop::quit);
-            window->show();
-            loop.exec();
-        }
+    // A modal editor is a dialog; the command waits until it has closed.
+    if (auto *dialog = entry.modal ? qobject_cast<QDialog *>(window) : nullptr) {
+        dialog->exec();
+        if (open)
+            delete window;
     } else {
         addMdiChild(window);
     }
@@ -496,7 +482,7 @@ void MainWindow::send(transfer::Kind kind)
         return;
     transfer::SendKind = kind;
     platform::countWindowOpened();
-    transferWindows().send ? transferWindows().send(this) : transfer::showSendWindow(this);
+    transferWindows().send(this);
 }
 
 void MainWindow::showAbout()
@@ -508,19 +494,10 @@ void MainWindow::showAbout()
 void MainWindow::toolbarClicked(const QString &key)
 {
     // The first exact match runs its menu entry's command while that entry is enabled.
-    struct Route {
-        const char16_t *key;
-        const char16_t *control;
-    };
-    static constexpr Route routes[] = {
-        {u"File_Open", u"mnu_File_Open"},      {u"File_Port", u"mnu_File_Port"},
-        {u"Input_Item", u"mnu_Input_Item"},    {u"Junsong_Total", u"mnu_Junsong_Item"},
-        {u"Backup_Total", u"mnu_Backup_Item"}, {u"Exit", u"mnu_Exit"},
-    };
-    for (const Route &r : routes) {
-        if (key != QStringView(r.key))
+    for (const ToolButton &b : kToolbar) {
+        if (!b.key || !b.control || key != QStringView(b.key))
             continue;
-        QAction *entry = m_actions.value(QString::fromUtf16(r.control));
+        QAction *entry = m_actions.value(QString::fromUtf16(b.control));
         if (entry && entry->isEnabled())
             entry->trigger();
         return;

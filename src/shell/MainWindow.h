@@ -26,8 +26,8 @@ class PortWindow;
 
 // The transfer windows the send and receive commands open; tests stand them in.
 struct TransferWindows {
-    std::function<void(QWidget *frame)> send;    // empty: transfer::showSendWindow
-    std::function<void(QWidget *frame)> receive; // empty: transfer::showReceiveWindow
+    std::function<void(QWidget *frame)> send = transfer::showSendWindow;
+    std::function<void(QWidget *frame)> receive = transfer::showReceiveWindow;
 };
 TransferWindows &transferWindows();
 
@@ -74,6 +74,9 @@ private:
     bool databaseCheck() const;
     bool refuseWhileWindowsOpen() const;
     void closeDatabaseForNewFile();
+    // "파일 열기" and "자료수신": close the database, let the operator choose a file, then run
+    // opened when a database is open again.
+    void openFileThen(const std::function<void()> &opened, bool toFront);
     void updateClock();
     void fillWindowList();
     QAction *addEntry(QMenu *menu, const QString &control, const QString &text,

@@ -5,6 +5,7 @@
 #include "ScriptedBoxes.h"
 
 #include "link/SerialPort.h"
+#include "platform/App.h"
 #include "platform/FileDialog.h"
 #include "platform/MainWindow.h"
 #include "platform/Paths.h"
@@ -180,6 +181,9 @@ void ShellTest::init()
     QDir(m_tmp->path()).mkpath(u"settings"_s);
     platform::setProgramFolder(m_tmp->filePath(u"program"_s));
     platform::setSettingsFolder(m_tmp->filePath(u"settings"_s));
+    // COM1 and the like name no real device: the machine's serial ports stay untouched.
+    QDir(m_tmp->path()).mkpath(u"dev"_s);
+    scalelink::setDeviceFolder(m_tmp->filePath(u"dev"_s));
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
     m_dialogs = 0;
     m_chosen.reset();
@@ -206,6 +210,7 @@ void ShellTest::cleanup()
     platform::setFileDialogHandler({});
     shell::setHelpOpener({});
     platform::setProgramFolder({});
+    scalelink::setDeviceFolder({});
     QDir::setCurrent(QDir::tempPath());
     m_tmp.reset();
 }
@@ -289,7 +294,8 @@ void ShellTest::startUp()
     QVERIFY(QFileInfo(data).isDir());
     QCOMPARE(QDir::currentPath(), QDir(data).absolutePath());
     QCOMPARE(portFailureBoxesLeft(), QStringList());
-    QCOMPARE(countPortBoxes(), scalelink::PortIsOpen ? 0 : 1);
+    QVERIFY(!scalelink::PortIsOpen);
+    QCOMPARE(countPortBoxes(), 1);
     QCOMPARE(m_boxes->unexpected(), 0);
 }
 
@@ -322,7 +328,11 @@ void ShellTest::layout()
     // Panels 3 and 4 keep the date and the time of day themselves.
     QVERIFY(!w.panelText(3).isEmpty());
     QVERIFY(!w.panelText(4).isEmpty());
-    QVERIFY(w.panelText(4).contains(QString::number(QTime::currentTime().minute()).rightJustified(2, u'0')));
+    // The minute shown is the one just before the check or, at a minute's turn, the one after.
+    const QString shown = w.panelText(4);
+    const QTime now = QTime::currentTime();
+    const auto minuteText = [](const QTime &t) { return QString::number(t.minute()).rightJustified(2, u'0'); };
+    QVERIFY2(shown.contains(minuteText(now)) || shown.contains(minuteText(now.addSecs(-60))), qPrintable(shown));
     auto *toolbar = w.findChild<QToolBar *>(u"Toolbar1"_s);
     QVERIFY(toolbar);
     QCOMPARE(toolbar->height(), 420 / 15);
@@ -772,7 +782,8 @@ void ShellTest::toolbarRespectsDisabledEntry()
 
 void ShellTest::windowList()
 {
-    shell::editorEntry(Editor::Jumju).create = [](QWidget *) -> QWidget * { return new StandInEditor(u"점명 주소의 등록"_s); };
+    // An ampersand of a caption is text in the list, not a mnemonic.
+    shell::editorEntry(Editor::Jumju).create = [](QWidget *) -> QWidget * { return new StandInEditor(u"점명&주소"_s); };
     MainWindow &w = start();
     store::DbIsOpen = true;
     auto *menu = w.menuBar()->findChild<QMenu *>(u"mnu_Backup"_s);
@@ -787,11 +798,11 @@ void ShellTest::windowList()
     const QList<QAction *> actions = menu->actions();
     QCOMPARE(actions.size(), 4);
     QVERIFY(actions[1]->isSeparator());
-    QVERIFY(actions[2]->text().endsWith(u"점명 주소의 등록"_s));
-    QVERIFY(actions[3]->text().endsWith(u"통신 포트 설정"_s));
+    QCOMPARE(actions[2]->text(), u"&1 점명&&주소"_s);
+    QCOMPARE(actions[3]->text(), u"&2 통신 포트 설정"_s);
     QVERIFY(actions[3]->isChecked());
     actions[2]->trigger();
-    QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), u"점명 주소의 등록"_s);
+    QCOMPARE(w.mdiArea()->activeSubWindow()->windowTitle(), u"점명&주소"_s);
 
     // Closed windows leave the list; it is rebuilt, not appended to.
     port->close();
@@ -879,9 +890,10 @@ void ShellTest::portWindowUnload()
     QCOMPARE(scalelink::PortName, result);
     QCOMPARE(w.panelText(2), result);
     QCOMPARE(platform::settingsValue(u"Port"_s), result);
-    // The port was opened again: at most its one failure box.
+    // The port was opened again, and failed again: its one box.
     QCOMPARE(portFailureBoxesLeft(), QStringList());
-    QCOMPARE(countPortBoxes(), scalelink::PortIsOpen ? 0 : 1);
+    QVERIFY(!scalelink::PortIsOpen);
+    QCOMPARE(countPortBoxes(), 1);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
 }
 
@@ -897,7 +909,7 @@ void ShellTest::portWindowOnceAndNotCounted()
     QCOMPARE(w.findChildren<shell::PortWindow *>().size(), 1);
     QCOMPARE(w.mdiArea()->activeSubWindow(), port);
     // Not counted: "파일 열기" runs while it is open (the stand-in child was not counted either).
-    platform::OpenWindowCount = 0;
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
     m_boxes->clear();
     trigger(u"mnu_File_Open"_s);
     QCOMPARE(m_boxes->texts(), QStringList{kCancelled});
@@ -1100,7 +1112,7 @@ void ShellTest::receiveAndSendThroughTheMenus()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(u"movan"_s);
+    platform::setUpApplication(app);
     ShellTest test;
     return QTest::qExec(&test, argc, argv);
 }
