@@ -5,6 +5,10 @@
 
 namespace scalelink {
 
+namespace {
+
+// The length of the frame that starts at the front of bytes as the program writes them
+// (02 31 then a letter, an answer status or a block number), or 0 while incomplete.
 qsizetype programFrameLength(QByteArrayView bytes)
 {
     if (bytes.size() < 3)
@@ -21,6 +25,8 @@ qsizetype programFrameLength(QByteArrayView bytes)
         return 0;
     return bytes.size() >= need ? need : 0;
 }
+
+} // namespace
 
 bool MemoryLink::readByte(qint64 deadlineMs, quint8 &b)
 {
@@ -40,8 +46,6 @@ bool MemoryLink::readByte(qint64 deadlineMs, quint8 &b)
 
 bool MemoryLink::writeByte(quint8 b)
 {
-    if (m_writeFails)
-        return false;
     m_written.append(char(b));
     m_frame.append(char(b));
     frameCheck();

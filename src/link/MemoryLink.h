@@ -31,7 +31,6 @@ public:
     void setResponder(Responder r) { m_responder = std::move(r); }
     void setResponseDelayMs(qint64 ms) { m_responseDelayMs = ms; }
     qint64 responseDelayMs() const { return m_responseDelayMs; }
-    void setWriteFails(bool fails) { m_writeFails = fails; }
 
     const QByteArray &written() const { return m_written; }
     int clears() const { return m_clears; }
@@ -51,11 +50,6 @@ private:
     Responder m_responder;
     qint64 m_responseDelayMs = 1;
     int m_clears = 0;
-    bool m_writeFails = false;
 };
-
-// The length of the frame that starts at the front of bytes as the program writes them
-// (02 31 then a letter, an answer status or a block number), or 0 while incomplete.
-qsizetype programFrameLength(QByteArrayView bytes);
 
 } // namespace scalelink

@@ -1,7 +1,8 @@
 #pragma once
 // Answers the program's message boxes from a script and records what was shown, so a test
-// can check every box's text, title, buttons and icon. A box the script did not expect is
-// answered with its safe default and counted as unexpected.
+// can check every box's text, title, buttons and icon. A box with no queued answer gets its
+// safe default (OK, No or Cancel); one that asks a question (not an OK-only box) is then also
+// counted as unexpected.
 #include "platform/MessageBox.h"
 
 #include <deque>

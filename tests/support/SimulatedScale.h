@@ -88,7 +88,6 @@ private:
     void answerFrame(const QByteArray &frame, qint64 startUs);
     void writeOut(const QByteArray &bytes, int gapMs);
     void play(const QList<QByteArray> &frames);
-    QByteArray takeAnswer(int quietMs);
 
     int m_fd;
     std::thread m_thread;
