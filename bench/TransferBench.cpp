@@ -10,8 +10,6 @@
 #include "SimulatedScale.h"
 #include "link/SerialPort.h"
 #include "store/DataFile.h"
-#include "store/Recordset.h"
-#include "transfer/Kinds.h"
 #include "transfer/Receive.h"
 #include "transfer/SendFrame.h"
 
@@ -118,41 +116,25 @@ double receivePerRecord(int existing, int count)
     QTemporaryDir dir;
     store::OpenDb = databaseWithItems(QDir(dir.path()).filePath(u"receive.mdb"_s), existing);
     fixture::ScaleScript script;
-    QByteArray wire = fixture::commandFrame('I');
+    QList<QByteArray> records;
     for (int i = 0; i < count; ++i)
-        for (const QByteArray &b : fixture::dataBlocks(itemRecord(existing / 2 + i)))
-            wire += b;
-    wire += fixture::commandFrame('E');
-    script.line().feed(wire);
+        records.append(itemRecord(existing / 2 + i));
+    script.line().feed(fixture::kindOnTheWire('I', records) + fixture::commandFrame('E'));
 
-    static const char *const names[6] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
-    std::unique_ptr<store::Recordset> rs[6];
-    for (int i = 0; i < 6; ++i)
-        rs[i] = store::Recordset::openTable(*store::OpenDb, QString::fromLatin1(names[i]));
-    transfer::ReceiveTables tables{rs[0].get(), rs[1].get(), rs[2].get(), rs[3].get(), rs[4].get(), rs[5].get()};
+    transfer::ReceiveTables tables;
+    tables.open(*store::OpenDb);
     // The first find builds the recordset's map of key numbers, once per open: part of
     // opening, not of each record.
-    rs[0]->findFirstByNumber(u"cPluno"_s, -1);
+    tables[transfer::Kind::Item].findFirstByNumber(u"cPluno"_s, -1);
 
-    // The receive window's loop, without the window.
+    // The receive window's own loop, without the window; a decoder's failure shows a box.
+    testsupport::ScriptedBoxes boxes;
     const double start = cpuSeconds();
-    scalelink::CommandLetter letter = scalelink::CommandLetter::End;
-    qint16 length = 0;
-    int stored = 0;
-    for (;;) {
-        const scalelink::FrameResult r = scalelink::ReceiveFrame(letter, length);
-        if (r == scalelink::FrameResult::Record) {
-            stored += transfer::decodeReceived(*transfer::kindForLetter(letter), tables, length);
-            continue;
-        }
-        if (r != scalelink::FrameResult::Command || letter == scalelink::CommandLetter::End)
-            break;
-    }
+    const transfer::ReceiveEnd end = transfer::receiveLoop(tables, {}, [](const transfer::KindInfo *) {});
     const double perRecord = (cpuSeconds() - start) / count;
-    if (stored != count)
-        std::printf("receive: only %d of %d stored\n", stored, count);
-    for (auto &r : rs)
-        r->close();
+    if (end != transfer::ReceiveEnd::Complete || !boxes.shown().empty())
+        std::printf("receive: ended %d with %zu failed records\n", int(end), boxes.shown().size());
+    tables.close();
     store::CloseDb();
     return perRecord;
 }

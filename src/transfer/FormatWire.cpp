@@ -132,11 +132,8 @@ void decodeFormat(ReceiveTables &tables, qint16)
             f[size_t(e.type)] = typeText(at + 4);
     }
 
-    store::Recordset &rs = *tables.format;
-    if (rs.findFirstByNumber(u"cFmtno"_s, store::Val(f[0])))
-        rs.edit();
-    else
-        rs.addNew();
+    store::Recordset &rs = tables[Kind::Format];
+    editOrAdd(rs, u"cFmtno"_s, f[0]);
     store::StoreFormatFields(rs, f);
     rs.update();
 }

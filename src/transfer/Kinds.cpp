@@ -4,6 +4,8 @@
 
 #include <array>
 
+using namespace Qt::StringLiterals;
+
 namespace transfer {
 
 namespace {
@@ -30,6 +32,16 @@ const std::array<KindInfo, 6> kTable = {{
 }};
 
 } // namespace
+
+QString scaleTitle()
+{
+    return u"베르딘 전자저울"_s;
+}
+
+QString scaleTitle(QStringView tag)
+{
+    return scaleTitle() + u'(' + tag.toString() + u')';
+}
 
 std::span<const KindInfo> kinds()
 {

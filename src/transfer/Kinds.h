@@ -16,7 +16,7 @@ enum class Walk {
     PresetKeys, // always 40 records, keys 40 down to 1
 };
 
-struct ReceiveTables;
+class ReceiveTables;
 
 // Builds the record of one send step in XferBuf from position 0 and returns its length; 0 when
 // the row has no text to send (items and messages). rows is positioned on the record's row
@@ -40,6 +40,11 @@ struct KindInfo {
     Encoder encode;
     Decoder decode;
 };
+
+// The title of the program's own boxes, "베르딘 전자저울", and with a routine's tag after it,
+// "베르딘 전자저울(tag)".
+QString scaleTitle();
+QString scaleTitle(QStringView tag);
 
 std::span<const KindInfo> kinds(); // in the order of Kind
 const KindInfo &kindInfo(Kind kind);

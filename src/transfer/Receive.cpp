@@ -2,22 +2,23 @@
 
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-
-using namespace Qt::StringLiterals;
+#include "store/Schema.h"
 
 namespace transfer {
 
-store::Recordset *tableOf(ReceiveTables &tables, Kind kind)
+void ReceiveTables::open(store::Database &db)
 {
-    switch (kind) {
-    case Kind::Item: return tables.item;
-    case Kind::Kanggo: return tables.kanggo;
-    case Kind::Jumju: return tables.jumju;
-    case Kind::Preset: return tables.preset;
-    case Kind::Format: return tables.format;
-    case Kind::Config: return tables.config;
-    }
-    return nullptr;
+    const std::span<const store::TableDef> defs = store::tables();
+    Q_ASSERT(defs.size() == m_rs.size());
+    for (size_t i = 0; i < m_rs.size(); ++i)
+        m_rs[i] = store::Recordset::openTable(db, QString::fromUtf16(defs[i].name));
+}
+
+void ReceiveTables::close()
+{
+    for (auto &rs : m_rs)
+        if (rs)
+            rs->close();
 }
 
 bool decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
@@ -26,11 +27,38 @@ bool decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
         kind.decode(tables, length);
         return true;
     } catch (const platform::RuntimeError &e) {
-        store::Recordset *rs = tableOf(tables, kind.kind);
+        store::Recordset *rs = tables.find(kind.kind);
         if (rs && rs->editing())
             rs->cancelUpdate();
-        platform::messageBox(platform::errorText(e), u"베르딘 전자저울("_s + QString::fromUtf16(kind.receiveTag) + u')');
+        platform::messageBox(platform::errorText(e), scaleTitle(kind.receiveTag));
         return false;
+    }
+}
+
+ReceiveEnd receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &cancelCheck,
+                       const CommandSeen &onCommand)
+{
+    scalelink::CommandLetter letter = scalelink::CommandLetter::End;
+    qint16 length = 0;
+    for (;;) {
+        const scalelink::FrameResult r = scalelink::ReceiveFrame(letter, length, cancelCheck);
+        if (r == scalelink::FrameResult::Record) {
+            const KindInfo *kind = kindForLetter(letter);
+            if (!kind)
+                return ReceiveEnd::BadData;
+            decodeReceived(*kind, tables, length);
+            continue;
+        }
+        if (r == scalelink::FrameResult::Command) {
+            const KindInfo *kind = kindForLetter(letter);
+            onCommand(kind);
+            if (!kind)
+                return ReceiveEnd::Complete;
+            continue;
+        }
+        return r == scalelink::FrameResult::TimeOut     ? ReceiveEnd::TimeOut
+               : r == scalelink::FrameResult::Cancelled ? ReceiveEnd::Cancelled
+                                                        : ReceiveEnd::BadData;
     }
 }
 

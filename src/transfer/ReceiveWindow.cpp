@@ -15,8 +15,6 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <memory>
-
 using namespace Qt::StringLiterals;
 using platform::twips;
 
@@ -26,26 +24,6 @@ namespace {
 
 const QString kBadData = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
-
-struct OpenTables {
-    std::unique_ptr<store::Recordset> rs[6];
-    ReceiveTables tables;
-
-    // In the order Item, Kanggo, Jumju, Preset, Format, Config; throws when one is missing.
-    void open(store::Database &db)
-    {
-        static const char16_t *const names[6] = {u"Item", u"Kanggo", u"Jumju", u"Preset", u"Format", u"Config"};
-        for (int i = 0; i < 6; ++i)
-            rs[i] = store::Recordset::openTable(db, QString::fromUtf16(names[i]));
-        tables = {rs[0].get(), rs[1].get(), rs[2].get(), rs[3].get(), rs[4].get(), rs[5].get()};
-    }
-    void close()
-    {
-        for (auto &r : rs)
-            if (r)
-                r->close();
-    }
-};
 
 void finish()
 {
@@ -95,14 +73,14 @@ void frmSusin::closeEvent(QCloseEvent *event)
 
 void frmSusin::run()
 {
-    OpenTables open;
+    ReceiveTables tables;
     try {
         if (!store::OpenDb)
             platform::raise(platform::err::InvalidCall);
-        open.open(*store::OpenDb);
+        tables.open(*store::OpenDb);
     } catch (const platform::RuntimeError &e) {
-        open.close();
-        platform::messageBox(platform::errorText(e), u"베르딘 전자저울(frmSusin)"_s);
+        tables.close();
+        platform::messageBox(platform::errorText(e), scaleTitle(u"frmSusin"));
         finish();
         return;
     }
@@ -111,53 +89,29 @@ void frmSusin::run()
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
     show();
+    repaint();
 
     // Only the wait for a frame's first byte lets events through, so the cancel button works.
     const scalelink::CancelCheck cancelCheck = [this] {
         QCoreApplication::processEvents();
         return m_cancelled;
     };
-    const bool noPort = !scalelink::currentLink().isOpen();
-
-    QString failure;
-    bool normalEnd = false;
-    scalelink::CommandLetter letter = scalelink::CommandLetter::End;
-    qint16 length = 0;
-    if (noPort)
-        failure = kTimeOut;
-    while (!noPort) {
+    const CommandSeen onCommand = [this](const KindInfo *kind) {
+        m_kind->setText(kind ? QString::fromUtf16(kind->receiveLabel) : u"통신 END 데이터 수신중"_s);
         repaint();
-        const scalelink::FrameResult r = scalelink::ReceiveFrame(letter, length, cancelCheck);
-        if (r == scalelink::FrameResult::Record) {
-            if (const KindInfo *kind = kindForLetter(letter)) {
-                decodeReceived(*kind, open.tables, length);
-                continue;
-            }
-            failure = kBadData; // a record that no command frame announced
-            break;
-        }
-        if (r == scalelink::FrameResult::Command) {
-            if (const KindInfo *kind = kindForLetter(letter)) {
-                m_kind->setText(QString::fromUtf16(kind->receiveLabel));
-                continue;
-            }
-            m_kind->setText(u"통신 END 데이터 수신중"_s);
-            normalEnd = true;
-            break;
-        }
-        failure = r == scalelink::FrameResult::TimeOut    ? kTimeOut
-                  : r == scalelink::FrameResult::Cancelled ? u"수신이 취소되었습니다."_s
-                                                           : kBadData;
-        break;
-    }
+    };
+    const ReceiveEnd end = scalelink::currentLink().isOpen() ? receiveLoop(tables, cancelCheck, onCommand)
+                                                             : ReceiveEnd::TimeOut;
 
-    if (normalEnd) {
-        open.close();
+    if (end == ReceiveEnd::Complete) {
+        tables.close();
         finish();
         platform::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
     } else {
-        platform::messageBox(failure);
-        open.close();
+        platform::messageBox(end == ReceiveEnd::TimeOut     ? kTimeOut
+                             : end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
+                                                            : kBadData);
+        tables.close();
         finish();
     }
     m_running = false;

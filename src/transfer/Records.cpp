@@ -3,6 +3,7 @@
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
 #include "platform/RuntimeError.h"
+#include "store/Schema.h"
 #include "store/TextHelpers.h"
 #include "transfer/Numbers.h"
 
@@ -86,15 +87,6 @@ Line receivedLine(const std::vector<qint16> &markers, size_t k, qint16 recordEnd
     return line;
 }
 
-// Edits the row found by the key's number, or adds one.
-void editOrAdd(store::Recordset &rs, const QString &keyField, const QString &key)
-{
-    if (rs.findFirstByNumber(keyField, store::Val(key)))
-        rs.edit();
-    else
-        rs.addNew();
-}
-
 // The first row of a single-row table, or a new one.
 void editFirstOrAdd(store::Recordset &rs)
 {
@@ -129,6 +121,14 @@ QString field(const char16_t *name)
 }
 
 } // namespace
+
+void editOrAdd(store::Recordset &rs, const QString &keyField, const QString &key)
+{
+    if (rs.findFirstByNumber(keyField, store::Val(key)))
+        rs.edit();
+    else
+        rs.addNew();
+}
 
 // Items
 
@@ -184,7 +184,7 @@ void decodeItem(ReceiveTables &tables, qint16)
         lines[k] = k < markers.size() ? receivedLine(markers, k, recordEnd, defaultSize) : Line{u" "_s, defaultSize};
     }
 
-    store::Recordset &rs = *tables.item;
+    store::Recordset &rs = tables[Kind::Item];
     editOrAdd(rs, u"cPluno"_s, numbers[0]);
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
         rs.setValue(field(kItemNumbers[i].name), numbers[i]);
@@ -220,7 +220,7 @@ void decodeMessage(ReceiveTables &tables, qint16)
     const std::vector<qint16> markers = findLines(4, 2 + l, 2);
     const Line line = markers.empty() ? Line{u" "_s, u"1"_s} : receivedLine(markers, 0, qint16(3 + l), u"1"_s);
 
-    store::Recordset &rs = *tables.kanggo;
+    store::Recordset &rs = tables[Kind::Kanggo];
     editOrAdd(rs, u"cMesno"_s, number);
     rs.setValue(u"cMesno"_s, number);
     rs.setValue(u"cMesg1"_s, line.text);
@@ -284,7 +284,7 @@ void decodeShop(ReceiveTables &tables, qint16 length)
     if (store::AnsiLen(address) == 0)
         address = u" "_s;
 
-    store::Recordset &rs = *tables.jumju;
+    store::Recordset &rs = tables[Kind::Jumju];
     editFirstOrAdd(rs);
     rs.setValue(u"cShopn"_s, name);
     rs.setValue(u"cAddrn"_s, address);
@@ -316,11 +316,12 @@ void decodePreset(ReceiveTables &tables, qint16)
     const QString type = QString::number(XferBuf[1]).rightJustified(2, u'0');
     const QString plu = scalelink::BcdToStr(2, 6);
 
+    store::Recordset &items = tables[Kind::Item];
     store::Value name = u" "_s;
-    if (tables.item->findFirstByNumber(u"cPluno"_s, store::Val(plu)))
-        name = tables.item->value(u"cItmn1"_s);
+    if (items.findFirstByNumber(u"cPluno"_s, store::Val(plu)))
+        name = items.value(u"cItmn1"_s);
 
-    store::Recordset &rs = *tables.preset;
+    store::Recordset &rs = tables[Kind::Preset];
     editOrAdd(rs, u"cPreno"_s, number);
     rs.setValue(u"cPreno"_s, number);
     rs.setValue(u"cPretp"_s, type);
@@ -332,9 +333,12 @@ void decodePreset(ReceiveTables &tables, qint16)
 // ROM switches
 
 namespace {
+// The field of switch k, as the table names it (the switches stand in field order).
 QString switchField(int k)
 {
-    return u"cSw"_s + QString::number(k).rightJustified(3, u'0');
+    static const std::span<const store::FieldDef> fields = store::findTable(u"Config"_s)->fields;
+    Q_ASSERT(fields.size() == size_t(SwitchCount));
+    return QString::fromUtf16(fields[size_t(k)].name);
 }
 } // namespace
 
@@ -361,7 +365,7 @@ void decodeConfig(ReceiveTables &tables, qint16 length)
     for (int k = 0; k < SwitchCount; ++k)
         texts[k] = QString::number(XferBuf[k], 16).toUpper().rightJustified(2, u'0');
 
-    store::Recordset &rs = *tables.config;
+    store::Recordset &rs = tables[Kind::Config];
     editFirstOrAdd(rs);
     for (int k = 0; k < SwitchCount; ++k)
         rs.setValue(switchField(k), texts[k]);

@@ -2,18 +2,30 @@
 // The six wire records: an encoder that builds one in XferBuf from a row, and a decoder that
 // merges one received record into its table.
 #include "store/Recordset.h"
+#include "transfer/Transfer.h"
+
+#include <array>
+#include <memory>
 
 namespace transfer {
 
-// The receive's six recordsets, one per table.
-struct ReceiveTables {
-    store::Recordset *item = nullptr;
-    store::Recordset *kanggo = nullptr;
-    store::Recordset *jumju = nullptr;
-    store::Recordset *preset = nullptr;
-    store::Recordset *format = nullptr;
-    store::Recordset *config = nullptr;
+// The receive's six recordsets, one per table, indexed by the kind that writes it.
+class ReceiveTables {
+public:
+    // Opens the tables of store::tables() (in the order of Kind) on db; throws when one is
+    // missing, keeping the ones already open for close().
+    void open(store::Database &db);
+    void close();
+
+    store::Recordset &operator[](Kind kind) { return *m_rs[size_t(kind)]; }
+    store::Recordset *find(Kind kind) { return m_rs[size_t(kind)].get(); } // null when not open
+
+private:
+    std::array<std::unique_ptr<store::Recordset>, 6> m_rs;
 };
+
+// Edits the row whose keyField holds the number of key, or adds one.
+void editOrAdd(store::Recordset &rs, const QString &keyField, const QString &key);
 
 // Encoders (see Kinds.h for the contract).
 qint16 encodeItem(store::Recordset &rows, int step);

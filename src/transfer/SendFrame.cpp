@@ -15,15 +15,9 @@ namespace transfer {
 
 namespace {
 
-const QString kTitle = u"베르딘 전자저울"_s;
 const QString kCrLf = u"\r\n"_s;
 constexpr qint16 Accepted = 49;
 constexpr qint16 Refused = 48;
-
-QString tagged(const char16_t *tag)
-{
-    return kTitle + u'(' + QString::fromUtf16(tag) + u')';
-}
 
 // How the failure boxes name the record of one step.
 QString recordName(const KindInfo &kind, store::Recordset &rows, int step)
@@ -42,19 +36,18 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
 {
     bool result = false;
     try {
-        rows.moveLast();
         rows.moveFirst();
         const int total = rows.recordCount();
         progress.showTotal(total);
 
         if (kind.kind == Kind::Jumju && shopIsEmpty(rows)) {
             platform::messageBox(u"점포명 주소가 입력되지 않았습니다."_s + kCrLf + u"확인 하시길..."_s,
-                                 tagged(kind.sendTag));
+                                 scaleTitle(kind.sendTag));
             return false;
         }
 
         if (scalelink::SendCommand(kind.letter) != Accepted) {
-            platform::messageBox(u"데이터 전송에 실패하였습니다."_s, kTitle);
+            platform::messageBox(u"데이터 전송에 실패하였습니다."_s, scaleTitle());
             return false;
         }
 
@@ -71,16 +64,16 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
                 scalelink::SendCommand(scalelink::CommandLetter::End);
                 platform::messageBox(recordName(kind, rows, step) + QString::fromUtf16(kind.noTextText)
                                          + kCrLf + u"전송을 중단하였습니다."_s,
-                                     tagged(kind.sendTag));
+                                     scaleTitle(kind.sendTag));
                 return false;
             }
             const qint16 answer = scalelink::SendBlocks(kind.letter, length);
             if (answer != Accepted) {
                 const QString name = recordName(kind, rows, step) + u"의 전송에 실패하였습니다."_s + kCrLf;
                 if (answer == Refused)
-                    platform::messageBox(name + u"저울에서 에러가 남(NAK)"_s, kTitle);
+                    platform::messageBox(name + u"저울에서 에러가 남(NAK)"_s, scaleTitle());
                 else
-                    platform::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, tagged(kind.sendTag));
+                    platform::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, scaleTitle(kind.sendTag));
                 return false;
             }
             progress.showSent(i + 1, float(double(i + 1) / double(denominator) * 100.0));
@@ -90,7 +83,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
         result = true;
         scalelink::SendCommand(scalelink::CommandLetter::End);
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), tagged(kind.sendTag));
+        platform::messageBox(platform::errorText(e), scaleTitle(kind.sendTag));
         return false;
     }
     return result;
@@ -105,16 +98,16 @@ void runSend(Kind kind, SendProgress &progress)
             platform::raise(platform::err::InvalidCall);
         rows = store::Recordset::open(*store::OpenDb, info.selection());
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), tagged(u"Junsong"));
+        platform::messageBox(platform::errorText(e), scaleTitle(u"Junsong"));
         return;
     }
     if (rows->recordCount() == 0) {
         platform::messageBox(QString::fromUtf16(info.emptyText) + kCrLf + u' ' + kCrLf + u"확인하시길......"_s,
-                             tagged(u"Junsong"));
+                             scaleTitle(u"Junsong"));
         return;
     }
     if (runSendRoutine(info, *rows, progress))
-        platform::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, tagged(u"Junsong"));
+        platform::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, scaleTitle(u"Junsong"));
 }
 
 } // namespace transfer

@@ -22,7 +22,6 @@ namespace {
 struct Target {
     QTemporaryDir dir;
     std::unique_ptr<store::Database> db;
-    std::unique_ptr<store::Recordset> rs[6];
     transfer::ReceiveTables tables;
 
     Target()
@@ -31,10 +30,7 @@ struct Target {
         const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
         store::Database::create(path);
         db = store::Database::open(path);
-        static const char *const names[6] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
-        for (int i = 0; i < 6; ++i)
-            rs[i] = store::Recordset::openTable(*db, QString::fromLatin1(names[i]));
-        tables = {rs[0].get(), rs[1].get(), rs[2].get(), rs[3].get(), rs[4].get(), rs[5].get()};
+        tables.open(*db);
     }
 };
 

@@ -65,7 +65,6 @@ QList<Row> presets()
 struct KindCase {
     Kind kind;
     char letter;
-    const char *table;
     QList<Row> rows;
     QList<QByteArray> records; // golden, in the order sent
 };
@@ -78,16 +77,16 @@ QList<KindCase> cases()
     presetRecords.append(hex("02 01 00 45 67"));
     presetRecords.append(hex("01 01 00 01 23"));
     return {
-        {Kind::Item, 'I', "Item", kItems,
+        {Kind::Item, 'I', kItems,
          {hex(golden::kAppleRecord),
           hex("00 45 67 01 00 98 00 00 05 00 02 00 05 03 01 20 12 34 56 78 07 00*5 00 15 "
               "0D 0F BB E7 B0 FA 0D 06 C7 D2 C0 CE 0D 05 41 42 43 0D 0F C1 A1")}},
-        {Kind::Kanggo, 'M', "Kanggo", kMessages,
+        {Kind::Kanggo, 'M', kMessages,
          {hex("07 00 00 06 0D 06 53 41 4C 45"), hex("12 00 00 06 0D 0F C7 D2 C0 CE")}},
-        {Kind::Jumju, 'S', "Jumju", kShop, {hex("00 01 00 04 0D 06 C1 A1 00*96 00 06 0D 06 C1 D6 BC D2 00*92")}},
-        {Kind::Preset, 'P', "Preset", presets(), presetRecords},
-        {Kind::Format, 'F', "Format", {fixture::defaultFormat()}, {hex(golden::kDefaultFormatRecord)}},
-        {Kind::Config, 'C', "Config", {fixture::defaultSwitches()}, {hex(golden::kDefaultSwitchRecord)}},
+        {Kind::Jumju, 'S', kShop, {hex("00 01 00 04 0D 06 C1 A1 00*96 00 06 0D 06 C1 D6 BC D2 00*92")}},
+        {Kind::Preset, 'P', presets(), presetRecords},
+        {Kind::Format, 'F', {fixture::defaultFormat()}, {hex(golden::kDefaultFormatRecord)}},
+        {Kind::Config, 'C', {fixture::defaultSwitches()}, {hex(golden::kDefaultSwitchRecord)}},
     };
 }
 
@@ -97,15 +96,6 @@ QList<Row> sorted(QList<Row> rows)
     const auto key = [](const Row &r) { return QStringList(r.values()).join(u'|'); };
     std::sort(rows.begin(), rows.end(), [&](const Row &a, const Row &b) { return key(a) < key(b); });
     return rows;
-}
-
-QByteArray onTheWire(char letter, const QList<QByteArray> &records)
-{
-    QByteArray out = fixture::commandFrame(quint8(letter));
-    for (const QByteArray &r : records)
-        for (const QByteArray &b : fixture::dataBlocks(r))
-            out += b;
-    return out + fixture::commandFrame('E');
 }
 
 } // namespace
@@ -144,18 +134,19 @@ void EndToEndTest::sendAndReceiveBack()
         fixture::OpenDatabase db;
         for (const KindCase &c : all)
             for (const Row &r : c.rows)
-                db.add(QString::fromLatin1(c.table), r);
+                db.add(fixture::tableOf(c.kind), r);
         testsupport::SimulatedScale scale(*m_pty);
         testsupport::ScriptedBoxes boxes;
         NoProgress progress;
         for (const KindCase &c : all) {
             scale.clearLog();
             transfer::runSend(c.kind, progress);
-            QCOMPARE(scale.received().toHex(' '), onTheWire(c.letter, c.records).toHex(' '));
+            const QByteArray wire = fixture::kindOnTheWire(quint8(c.letter), c.records) + fixture::commandFrame('E');
+            QCOMPARE(scale.received().toHex(' '), wire.toHex(' '));
         }
         QCOMPARE(boxes.texts(), QStringList(6, u"자료를 모두 전송하였습니다.\r\n"_s));
         for (const KindCase &c : all)
-            sent[QString::fromLatin1(c.table)] = db.rows(QString::fromLatin1(c.table));
+            sent[fixture::tableOf(c.kind)] = db.rows(fixture::tableOf(c.kind));
     }
 
     fixture::OpenDatabase empty;
@@ -169,7 +160,7 @@ void EndToEndTest::sendAndReceiveBack()
     QVERIFY(scale.playSucceeded());
     QCOMPARE(boxes.texts(), QStringList{u"자료를 모두 수신 저장하였습니다."_s});
     for (const KindCase &c : all)
-        QCOMPARE(sorted(empty.rows(QString::fromLatin1(c.table))), sorted(sent[QString::fromLatin1(c.table)]));
+        QCOMPARE(sorted(empty.rows(fixture::tableOf(c.kind))), sorted(sent[fixture::tableOf(c.kind)]));
 }
 
 void EndToEndTest::scaleFaults_data()

@@ -66,19 +66,9 @@ void OpenDatabase::setUnchecked(const QString &table, const QString &field, cons
     QCOMPARE(rc, SQLITE_DONE);
 }
 
-QByteArray hex(const char *text)
+QString tableOf(transfer::Kind kind)
 {
-    QByteArray out;
-    for (const QByteArray &word : QByteArray(text).simplified().split(' ')) {
-        if (word.isEmpty())
-            continue;
-        const qsizetype star = word.indexOf('*');
-        const QByteArray byte = QByteArray::fromHex(star < 0 ? word : word.left(star));
-        const int count = star < 0 ? 1 : word.mid(star + 1).toInt();
-        for (int i = 0; i < count; ++i)
-            out += byte;
-    }
-    return out;
+    return QString::fromUtf16(store::tables()[size_t(kind)].name);
 }
 
 Row defaultFormat()

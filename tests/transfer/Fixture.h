@@ -1,9 +1,11 @@
 #pragma once
 // A database of the program's schema opened as store::OpenDb, rows written and read by
 // field name, and hexadecimal bytes for golden records.
+#include "Hex.h"
 #include "TempDatabase.h"
 #include "store/DataFile.h"
 #include "store/Recordset.h"
+#include "transfer/Transfer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,8 +36,10 @@ private:
     testsupport::TempDatabase m_temp;
 };
 
-// "00 01 23": bytes from hexadecimal with blanks; "00*5" repeats a byte five times.
-QByteArray hex(const char *text);
+using testsupport::hex;
+
+// The table a kind's records come from and go to.
+QString tableOf(transfer::Kind kind);
 
 // The 61 texts of the default label format 10, in field order.
 Row defaultFormat();

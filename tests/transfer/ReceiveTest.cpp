@@ -14,19 +14,10 @@
 
 using namespace Qt::StringLiterals;
 using fixture::hex;
+using fixture::kindOnTheWire;
 using fixture::Row;
 
 namespace {
-
-// A command frame and the records of one kind, as the scale sends them.
-QByteArray kind(char letter, const QList<QByteArray> &records = {})
-{
-    QByteArray out = fixture::commandFrame(quint8(letter));
-    for (const QByteArray &r : records)
-        for (const QByteArray &b : fixture::dataBlocks(r))
-            out += b;
-    return out;
-}
 
 QByteArray itemRecord(const char *pluBcd, const char *name)
 {
@@ -73,19 +64,19 @@ void ReceiveTest::ends_data()
     QTest::newRow("a record before any command") << fixture::dataBlocks(apple).front() + kEnd << QStringList{kBad}
                                                  << QString() << QString();
     QTest::newRow("the same key twice rewrites")
-        << kind('I', {apple, itemRecord("00 01 23", "PEAR"), itemRecord("00 00 05", "FIG")}) + kEnd
+        << kindOnTheWire('I', {apple, itemRecord("00 01 23", "PEAR"), itemRecord("00 00 05", "FIG")}) + kEnd
         << QStringList{kDone} << u"통신 END 데이터 수신중"_s << u"PEAR,FIG"_s;
-    QTest::newRow("framing fault after a record keeps it") << kind('I', {apple}) + hex("55") << QStringList{kBad}
+    QTest::newRow("framing fault after a record keeps it") << kindOnTheWire('I', {apple}) + hex("55") << QStringList{kBad}
                                                            << u"단품 데이터 수신중"_s << u"APPLE"_s;
-    QTest::newRow("block without ETX") << kind('I') + hex("02 31 00 02 41 42 04 00") << QStringList{kBad}
+    QTest::newRow("block without ETX") << kindOnTheWire('I') + hex("02 31 00 02 41 42 04 00") << QStringList{kBad}
                                        << u"단품 데이터 수신중"_s << QString();
-    QTest::newRow("silence inside a frame") << kind('M') + hex("02 31") << QStringList{kTimeOut}
+    QTest::newRow("silence inside a frame") << kindOnTheWire('M') + hex("02 31") << QStringList{kTimeOut}
                                             << u"광고문 2 데이터 수신중"_s << QString();
     QTest::newRow("a decoder fault does not end the receive")
-        << kind('I', {itemRecord("00 01 23", "A") .replace(26, 2, hex("80 00")), apple}) + kEnd
+        << kindOnTheWire('I', {itemRecord("00 01 23", "A") .replace(26, 2, hex("80 00")), apple}) + kEnd
         << QStringList{u"오버플로(6) 에러입니다."_s, kDone} << u"통신 END 데이터 수신중"_s << u"APPLE"_s;
     QTest::newRow("two commands in a row: the second counts")
-        << kind('I') + kind('M', {hex("07 00 00 03 0D 06 41")}) + hex("02 31") << QStringList{kTimeOut}
+        << kindOnTheWire('I') + kindOnTheWire('M', {hex("07 00 00 03 0D 06 41")}) + hex("02 31") << QStringList{kTimeOut}
         << u"광고문 2 데이터 수신중"_s << QString();
 }
 
@@ -100,7 +91,7 @@ void ReceiveTest::ends()
     fixture::ScaleScript script;
     script.line().feed(wire);
     testsupport::ScriptedBoxes shown;
-    platform::OpenWindowCount = 0;
+    platform::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
     transfer::frmSusin window;
     window.run();
     QCOMPARE(shown.texts(), boxes);
@@ -120,9 +111,9 @@ void ReceiveTest::everyKind()
     fixture::ScaleScript script;
     const QByteArray shop = hex("00 01 00 03 0D 06 41 00*97 00 03 0D 06 42 00*95");
     QByteArray sw(116, '\x01');
-    script.line().feed(kind('S', {shop}) + kind('I', {itemRecord("00 01 23", "APPLE")})
-                       + kind('P', {hex("01 01 00 01 23")}) + kind('M', {hex("07 00 00 03 0D 06 41"), hex("08 00 00 00")})
-                       + kind('F', {fixture::hex("10 00 06 00 04 40") + QByteArray(1018, '\0')}) + kind('C', {sw})
+    script.line().feed(kindOnTheWire('S', {shop}) + kindOnTheWire('I', {itemRecord("00 01 23", "APPLE")})
+                       + kindOnTheWire('P', {hex("01 01 00 01 23")}) + kindOnTheWire('M', {hex("07 00 00 03 0D 06 41"), hex("08 00 00 00")})
+                       + kindOnTheWire('F', {fixture::hex("10 00 06 00 04 40") + QByteArray(1018, '\0')}) + kindOnTheWire('C', {sw})
                        + kEnd);
     testsupport::ScriptedBoxes shown;
     transfer::frmSusin window;
@@ -143,7 +134,7 @@ void ReceiveTest::cancel()
     // "취소" during the wait for a frame ends the receive; what arrived stays stored.
     fixture::OpenDatabase db;
     fixture::ScaleScript script;
-    script.line().feed(kind('I', {itemRecord("00 01 23", "APPLE")}));
+    script.line().feed(kindOnTheWire('I', {itemRecord("00 01 23", "APPLE")}));
     testsupport::ScriptedBoxes shown;
     transfer::frmSusin window;
     bool modal = false;
@@ -170,7 +161,7 @@ void ReceiveTest::missingTable()
     fixture::ScaleScript script;
     script.line().feed(kEnd);
     testsupport::ScriptedBoxes shown;
-    platform::OpenWindowCount = 0;
+    platform::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
     transfer::frmSusin window;
     window.run();
     QCOMPARE(shown.shown().size(), size_t(1));

@@ -15,16 +15,10 @@
 using namespace Qt::StringLiterals;
 using fixture::hex;
 using fixture::Row;
+using fixture::tableOf;
 using transfer::Kind;
 
 namespace {
-
-const char *const kTables[] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
-
-QString tableOf(Kind k)
-{
-    return QString::fromLatin1(kTables[int(k)]);
-}
 
 // Encodes the first record of a send of kind over a table holding rows; for preset keys
 // step is the key. Returns the bytes, or "E<number>" when the encoder raised.
@@ -49,10 +43,8 @@ bool decode(Kind kind, const QByteArray &record)
 {
     scalelink::ClearXferBuf();
     std::copy(record.begin(), record.end(), scalelink::XferBuf.begin());
-    auto open = [](const char *t) { return store::Recordset::openTable(*store::OpenDb, QString::fromLatin1(t)); };
-    auto item = open("Item"), kanggo = open("Kanggo"), jumju = open("Jumju"), preset = open("Preset"),
-         format = open("Format"), config = open("Config");
-    transfer::ReceiveTables tables{item.get(), kanggo.get(), jumju.get(), preset.get(), format.get(), config.get()};
+    transfer::ReceiveTables tables;
+    tables.open(*store::OpenDb);
     return transfer::decodeReceived(transfer::kindInfo(kind), tables, qint16(record.size()));
 }
 

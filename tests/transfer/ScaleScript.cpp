@@ -45,6 +45,15 @@ QList<QByteArray> dataBlocks(const QByteArray &record)
     return blocks;
 }
 
+QByteArray kindOnTheWire(quint8 letter, const QList<QByteArray> &records)
+{
+    QByteArray out = commandFrame(letter);
+    for (const QByteArray &r : records)
+        for (const QByteArray &b : dataBlocks(r))
+            out += b;
+    return out;
+}
+
 ScaleScript::ScaleScript(const QString &behaviour)
 {
     platform::setClock(&m_clock);

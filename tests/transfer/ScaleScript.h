@@ -18,6 +18,8 @@ QByteArray answerFrame(quint8 status, quint8 letter);
 QByteArray commandFrame(quint8 letter);
 // The record's data blocks, numbered down to 0.
 QList<QByteArray> dataBlocks(const QByteArray &record);
+// A command frame and the data blocks of its records: one kind as it goes over the line.
+QByteArray kindOnTheWire(quint8 letter, const QList<QByteArray> &records = {});
 
 class ScaleScript {
 public:

@@ -53,8 +53,6 @@ Row format(const QString &number, const Row &changes = {})
     return r;
 }
 
-const char *const kTables[] = {"Item", "Kanggo", "Jumju", "Preset", "Format", "Config"};
-
 const QString kTitle = u"베르딘 전자저울"_s;
 QString tag(const char *t)
 {
@@ -150,7 +148,7 @@ void SendTest::outcomes()
 
     fixture::OpenDatabase db;
     for (const Row &r : rows)
-        db.add(QString::fromLatin1(kTables[kind]), r);
+        db.add(fixture::tableOf(Kind(kind)), r);
     fixture::ScaleScript script(scale);
     testsupport::ScriptedBoxes boxes;
     Progress progress;
