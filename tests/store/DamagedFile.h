@@ -20,25 +20,30 @@ struct Result {
     QSet<QString> lost; // markers of the rows on the broken page
 };
 
-// Writes `rows` items (about nine to a page) and breaks the page holding the middle one.
+// Creates a file holding `rows` items numbered from 1, each named by its marker, about nine
+// to a page.
+inline void makeItems(const QString &path, int rows)
+{
+    store::Database::create(path);
+    auto db = store::Database::open(path);
+    auto rs = store::Recordset::openTable(*db, QStringLiteral("Item"));
+    const QString filler(100, QLatin1Char('x'));
+    for (int n = 1; n <= rows; ++n) {
+        rs->addNew();
+        rs->setValue(QStringLiteral("cPluno"), QString::number(n).rightJustified(6, QLatin1Char(' ')));
+        rs->setValue(QStringLiteral("cItmn1"), marker(n));
+        rs->setValue(QStringLiteral("cItmn2"), filler);
+        rs->setValue(QStringLiteral("cItmn3"), filler);
+        rs->update();
+    }
+}
+
+// Writes `rows` items and breaks the page holding the middle one.
 inline Result makeDamaged(const QString &path, int rows = 300)
 {
     Result r;
     r.rows = rows;
-    {
-        store::Database::create(path);
-        auto db = store::Database::open(path);
-        auto rs = store::Recordset::openTable(*db, QStringLiteral("Item"));
-        const QString filler(100, QLatin1Char('x'));
-        for (int n = 1; n <= rows; ++n) {
-            rs->addNew();
-            rs->setValue(QStringLiteral("cPluno"), QString::number(n).rightJustified(6, QLatin1Char(' ')));
-            rs->setValue(QStringLiteral("cItmn1"), marker(n));
-            rs->setValue(QStringLiteral("cItmn2"), filler);
-            rs->setValue(QStringLiteral("cItmn3"), filler);
-            rs->update();
-        }
-    }
+    makeItems(path, rows);
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return r;

@@ -1,4 +1,5 @@
 #include "DamagedFile.h"
+#include "Errors.h"
 #include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
@@ -21,7 +22,7 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
-using storetest::errorOf;
+using testsupport::errorOf;
 using storetest::readAll;
 
 namespace {
@@ -392,17 +393,7 @@ void DatabaseTest::repairSurvivesRandomDamage()
     // repair ends with a file that opens, or finds nothing and leaves the file as it was.
     QTemporaryDir dir;
     const QString base = dir.filePath(u"base.MDB"_s);
-    {
-        Database::create(base);
-        auto db = Database::open(base);
-        auto rs = Recordset::openTable(*db, u"Item"_s);
-        for (int n = 1; n <= 300; ++n) {
-            rs->addNew();
-            rs->setValue(u"cPluno"_s, QString::number(n).rightJustified(6, u' '));
-            rs->setValue(u"cItmn1"_s, QString(100, u'x'));
-            rs->update();
-        }
-    }
+    damaged::makeItems(base, 300);
     const QByteArray clean = readAll(base);
     const qsizetype pages = clean.size() / 4096;
     QList<quint32> seeds = {80}; // its broken page headers lead the scan in a circle
@@ -441,8 +432,20 @@ void DatabaseTest::repairSurvivesRandomDamage()
             continue;
         }
         QCOMPARE(repaired, 0);
-        QVERIFY(report.rowsCopied <= 300);
         QCOMPARE(errorOf([&] { Database::open(path); }), 0);
+        // No item is copied twice. A broken page header may make an empty table's page show a
+        // row of defaults; that row is counted, so the report is compared with the file.
+        auto db = Database::open(path);
+        int rowsInFile = 0;
+        for (const TableDef &t : tables())
+            rowsInFile += Recordset::openTable(*db, QString::fromUtf16(t.name))->recordCount();
+        QCOMPARE(report.rowsCopied, rowsInFile);
+        auto items = Recordset::openTable(*db, u"Item"_s);
+        QSet<QString> markers;
+        for (int i = 0; i < items->recordCount(); ++i)
+            markers.insert(items->valueAt(i, items->fieldIndex(u"cItmn1"_s)).value_or(QString()));
+        QVERIFY2(items->recordCount() <= 300 && markers.size() == items->recordCount(),
+                 qPrintable(QString::number(seed)));
     }
 }
 

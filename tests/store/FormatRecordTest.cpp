@@ -1,3 +1,4 @@
+#include "Errors.h"
 #include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
@@ -9,7 +10,7 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
-using storetest::errorOf;
+using testsupport::errorOf;
 using storetest::readAll;
 
 namespace {

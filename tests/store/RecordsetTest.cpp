@@ -1,3 +1,4 @@
+#include "Errors.h"
 #include "StoreTestUtil.h"
 #include "TempDatabase.h"
 #include "platform/RuntimeError.h"
@@ -11,7 +12,7 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
-using storetest::errorOf;
+using testsupport::errorOf;
 using storetest::readAll;
 
 using Action = std::function<void(Recordset &)>;

@@ -18,6 +18,8 @@ public:
 
     void close() { m_db.reset(); }
     void reopen();
+    // Hands the open database over, e.g. to the program's own OpenDb; db() is unusable after.
+    std::unique_ptr<store::Database> take() { return std::move(m_db); }
 
 private:
     QTemporaryDir m_dir;

@@ -11,8 +11,7 @@ namespace fixture {
 
 OpenDatabase::OpenDatabase()
 {
-    m_temp.close();
-    store::OpenDb = store::Database::open(m_temp.path());
+    store::OpenDb = m_temp.take();
     store::DbPath = m_temp.path();
     store::DbIsOpen = true;
 }
