@@ -1,6 +1,6 @@
 #pragma once
 // What differs between the six kinds of data in a send and a receive. Everything else is the
-// one shared frame of SendFrame.cpp and ReceiveWindow.cpp.
+// one shared frame of SendFrame.cpp and Receive.cpp.
 #include "link/Frames.h"
 #include "store/Recordset.h"
 #include "transfer/Transfer.h"
