@@ -2,14 +2,13 @@
 
 #include "platform/RuntimeError.h"
 #include "store/Schema.h"
+#include "store/Sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryFile>
-
-#include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -20,16 +19,13 @@
 #include <optional>
 
 using namespace Qt::StringLiterals;
-using platform::RuntimeError;
 
 namespace store {
 
-namespace {
+using sql::fail;
+using sql::quoted;
 
-[[noreturn]] void fail(int number, const QString &description)
-{
-    throw RuntimeError(number, description);
-}
+namespace {
 
 int numberFor(int rc)
 {
@@ -61,7 +57,9 @@ int numberFor(int rc)
     }
 }
 
-[[noreturn]] void failSqlite(sqlite3 *db, int rc)
+} // namespace
+
+[[noreturn]] void sql::raise(sqlite3 *db, int rc)
 {
     const int number = numberFor(rc);
     if (number == platform::err::DamagedDatabase || number == platform::err::DuplicateKey
@@ -73,16 +71,13 @@ int numberFor(int rc)
     fail(number, u"데이터베이스 오류: "_s + message);
 }
 
+namespace {
+
 void exec(sqlite3 *db, const QString &sql)
 {
     const int rc = sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK)
-        failSqlite(db, rc);
-}
-
-QString quoted(QStringView identifier)
-{
-    return u'"' + identifier.toString() + u'"';
+        sql::raise(db, rc);
 }
 
 QString literal(QStringView text)
@@ -128,19 +123,6 @@ struct Handle {
         db = nullptr;
         return d;
     }
-};
-
-struct Statement {
-    sqlite3_stmt *stmt = nullptr;
-    Statement(sqlite3 *db, const QString &sql)
-    {
-        const int rc = sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr);
-        if (rc != SQLITE_OK)
-            failSqlite(db, rc);
-    }
-    ~Statement() { sqlite3_finalize(stmt); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
 };
 
 void removeWithJournal(const QString &path)
@@ -190,7 +172,7 @@ struct NewFile {
             const int rc = sqlite3_open_v2(QFile::encodeName(tempPath).constData(), &h.db,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             if (rc != SQLITE_OK)
-                failSqlite(h.db, rc);
+                sql::raise(h.db, rc);
             sqlite3_extended_result_codes(h.db, 1);
             exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
             exec(h.db, u"BEGIN"_s);
@@ -261,20 +243,7 @@ void Database::close()
 
 void Database::raiseSqlite(int rc) const
 {
-    failSqlite(m_db, rc);
-}
-
-bool Database::hasTable(const QString &table) const
-{
-    if (!m_db)
-        return false;
-    Statement s(m_db, u"SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1 COLLATE NOCASE"_s);
-    const QByteArray name = table.toUtf8();
-    sqlite3_bind_text(s.stmt, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(s.stmt);
-    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        failSqlite(m_db, rc);
-    return rc == SQLITE_ROW;
+    sql::raise(m_db, rc);
 }
 
 void Database::create(const QString &path)
@@ -309,7 +278,7 @@ std::unique_ptr<Database> Database::open(const QString &path)
     Handle h;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
-        failSqlite(h.db, rc);
+        sql::raise(h.db, rc);
     sqlite3_extended_result_codes(h.db, 1);
     if (sqlite3_db_readonly(h.db, "main") != 0)
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
@@ -317,22 +286,22 @@ std::unique_ptr<Database> Database::open(const QString &path)
 
     QSet<QString> names;
     {
-        Statement s(h.db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
-        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW)
-            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0))).toLower());
+        const sql::Statement s = sql::prepare(h.db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
+            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0))).toLower());
         if (rc != SQLITE_DONE)
-            failSqlite(h.db, rc);
+            sql::raise(h.db, rc);
     }
     for (const TableDef &t : tables())
         if (!names.contains(QString::fromUtf16(t.name).toLower()))
             fail(NotOurDatabase, notOursText());
 
     {
-        Statement s(h.db, u"PRAGMA quick_check"_s);
-        rc = sqlite3_step(s.stmt);
+        const sql::Statement s = sql::prepare(h.db, u"PRAGMA quick_check"_s);
+        rc = sqlite3_step(s.get());
         if (rc != SQLITE_ROW)
-            failSqlite(h.db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
-        const QByteArray first(reinterpret_cast<const char *>(sqlite3_column_text(s.stmt, 0)));
+            sql::raise(h.db, rc == SQLITE_DONE ? SQLITE_CORRUPT : rc);
+        const QByteArray first(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
         if (first != "ok")
             platform::raise(platform::err::DamagedDatabase);
     }
@@ -368,14 +337,14 @@ public:
             m_report.unreadableTables << QString::fromUtf16(m_table.name);
             return;
         }
-        m_select = u"SELECT rowid, "_s + columns + u" FROM "_s + quoted(m_table.name)
-            + u" WHERE rowid > ?1 ORDER BY rowid"_s;
+        const QString select = u"SELECT rowid, "_s + columns + u" FROM "_s + quoted(m_table.name);
+        m_selectAfter = select + u" WHERE rowid > ?1 ORDER BY rowid"_s;
+        m_selectOne = select + u" WHERE rowid = ?1"_s;
         QStringList params;
         for (int i = 0; i < m_copied.size(); ++i)
             params << u'?' + QString::number(i + 1);
-        m_insert = std::make_unique<Statement>(
-            m_to, u"INSERT INTO "_s + quoted(m_table.name) + u" ("_s + columns + u") VALUES ("_s + params.join(u',')
-                + u')');
+        m_insert = sql::prepare(m_to, u"INSERT INTO "_s + quoted(m_table.name) + u" ("_s + columns + u") VALUES ("_s
+                                          + params.join(u',') + u')');
 
         qint64 after = std::numeric_limits<qint64>::min();
         bool readAny = false;
@@ -458,13 +427,14 @@ private:
     {
         // Only the columns of our schema that the damaged table has, by name.
         QSet<QString> present;
-        sqlite3_stmt *s = nullptr;
-        const QByteArray sql = (u"PRAGMA table_info("_s + quoted(m_table.name) + u')').toUtf8();
-        if (sqlite3_prepare_v2(m_from, sql.constData(), -1, &s, nullptr) != SQLITE_OK)
-            return {};
-        while (sqlite3_step(s) == SQLITE_ROW)
-            present.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 1))).toLower());
-        sqlite3_finalize(s);
+        {
+            const sql::Statement s = sql::tryPrepare(m_from, u"PRAGMA table_info("_s + quoted(m_table.name) + u')');
+            if (!s)
+                return {};
+            while (sqlite3_step(s.get()) == SQLITE_ROW)
+                present.insert(
+                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower());
+        }
         QStringList cols;
         for (const FieldDef &f : m_table.fields)
             if (present.contains(QString::fromUtf16(f.name).toLower())) {
@@ -477,46 +447,42 @@ private:
     Probe probe(qint64 after)
     {
         Probe p;
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_from, m_select.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+        const sql::Statement s = sql::tryPrepare(m_from, m_selectAfter);
+        if (!s)
             return p;
-        sqlite3_bind_int64(s, 1, after);
-        const int rc = sqlite3_step(s);
+        sqlite3_bind_int64(s.get(), 1, after);
+        const int rc = sqlite3_step(s.get());
         if (rc == SQLITE_ROW) {
             p.ok = p.hasRow = true;
-            p.firstRow = sqlite3_column_int64(s, 0);
+            p.firstRow = sqlite3_column_int64(s.get(), 0);
         } else if (rc == SQLITE_DONE) {
             p.ok = true;
         }
-        sqlite3_finalize(s);
         return p;
     }
 
     // Copies the row with exactly this rowid when it can be read.
     bool readExact(qint64 rowid)
     {
-        sqlite3_stmt *s = nullptr;
-        QString sql = m_select;
-        sql.replace(u"WHERE rowid > ?1 ORDER BY rowid"_s, u"WHERE rowid = ?1"_s);
-        if (sqlite3_prepare_v2(m_from, sql.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+        const sql::Statement s = sql::tryPrepare(m_from, m_selectOne);
+        if (!s)
             return false;
-        sqlite3_bind_int64(s, 1, rowid);
-        const bool found = sqlite3_step(s) == SQLITE_ROW;
+        sqlite3_bind_int64(s.get(), 1, rowid);
+        const bool found = sqlite3_step(s.get()) == SQLITE_ROW;
         if (found)
-            insertRow(s);
-        sqlite3_finalize(s);
+            insertRow(s.get());
         return found;
     }
 
     Step copyFrom(qint64 &after, bool &readAny)
     {
-        sqlite3_stmt *s = nullptr;
-        if (sqlite3_prepare_v2(m_from, m_select.toUtf8().constData(), -1, &s, nullptr) != SQLITE_OK)
+        const sql::Statement s = sql::tryPrepare(m_from, m_selectAfter);
+        if (!s)
             return Step::Failed;
-        sqlite3_bind_int64(s, 1, after);
+        sqlite3_bind_int64(s.get(), 1, after);
         int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(s, 0);
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(s.get(), 0);
             // Damaged page links can lead a scan round in a circle: rowids must grow.
             if (rowid <= after) {
                 rc = SQLITE_CORRUPT;
@@ -524,15 +490,14 @@ private:
             }
             readAny = true;
             after = rowid;
-            insertRow(s);
+            insertRow(s.get());
         }
-        sqlite3_finalize(s);
         return rc == SQLITE_DONE ? Step::Done : Step::Failed;
     }
 
     void insertRow(sqlite3_stmt *row)
     {
-        sqlite3_stmt *ins = m_insert->stmt;
+        sqlite3_stmt *ins = m_insert.get();
         sqlite3_reset(ins);
         sqlite3_clear_bindings(ins);
         for (int i = 0; i < m_copied.size(); ++i) {
@@ -548,7 +513,7 @@ private:
         } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
             ++m_report.rowsLost; // refused by a unique index or a rule of the schema
         } else {
-            failSqlite(m_to, rc);
+            sql::raise(m_to, rc);
         }
     }
 
@@ -557,8 +522,9 @@ private:
     const TableDef &m_table;
     RepairReport &m_report;
     QStringList m_copied;
-    QString m_select;
-    std::unique_ptr<Statement> m_insert;
+    QString m_selectAfter; // the rows past a rowid, in rowid order
+    QString m_selectOne;   // the row of one rowid
+    sql::Statement m_insert;
     qint64 m_resumedAt = 0;
 };
 
@@ -570,7 +536,7 @@ RepairReport repairDatabase(const QString &path)
     Handle damaged;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &damaged.db, SQLITE_OPEN_READONLY, nullptr);
     if (rc != SQLITE_OK)
-        failSqlite(damaged.db, rc);
+        sql::raise(damaged.db, rc);
 
     NewFile file(path);
     try {

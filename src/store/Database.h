@@ -47,7 +47,6 @@ public:
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
     bool isOpen() const { return m_db != nullptr; }
-    bool hasTable(const QString &table) const;
 
     // Recordsets hold this token and stop working once the database is closed.
     std::weak_ptr<const bool> aliveToken() const { return m_alive; }

@@ -4,18 +4,17 @@
 #include "platform/RuntimeError.h"
 #include "store/Database.h"
 #include "store/Schema.h"
+#include "store/Sql.h"
 #include "store/TextHelpers.h"
 
+#include <QByteArrayView>
 #include <QHash>
-
-#include <sqlite3.h>
 
 #include <map>
 #include <set>
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using platform::RuntimeError;
 namespace err = platform::err;
 
 namespace store {
@@ -32,53 +31,42 @@ Selection config() { return {u"Config"_s, {}, {}}; }
 Selection table(const QString &name) { return {name, {}, {}}; }
 } // namespace selections
 
-namespace {
+using sql::fail;
+using sql::quoted;
 
-[[noreturn]] void fail(int number, const QString &description)
-{
-    throw RuntimeError(number, description);
-}
+namespace {
 
 [[noreturn]] void recordDeleted()
 {
     fail(dberr::RecordDeleted, u"레코드가 삭제되었습니다"_s);
 }
 
-QString quoted(QStringView identifier)
+[[noreturn]] void objectClosed()
 {
-    return u'"' + identifier.toString() + u'"';
+    fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
 }
 
-class Stmt {
-public:
-    Stmt() = default;
-    ~Stmt() { sqlite3_finalize(m_stmt); }
-    Stmt(const Stmt &) = delete;
-    Stmt &operator=(const Stmt &) = delete;
+[[noreturn]] void noSuchTable(const QString &table)
+{
+    fail(dberr::NoSuchTable, u"입력 테이블이나 쿼리를 찾을 수 없습니다: "_s + table);
+}
 
-    // The text is built only when the statement is first prepared.
+// A statement kept for the life of a recordset; its text is built when first needed.
+class CachedStatement {
+public:
     template <typename MakeSql>
     sqlite3_stmt *get(const Database &db, MakeSql makeSql)
     {
-        if (!m_stmt) {
-            const QString sql = makeSql();
-            const int rc = sqlite3_prepare_v3(db.handle(), sql.toUtf8().constData(), -1, SQLITE_PREPARE_PERSISTENT,
-                                              &m_stmt, nullptr);
-            if (rc != SQLITE_OK)
-                db.raiseSqlite(rc);
-        }
-        sqlite3_reset(m_stmt);
-        sqlite3_clear_bindings(m_stmt);
-        return m_stmt;
+        if (!m_stmt)
+            m_stmt = sql::prepare(db.handle(), makeSql(), SQLITE_PREPARE_PERSISTENT);
+        sqlite3_reset(m_stmt.get());
+        sqlite3_clear_bindings(m_stmt.get());
+        return m_stmt.get();
     }
-    void reset()
-    {
-        sqlite3_finalize(m_stmt);
-        m_stmt = nullptr;
-    }
+    void reset() { m_stmt.reset(); }
 
 private:
-    sqlite3_stmt *m_stmt = nullptr;
+    sql::Statement m_stmt;
 };
 
 Value columnValue(sqlite3_stmt *s, int column)
@@ -139,13 +127,13 @@ struct Recordset::Impl {
     RecordsetObserver *observer = nullptr;
     bool open = true;
 
-    mutable Stmt fetch;
-    Stmt insert, updateStmt, del;
+    mutable CachedStatement fetch;
+    CachedStatement insert, updateStmt, del;
 
     void checkOpen() const
     {
         if (!open || alive.expired())
-            fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+            objectClosed();
     }
 
     QString columnList() const
@@ -173,25 +161,28 @@ struct Recordset::Impl {
         numberMaps.clear();
         cachedIndex = -1;
         livePositionsValid = false;
-        QString sql = u"SELECT rowid FROM "_s + quoted(tableDef->name);
+        QString text = u"SELECT rowid FROM "_s + quoted(tableDef->name);
         if (!selection.where.isEmpty())
-            sql += u" WHERE "_s + selection.where;
-        sql += u" ORDER BY "_s;
+            text += u" WHERE "_s + selection.where;
+        text += u" ORDER BY "_s;
         if (!selection.orderBy.isEmpty()) {
             const int f = field(selection.orderBy);
-            sql += quoted(tableDef->fields[size_t(f)].name) + u", "_s;
+            text += quoted(tableDef->fields[size_t(f)].name) + u", "_s;
         }
-        sql += u"rowid"_s;
-        sqlite3_stmt *s = nullptr;
-        int rc = sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &s, nullptr);
-        if (rc != SQLITE_OK)
-            db->raiseSqlite(rc);
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const qint64 id = sqlite3_column_int64(s, 0);
+        text += u"rowid"_s;
+        const sql::Statement s = sql::tryPrepare(db->handle(), text);
+        if (!s) {
+            // The file's tables were checked when it opened; another tool may have dropped one since.
+            if (QByteArrayView(sqlite3_errmsg(db->handle())).startsWith("no such table"))
+                noSuchTable(selection.table);
+            db->raiseSqlite(sqlite3_extended_errcode(db->handle()));
+        }
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(s.get(), 0);
             indexOfRowid.insert(id, int(rows.size()));
             rows.push_back({id});
         }
-        sqlite3_finalize(s);
         if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
         live = int(rows.size());
@@ -295,27 +286,23 @@ struct Recordset::Impl {
         auto it = numberMaps.find(f);
         if (it != numberMaps.end())
             return it->second;
-        NumberMap &map = numberMaps[f];
-        const QString sql = u"SELECT rowid, "_s + quoted(tableDef->fields[size_t(f)].name) + u" FROM "_s + quoted(tableDef->name);
-        sqlite3_stmt *s = nullptr;
-        int rc = sqlite3_prepare_v2(db->handle(), sql.toUtf8().constData(), -1, &s, nullptr);
-        if (rc != SQLITE_OK) {
-            numberMaps.erase(f);
-            db->raiseSqlite(rc);
-        }
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const auto idx = indexOfRowid.constFind(sqlite3_column_int64(s, 0));
+        // Built apart and kept only when complete: a value Val refuses (6) must not leave a
+        // partial map behind, in which later finds would silently miss.
+        NumberMap map;
+        const sql::Statement s = sql::prepare(db->handle(), u"SELECT rowid, "_s
+                                                  + quoted(tableDef->fields[size_t(f)].name) + u" FROM "_s
+                                                  + quoted(tableDef->name));
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const auto idx = indexOfRowid.constFind(sqlite3_column_int64(s.get(), 0));
             if (idx == indexOfRowid.cend() || rows[size_t(*idx)].deleted)
                 continue;
-            if (const auto n = numberOf(columnValue(s, 1)))
+            if (const auto n = numberOf(columnValue(s.get(), 1)))
                 map[*n].insert(*idx);
         }
-        sqlite3_finalize(s);
-        if (rc != SQLITE_DONE) {
-            numberMaps.erase(f);
+        if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
-        }
-        return map;
+        return numberMaps.emplace(f, std::move(map)).first->second;
     }
 
     void mapRemove(int index, const std::vector<Value> &values)
@@ -358,10 +345,10 @@ Recordset::~Recordset() = default;
 std::unique_ptr<Recordset> Recordset::open(Database &db, const Selection &selection)
 {
     if (!db.isOpen())
-        fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+        objectClosed();
     const TableDef *tableDef = findTable(selection.table);
-    if (!tableDef || !db.hasTable(QString::fromUtf16(tableDef->name)))
-        fail(dberr::NoSuchTable, u"입력 테이블이나 쿼리를 찾을 수 없습니다: "_s + selection.table);
+    if (!tableDef)
+        noSuchTable(selection.table);
     auto impl = std::make_unique<Impl>();
     impl->db = &db;
     impl->alive = db.aliveToken();
@@ -569,7 +556,8 @@ void Recordset::update()
         d->rows.push_back({id});
         d->indexOfRowid.insert(id, index);
         ++d->live;
-        d->livePositionsValid = false;
+        if (d->livePositionsValid)
+            d->livePositions.push_back(index); // the new row is the last, so the list stays sorted
         d->mapAdd(index, d->buffer);
         d->lastModified = index;
         d->dropEdit();
@@ -627,7 +615,7 @@ void Recordset::remove()
     sqlite3_reset(s);
     if (rc != SQLITE_DONE)
         d->db->raiseSqlite(rc);
-    const int position = d->positionOf(d->cur);
+    const int position = d->observer ? d->positionOf(d->cur) : -1;
     if (d->observer)
         d->observer->rowAboutToBeRemoved(position);
     d->mapRemove(d->cur, values);
@@ -666,6 +654,7 @@ bool Recordset::findFirstByNumber(const QString &field, double number)
                 continue;
             d->noMatch = false;
             d->moveTo(index);
+            d->cachedIndex = index; // just read afresh: an edit that follows need not read it again
             return true;
         }
     }

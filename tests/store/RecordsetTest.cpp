@@ -7,6 +7,8 @@
 
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -68,11 +70,14 @@ private Q_SLOTS:
     void findByNumber_data();
     void findByNumber();
     void failedFindKeepsPosition();
+    void findThenEditReadsTheRowOnce();
+    void findRefusingAKeyNeverMissesLater();
     void addedRowJoinsEndAndIsFound();
     void deleteThenMove();
     void bookmarksSurviveEdits();
     void editKeepsBlanksAndChangesKeyNumber();
     void fixedSelectionsFilterAndOrder();
+    void tableDroppedByAnotherTool();
     void nullReads();
     void secondRecordsetSeesWrites();
     void closedDatabaseStopsRecordset();
@@ -321,6 +326,68 @@ void RecordsetTest::failedFindKeepsPosition()
     QCOMPARE(errorOf([&] { rs->findFirstByNumber(u"cNoSuch"_s, 1); }), 3265);
 }
 
+void RecordsetTest::findThenEditReadsTheRowOnce()
+{
+    // The find has just read the row it makes current; the edit that follows, as every
+    // find-then-edit of the program does, takes those values instead of reading them again.
+    testsupport::TempDatabase tmp;
+    auto rs = itemsOneTwoThree(tmp);
+    int statements = 0;
+    sqlite3_trace_v2(
+        tmp.db().handle(), SQLITE_TRACE_STMT,
+        [](unsigned, void *count, void *, void *) {
+            ++*static_cast<int *>(count);
+            return 0;
+        },
+        &statements);
+    QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 2));
+    QVERIFY(statements > 0);
+    statements = 0;
+    rs->edit();
+    QCOMPARE(rs->text(u"cPluno"_s), u"     2"_s);
+    QCOMPARE(statements, 0);
+    rs->cancelUpdate();
+    // Becoming current by a move still reads the row afresh.
+    rs->moveNext();
+    rs->movePrevious();
+    rs->value(u"cPluno"_s);
+    QCOMPARE(statements, 1);
+    sqlite3_trace_v2(tmp.db().handle(), 0, nullptr, nullptr);
+}
+
+void RecordsetTest::findRefusingAKeyNeverMissesLater()
+{
+    // Another tool may store a key Val cannot read ("&H" beyond 32 bits: 6, overflow).
+    // Every find raises it; none silently misses a row behind it, none leaves a statement open.
+    testsupport::TempDatabase tmp;
+    {
+        auto items = Recordset::openTable(tmp.db(), u"Item"_s);
+        addItem(*items, u"     1"_s);
+    }
+    QCOMPARE(sqlite3_exec(tmp.db().handle(), "INSERT INTO Item (cPluno) VALUES ('&H123456789')", nullptr, nullptr,
+                          nullptr),
+             SQLITE_OK);
+    {
+        auto items = Recordset::openTable(tmp.db(), u"Item"_s);
+        addItem(*items, u"     3"_s);
+    }
+    const auto openStatements = [&] {
+        int n = 0;
+        for (sqlite3_stmt *s = sqlite3_next_stmt(tmp.db().handle(), nullptr); s;
+             s = sqlite3_next_stmt(tmp.db().handle(), s))
+            ++n;
+        return n;
+    };
+    auto rs = Recordset::openTable(tmp.db(), u"Item"_s);
+    const int before = openStatements();
+    QCOMPARE(errorOf([&] { rs->findFirstByNumber(u"cPluno"_s, 3); }), 6);
+    QCOMPARE(openStatements(), before);
+    QCOMPARE(errorOf([&] { rs->findFirstByNumber(u"cPluno"_s, 3); }), 6);
+    QCOMPARE(errorOf([&] { rs->findFirstByNumber(u"cPluno"_s, 1); }), 6);
+    QCOMPARE(openStatements(), before);
+    QCOMPARE(rs->text(u"cPluno"_s), u"     1"_s);
+}
+
 void RecordsetTest::addedRowJoinsEndAndIsFound()
 {
     testsupport::TempDatabase tmp;
@@ -328,6 +395,7 @@ void RecordsetTest::addedRowJoinsEndAndIsFound()
     addItem(*rs, u"    50"_s);
     rs->requery();
     QVERIFY(!rs->findFirstByNumber(u"cPluno"_s, 5)); // builds the map before the add
+    QCOMPARE(column(*rs, u"cPluno"_s), (QStringList{u"    50"_s})); // and the live positions
     addItem(*rs, u"     5"_s);
     // The current row stays; the new row joins the end, out of key order, until a requery.
     QCOMPARE(rs->text(u"cPluno"_s), u"    50"_s);
@@ -440,6 +508,16 @@ void RecordsetTest::fixedSelectionsFilterAndOrder()
     auto byName = Recordset::open(tmp.db(), selections::itemByName());
     QCOMPARE(column(*byName, u"cPluno"_s), (QStringList{u"     3"_s, u"     2"_s, u"     1"_s}));
     QCOMPARE(errorOf([&] { Recordset::openTable(tmp.db(), u"Nothing"_s); }), 3078);
+}
+
+void RecordsetTest::tableDroppedByAnotherTool()
+{
+    // The file had all six tables when it opened; one dropped since is still "missing" (3078).
+    testsupport::TempDatabase tmp;
+    auto kanggo = Recordset::openTable(tmp.db(), u"Kanggo"_s);
+    QCOMPARE(sqlite3_exec(tmp.db().handle(), "DROP TABLE Kanggo", nullptr, nullptr, nullptr), SQLITE_OK);
+    QCOMPARE(errorOf([&] { Recordset::open(tmp.db(), selections::kanggo()); }), 3078);
+    QCOMPARE(errorOf([&] { kanggo->requery(); }), 3078);
 }
 
 void RecordsetTest::nullReads()
