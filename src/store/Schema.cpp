@@ -169,10 +169,4 @@ int fieldIndex(const TableDef &table, const QString &field)
     return -1;
 }
 
-const FieldDef *findField(const TableDef &table, const QString &field)
-{
-    const int i = fieldIndex(table, field);
-    return i < 0 ? nullptr : &table.fields[size_t(i)];
-}
-
 } // namespace store

@@ -26,7 +26,6 @@ struct TableDef {
 // Item, Kanggo, Jumju, Preset, Format, Config, in the order they are created.
 std::span<const TableDef> tables();
 const TableDef *findTable(const QString &name); // case-insensitive, as the engine names them
-const FieldDef *findField(const TableDef &table, const QString &field); // case-insensitive
-int fieldIndex(const TableDef &table, const QString &field);             // -1 when unknown
+int fieldIndex(const TableDef &table, const QString &field); // case-insensitive; -1 when unknown
 
 } // namespace store

@@ -76,9 +76,11 @@ qint16 AnsiLen(const QString &s)
     return checked16(platform::toCp949(s).size());
 }
 
-qint16 ByteBoundary(const QString &s, qint16 n)
+namespace {
+// Where byte n of a code page 949 text falls: 0 on a single-byte character (or outside the
+// text), 1 on the lead byte of a double-byte one, 2 on its trail byte.
+qint16 boundaryAt(const QByteArray &b, qint16 n)
 {
-    const QByteArray b = platform::toCp949(s);
     if (n > b.size() || n <= 0)
         return 0;
     int d = 1;
@@ -96,6 +98,12 @@ qint16 ByteBoundary(const QString &s, qint16 n)
         return 2;
     return static_cast<qint16>(r);
 }
+} // namespace
+
+qint16 ByteBoundary(const QString &s, qint16 n)
+{
+    return boundaryAt(platform::toCp949(s), n);
+}
 
 QString AnsiLeft(const QString &s, qint16 n)
 {
@@ -104,16 +112,10 @@ QString AnsiLeft(const QString &s, qint16 n)
     const QByteArray b = platform::toCp949(s);
     if (n >= b.size())
         return s;
-    int m = n;
-    bool pad = false;
-    if (ByteBoundary(s, n) == 1) {
-        m = n - 1;
-        pad = true;
-    }
-    QByteArray cut = b.left(m);
-    if (pad)
-        cut += ' ';
-    return platform::fromCp949(cut);
+    // A cut through a double-byte character keeps its lead byte's place as a blank.
+    if (boundaryAt(b, n) == 1)
+        return platform::fromCp949(b.left(n - 1) + ' ');
+    return platform::fromCp949(b.left(n));
 }
 
 QString RepeatText(const QString &text, qint16 count)
