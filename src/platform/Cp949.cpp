@@ -50,10 +50,4 @@ QString fromCp949(QByteArrayView bytes)
     return dec.decode(bytes);
 }
 
-bool isCp949Encodable(QStringView text)
-{
-    // The codec substitutes what it cannot map without always reporting it: a round trip tells.
-    return fromCp949(toCp949(text)) == text;
-}
-
 } // namespace platform

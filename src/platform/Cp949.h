@@ -8,6 +8,5 @@ namespace platform {
 
 QByteArray toCp949(QStringView text);
 QString fromCp949(QByteArrayView bytes); // invalid bytes decode to U+FFFD, never a crash
-bool isCp949Encodable(QStringView text);
 
 } // namespace platform

@@ -1,8 +1,12 @@
+#include "platform/App.h"
 #include "platform/Cp949.h"
+#include "platform/Desktop.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/WindowCount.h"
 
+#include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
@@ -24,6 +28,8 @@ private Q_SLOTS:
     void settingsKeepText_data();
     void settingsKeepText();
     void settingsWrittenByHand();
+    void applicationIsKorean();
+    void defaultCursorClearsTheStack();
 };
 
 void PlatformTest::cp949_data()
@@ -49,7 +55,6 @@ void PlatformTest::cp949()
     QFETCH(QByteArray, bytes);
     QFETCH(bool, encodable);
     QCOMPARE(platform::toCp949(text), bytes);
-    QCOMPARE(platform::isCp949Encodable(text), encodable);
     if (encodable)
         QCOMPARE(platform::fromCp949(bytes), text);
 }
@@ -145,5 +150,24 @@ void PlatformTest::settingsWrittenByHand()
     QCOMPARE(platform::settingsValue(u"Port"_s), u"COM1,COM2"_s);
 }
 
-QTEST_GUILESS_MAIN(PlatformTest)
+void PlatformTest::applicationIsKorean()
+{
+    // Qt's own standard buttons must read in Korean whatever the desktop's language.
+    platform::setUpApplication(*qApp);
+    QCOMPARE(QCoreApplication::applicationName(), u"movan"_s);
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), u"확인"_s);
+}
+
+void PlatformTest::defaultCursorClearsTheStack()
+{
+    // A pointer pushed by a widget below the busy one must not survive the return to default.
+    QGuiApplication::setOverrideCursor(Qt::IBeamCursor);
+    platform::setBusyCursor();
+    QVERIFY(platform::isBusyCursor());
+    platform::setDefaultCursor();
+    QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
+    QVERIFY(!platform::isBusyCursor());
+}
+
+QTEST_MAIN(PlatformTest)
 #include "PlatformTest.moc"
