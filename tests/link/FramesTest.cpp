@@ -1,5 +1,6 @@
 // The frame protocol on the scripted in-memory line with a test clock: golden frames worked
 // out by hand from the frame tables, and every failure result of the three routines.
+#include "Hex.h"
 #include "link/Frames.h"
 #include "link/MemoryLink.h"
 #include "link/XferBuf.h"
@@ -9,45 +10,26 @@
 #include <array>
 
 using namespace scalelink;
+using testsupport::hex;
 
 namespace {
-
-// "02 31 AA*3 03" -> 02 31 AA AA AA 03: hex bytes, "XX*n" repeats a byte n times, "XX-YY"
-// is the run XX, XX + 1, ..., YY.
-QByteArray bytes(const QString &text)
-{
-    QByteArray out;
-    for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
-        if (const qsizetype dash = word.indexOf(u'-'); dash > 0) {
-            for (uint b = word.left(dash).toUInt(nullptr, 16), last = word.mid(dash + 1).toUInt(nullptr, 16);
-                 b <= last; ++b)
-                out.append(char(b));
-            continue;
-        }
-        const qsizetype star = word.indexOf(u'*');
-        const int times = star < 0 ? 1 : word.mid(star + 1).toInt();
-        const char b = char(word.left(star < 0 ? word.size() : star).toUInt(nullptr, 16));
-        out.append(QByteArray(times, b));
-    }
-    return out;
-}
 
 QByteArray ack(char letter)
 {
     // 02 31 31 L 03, check = 31 ^ 31 ^ L ^ 03 = L ^ 03
-    return bytes(u"02 31 31"_qs) + letter + char(0x03) + char(letter ^ 0x03);
+    return hex(u"02 31 31"_qs) + letter + char(0x03) + char(letter ^ 0x03);
 }
 
 QByteArray nak(char letter)
 {
     // check = 31 ^ 30 ^ L ^ 03 = L ^ 02
-    return bytes(u"02 31 30"_qs) + letter + char(0x03) + char(letter ^ 0x02);
+    return hex(u"02 31 30"_qs) + letter + char(0x03) + char(letter ^ 0x02);
 }
 
 // A data block with its check byte (31 ^ N ^ C ^ data ^ 03).
 QByteArray dataBlock(quint8 n, const QByteArray &data)
 {
-    QByteArray f = bytes(u"02 31"_qs) + char(n) + char(data.size()) + data + char(0x03);
+    QByteArray f = hex(u"02 31"_qs) + char(n) + char(data.size()) + data + char(0x03);
     quint8 x = 0;
     for (qsizetype i = 1; i < f.size(); ++i)
         x ^= quint8(f[i]);
@@ -119,12 +101,12 @@ private Q_SLOTS:
         };
         for (const Row &r : rows) {
             const QString frame = QString::fromLatin1(r.frame);
-            QTest::addRow("%s / %s", r.frame, r.ack) << r.letter << bytes(frame) << bytes(QString::fromLatin1(r.ack)) << 49;
-            QTest::addRow("%s / %s", r.frame, r.nak) << r.letter << bytes(frame) << bytes(QString::fromLatin1(r.nak)) << 48;
+            QTest::addRow("%s / %s", r.frame, r.ack) << r.letter << hex(frame) << hex(QString::fromLatin1(r.ack)) << 49;
+            QTest::addRow("%s / %s", r.frame, r.nak) << r.letter << hex(frame) << hex(QString::fromLatin1(r.nak)) << 48;
         }
         // A refusal may carry any letter.
-        QTest::newRow("02 31 49 03 7B / 02 31 30 58 03 5A") << 'I' << bytes(u"02 31 49 03 7B"_qs)
-                                                          << bytes(u"02 31 30 58 03 5A"_qs) << 48;
+        QTest::newRow("02 31 49 03 7B / 02 31 30 58 03 5A") << 'I' << hex(u"02 31 49 03 7B"_qs)
+                                                          << hex(u"02 31 30 58 03 5A"_qs) << 48;
     }
     void goldenCommands()
     {
@@ -163,7 +145,7 @@ private Q_SLOTS:
                    u"02 31 00 18 F7 F8 F9 FA 00-13 03 26"_qs},
         };
         for (const auto &[length, frames] : rows)
-            QTest::addRow("%d bytes", length) << length << bytes(frames);
+            QTest::addRow("%d bytes", length) << length << hex(frames);
     }
     void goldenBlocks()
     {
@@ -187,74 +169,74 @@ private Q_SLOTS:
         QTest::addColumn<char>("letterAfter");
         QTest::addColumn<int>("length");
         QTest::addColumn<QByteArray>("answers");
-        QTest::newRow("02 31 49 03 7B") << bytes(u"02 31 49 03 7B"_qs) << 'E' << int(FrameResult::Command) << 'I'
+        QTest::newRow("02 31 49 03 7B") << hex(u"02 31 49 03 7B"_qs) << 'E' << int(FrameResult::Command) << 'I'
                                         << -1 << ack('I');
-        QTest::newRow("02 31 45 03 77") << bytes(u"02 31 45 03 77"_qs) << 'I' << int(FrameResult::Command) << 'E'
+        QTest::newRow("02 31 45 03 77") << hex(u"02 31 45 03 77"_qs) << 'I' << int(FrameResult::Command) << 'E'
                                         << -1 << ack('E');
         // The second byte is not compared with 31 (check = FF ^ 46 ^ 03).
-        QTest::newRow("02 FF 46 03 BA") << bytes(u"02 FF 46 03 BA"_qs) << 'E' << int(FrameResult::Command) << 'F'
+        QTest::newRow("02 FF 46 03 BA") << hex(u"02 FF 46 03 BA"_qs) << 'E' << int(FrameResult::Command) << 'F'
                                         << -1 << ack('F');
         QTest::newRow("02 31 00 05 01 02 03 04 05 03 36")
-            << bytes(u"02 31 00 05 01 02 03 04 05 03 36"_qs) << 'M' << int(FrameResult::Record) << 'M' << 5
+            << hex(u"02 31 00 05 01 02 03 04 05 03 36"_qs) << 'M' << int(FrameResult::Record) << 'M' << 5
             << ack('M');
         // A count above 250 reads 250 bytes: 31 ^ 00 ^ FF ^ 03 = CD.
-        QTest::newRow("02 31 00 FF AA*250 03 CD") << bytes(u"02 31 00 FF AA*250 03 CD"_qs) << 'I'
+        QTest::newRow("02 31 00 FF AA*250 03 CD") << hex(u"02 31 00 FF AA*250 03 CD"_qs) << 'I'
                                                   << int(FrameResult::Record) << 'I' << 250 << ack('I');
         QTest::newRow("02 31 01 FA AA*250 03 C9 + 02 31 00 18 AA*24 03 2A")
-            << bytes(u"02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'F' << int(FrameResult::Record)
+            << hex(u"02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'F' << int(FrameResult::Record)
             << 'F' << 274 << ack('F') + ack('F');
         // Damaged command frames are refused and change nothing; the call waits on.
         QTest::newRow("02 31 45 03 00 + 02 31 49 03 7B")
-            << bytes(u"02 31 45 03 00 02 31 49 03 7B"_qs) << 'S' << int(FrameResult::Command) << 'I' << -1
+            << hex(u"02 31 45 03 00 02 31 49 03 7B"_qs) << 'S' << int(FrameResult::Command) << 'I' << -1
             << nak('E') + ack('I');
         // A damaged block is refused, then sent again intact.
         QTest::newRow("02 31 00 01 AA 03 00 + 02 31 00 01 AA 03 99")
-            << bytes(u"02 31 00 01 AA 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record) << 'I'
+            << hex(u"02 31 00 01 AA 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record) << 'I'
             << 1 << nak('I') + ack('I');
         // Unanswered faults.
-        QTest::newRow("41 (no 02)") << bytes(u"41"_qs) << 'I' << int(FrameResult::Framing) << 'I' << -1
+        QTest::newRow("41 (no 02)") << hex(u"41"_qs) << 'I' << int(FrameResult::Framing) << 'I' << -1
                                     << QByteArray();
-        QTest::newRow("02 31 49 04") << bytes(u"02 31 49 04"_qs) << 'E' << int(FrameResult::Framing) << 'E'
+        QTest::newRow("02 31 49 04") << hex(u"02 31 49 04"_qs) << 'E' << int(FrameResult::Framing) << 'E'
                                      << -1 << QByteArray();
-        QTest::newRow("02 31 30 (block 48)") << bytes(u"02 31 30 01 AA 03 9B"_qs) << 'I'
+        QTest::newRow("02 31 30 (block 48)") << hex(u"02 31 30 01 AA 03 9B"_qs) << 'I'
                                             << int(FrameResult::Framing) << 'I' << -1 << QByteArray();
-        QTest::newRow("02 31 00 01 AA 04") << bytes(u"02 31 00 01 AA 04"_qs) << 'I' << int(FrameResult::NoEtx)
+        QTest::newRow("02 31 00 01 AA 04") << hex(u"02 31 00 01 AA 04"_qs) << 'I' << int(FrameResult::NoEtx)
                                            << 'I' << -1 << QByteArray();
-        QTest::newRow("02 31 00 FF AA*251 (no 03 after 250)") << bytes(u"02 31 00 FF AA*251"_qs) << 'I'
+        QTest::newRow("02 31 00 FF AA*251 (no 03 after 250)") << hex(u"02 31 00 FF AA*251"_qs) << 'I'
                                                               << int(FrameResult::NoEtx) << 'I' << -1 << QByteArray();
-        QTest::newRow("02 31 (then silence)") << bytes(u"02 31"_qs) << 'I' << int(FrameResult::TimeOut) << 'I'
+        QTest::newRow("02 31 (then silence)") << hex(u"02 31"_qs) << 'I' << int(FrameResult::TimeOut) << 'I'
                                              << -1 << QByteArray();
-        QTest::newRow("02 31 00 02 AA (then silence)") << bytes(u"02 31 00 02 AA"_qs) << 'I'
+        QTest::newRow("02 31 00 02 AA (then silence)") << hex(u"02 31 00 02 AA"_qs) << 'I'
                                                        << int(FrameResult::TimeOut) << 'I' << -1 << QByteArray();
         // A damaged block does not raise the record's highest block, whatever number it
         // carries: block 0 after it stands alone and completes a record of its own.
         QTest::newRow("02 31 01 FA AA*250 03 00 + 02 31 00 01 AA 03 99")
-            << bytes(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record)
+            << hex(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record)
             << 'I' << 1 << nak('I') + ack('I');
         // Block 1 damaged, then sent again intact: the record completes.
         QTest::newRow("02 31 01 FA AA*250 03 00 + blocks 1 and 0")
-            << bytes(u"02 31 01 FA AA*250 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
+            << hex(u"02 31 01 FA AA*250 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
             << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
         // A damaged block counts for nothing, its number included (here block 1 read as 5):
         // blocks 1 and 0 intact complete the record.
         QTest::newRow("02 31 05 01 AA 03 00 + blocks 1 and 0")
-            << bytes(u"02 31 05 01 AA 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
+            << hex(u"02 31 05 01 AA 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
             << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
         // Block 1 never arrived between block 2 and block 0: refused, nothing passed on.
         QTest::newRow("02 31 02 01 AA 03 9B + 02 31 00 01 AA 03 99")
-            << bytes(u"02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
+            << hex(u"02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
             << -1 << ack('I') + nak('I');
         // Block 2 after block 1: block 1 was placed for a lower top and is no longer in place.
         QTest::newRow("blocks 1, 2, 0")
-            << bytes(u"02 31 01 01 AA 03 98 02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I'
+            << hex(u"02 31 01 01 AA 03 98 02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I'
             << int(FrameResult::Framing) << 'I' << -1 << ack('I') + ack('I') + nak('I');
         // Block 20 fits at 0, but its block 0 would lie at 5000: refused unanswered.
         QTest::newRow("02 31 14 01 AA 03 8D + 02 31 00 01 AA 03 99")
-            << bytes(u"02 31 14 01 AA 03 8D 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
+            << hex(u"02 31 14 01 AA 03 8D 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
             << -1 << ack('I');
         // A command frame between the blocks ends the call; the half record is dropped.
         QTest::newRow("02 31 01 FA AA*250 03 C9 + 02 31 45 03 77")
-            << bytes(u"02 31 01 FA AA*250 03 C9 02 31 45 03 77"_qs) << 'I' << int(FrameResult::Command) << 'E'
+            << hex(u"02 31 01 FA AA*250 03 C9 02 31 45 03 77"_qs) << 'I' << int(FrameResult::Command) << 'E'
             << -1 << ack('I') + ack('E');
     }
     void goldenReceive()
@@ -294,7 +276,7 @@ private Q_SLOTS:
     {
         // A 250-byte record of AA, then one whose block 1 carries a single byte: the rest of
         // block 1's slot is zeros, not the AA of the record before.
-        m_line.feed(bytes(u"02 31 00 FA AA*250 03 C8  02 31 01 01 01 03 33  02 31 00 01 02 03 31"_qs));
+        m_line.feed(hex(u"02 31 00 FA AA*250 03 C8  02 31 01 01 01 03 33  02 31 00 01 02 03 31"_qs));
         CommandLetter letter = CommandLetter::Item;
         qint16 length = 0;
         QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
@@ -339,7 +321,7 @@ private Q_SLOTS:
 
     void damagedBlockLeavesBufferAlone()
     {
-        m_line.feed(bytes(u"02 31 00 02 11 22 03 00"_qs));
+        m_line.feed(hex(u"02 31 00 02 11 22 03 00"_qs));
         CommandLetter letter = CommandLetter::Item;
         qint16 length = 0;
         QCOMPARE(ReceiveFrame(m_line, letter, length, m_data,
@@ -363,7 +345,7 @@ private Q_SLOTS:
         QFETCH(int, gapMs);
         QFETCH(int, result);
         // A long wait for the frame's first byte is no time-out.
-        m_line.feed(bytes(u"02 31 49 03 7B"_qs), 60'000, gapMs);
+        m_line.feed(hex(u"02 31 49 03 7B"_qs), 60'000, gapMs);
         CommandLetter letter = CommandLetter::End;
         qint16 length = 0;
         QCOMPARE(int(ReceiveFrame(m_line, letter, length, m_data)), result);
@@ -389,23 +371,23 @@ private Q_SLOTS:
         QTest::addColumn<int>("gapMs");
         QTest::addColumn<int>("result");
         QTest::addColumn<int>("attempts");
-        const QByteArray badCheck = bytes(u"02 31 31 49 03 00"_qs);
+        const QByteArray badCheck = hex(u"02 31 31 49 03 00"_qs);
         QTest::newRow("silent") << QList<QByteArray>{} << 0 << 0 << 3;
         QTest::newRow("wrong check byte three times")
             << QList<QByteArray>{badCheck, badCheck, badCheck} << 0 << 0 << 3;
         QTest::newRow("refused with a wrong check byte three times")
-            << QList<QByteArray>{bytes(u"02 31 30 49 03 00"_qs), bytes(u"02 31 30 49 03 00"_qs),
-                                 bytes(u"02 31 30 49 03 00"_qs)}
+            << QList<QByteArray>{hex(u"02 31 30 49 03 00"_qs), hex(u"02 31 30 49 03 00"_qs),
+                                 hex(u"02 31 30 49 03 00"_qs)}
             << 0 << 0 << 3;
         QTest::newRow("wrong check byte, then accepted") << QList<QByteArray>{badCheck, ack('I')} << 0 << 49 << 2;
         QTest::newRow("refused at once") << QList<QByteArray>{nak('I')} << 0 << 48 << 1;
         QTest::newRow("accepted for another letter") << QList<QByteArray>{ack('M'), ack('M'), ack('M')} << 0 << 0
                                                      << 3;
         QTest::newRow("garbage 55 02 31 41 then the answer")
-            << QList<QByteArray>{bytes(u"55 02 31 41"_qs) + ack('I')} << 0 << 49 << 1;
+            << QList<QByteArray>{hex(u"55 02 31 41"_qs) + ack('I')} << 0 << 49 << 1;
         // The 02 that did not fit is dropped, so this answer is not seen.
         QTest::newRow("02 then the answer (02 dropped)")
-            << QList<QByteArray>{bytes(u"02"_qs) + ack('I'), ack('I')} << 0 << 49 << 2;
+            << QList<QByteArray>{hex(u"02"_qs) + ack('I'), ack('I')} << 0 << 49 << 2;
         QTest::newRow("answer bytes 1900 ms apart") << QList<QByteArray>{ack('I')} << 1900 << 49 << 1;
         // Each byte within 3 s, but the answer not complete within 10 s.
         QTest::newRow("answer bytes 2100 ms apart") << QList<QByteArray>{ack('I'), ack('I'), ack('I')} << 2100
@@ -421,7 +403,7 @@ private Q_SLOTS:
         QFETCH(int, attempts);
         script(replies, gapMs);
         QCOMPARE(int(SendCommand(m_line, CommandLetter::Item)), result);
-        QCOMPARE(m_line.written(), bytes(u"02 31 49 03 7B"_qs).repeated(attempts));
+        QCOMPARE(m_line.written(), hex(u"02 31 49 03 7B"_qs).repeated(attempts));
         QCOMPARE(m_line.clears(), attempts);
     }
 
@@ -447,7 +429,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<QByteArray>>("replies");
         QTest::addColumn<int>("result");
-        const QByteArray a = ack('P'), n = nak('P'), badCheck = bytes(u"02 31 31 50 03 00"_qs);
+        const QByteArray a = ack('P'), n = nak('P'), badCheck = hex(u"02 31 31 50 03 00"_qs);
         QTest::newRow("all accepted") << QList<QByteArray>{a, a, a} << 49;
         QTest::newRow("block 1 refused") << QList<QByteArray>{a, n, a} << 48;
         QTest::newRow("block 0 refused") << QList<QByteArray>{a, a, n} << 48;
@@ -513,7 +495,7 @@ private Q_SLOTS:
         QCOMPARE(SendCommand(CommandLetter::Config), qint16(49));
         QCOMPARE(SendBlocks(CommandLetter::Config, 3), qint16(49));
         setCurrentLink(nullptr);
-        QCOMPARE(m_line.written(), bytes(u"02 31 43 03 71 02 31 00 03 00 00 00 03 31"_qs));
+        QCOMPARE(m_line.written(), hex(u"02 31 43 03 71 02 31 00 03 00 00 00 03 31"_qs));
     }
 };
 

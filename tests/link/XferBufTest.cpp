@@ -1,4 +1,6 @@
 // The transfer buffer's bounds and the field codecs, as tables of cases.
+#include "Errors.h"
+#include "Hex.h"
 #include "ScriptedBoxes.h"
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
@@ -7,30 +9,16 @@
 
 using namespace Qt::StringLiterals;
 using namespace scalelink;
+using testsupport::errorOf;
+using testsupport::hex;
 
 namespace {
-QByteArray hex(const char *text)
-{
-    return QByteArray::fromHex(QByteArray(text));
-}
-
 void load(qint16 pos, const QByteArray &bytes)
 {
     for (qsizetype i = 0; i < bytes.size(); ++i)
         XferBuf[size_t(pos + i)] = quint8(bytes[i]);
 }
 
-// The error number a call raised, or 0 when it returned.
-template <typename F>
-int errorOf(F &&f)
-{
-    try {
-        f();
-    } catch (const platform::RuntimeError &e) {
-        return e.number();
-    }
-    return 0;
-}
 } // namespace
 
 class XferBufTest : public QObject {
