@@ -173,7 +173,7 @@ void OpenPort()
     closeQuietly();
     if (!openAndConfigure(devicePath(PortName))) {
         PortIsOpen = false;
-        platform::messageBox(u"통신포트 열기 실패"_s, u"베르딘 전자저울"_s);
+        platform::messageBox(u"통신포트 열기 실패"_s, platform::scaleTitle());
         return;
     }
     PortIsOpen = true;

@@ -13,6 +13,16 @@ MessageBoxHandler &handlerSlot()
 }
 } // namespace
 
+QString scaleTitle()
+{
+    return QStringLiteral("베르딘 전자저울");
+}
+
+QString scaleTitle(QStringView tag)
+{
+    return scaleTitle() + u'(' + tag.toString() + u')';
+}
+
 void setMessageBoxHandler(MessageBoxHandler handler)
 {
     handlerSlot() = std::move(handler);

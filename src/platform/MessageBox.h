@@ -22,6 +22,10 @@ struct ShownBox {
 
 inline constexpr const char16_t *kDefaultTitle = u"movan";
 
+// The title of the program's own boxes, alone or followed by a routine's tag in brackets.
+QString scaleTitle();
+QString scaleTitle(QStringView tag);
+
 // Shows a modal box over the program's active window and returns the button chosen.
 Answer messageBox(const QString &text, const QString &title = {}, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None);

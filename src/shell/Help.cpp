@@ -62,7 +62,7 @@ void showHelp()
     }
     if (!shown)
         platform::messageBox(u"도움말 파일 "_s + QDir::toNativeSeparators(path) + u"을(를) 열 수 없습니다."_s,
-                             u"베르딘 전자저울"_s, platform::Buttons::Ok, platform::Icon::Exclamation);
+                             platform::scaleTitle(), platform::Buttons::Ok, platform::Icon::Exclamation);
 }
 
 } // namespace shell

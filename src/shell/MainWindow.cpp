@@ -34,7 +34,7 @@ namespace shell {
 
 namespace {
 
-const QString kTitle = u"베르딘 전자저울"_s;
+const QString kTitle = platform::scaleTitle();
 
 // No failure of a command may leave through the event loop.
 template <class F>

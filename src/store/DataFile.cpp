@@ -23,7 +23,7 @@ bool DbIsOpen = false;
 
 namespace {
 
-const QString kTitle = u"베르딘 전자저울"_s;
+const QString kTitle = platform::scaleTitle();
 constexpr int kPathNotFound = 76;
 
 // Linux compares names case-sensitively, so the upper-case spelling is offered as well.

@@ -33,16 +33,6 @@ const std::array<KindInfo, 6> kTable = {{
 
 } // namespace
 
-QString scaleTitle()
-{
-    return u"베르딘 전자저울"_s;
-}
-
-QString scaleTitle(QStringView tag)
-{
-    return scaleTitle() + u'(' + tag.toString() + u')';
-}
-
 std::span<const KindInfo> kinds()
 {
     return kTable;

@@ -41,11 +41,6 @@ struct KindInfo {
     Decoder decode;
 };
 
-// The title of the program's own boxes, "베르딘 전자저울", and with a routine's tag after it,
-// "베르딘 전자저울(tag)".
-QString scaleTitle();
-QString scaleTitle(QStringView tag);
-
 std::span<const KindInfo> kinds(); // in the order of Kind
 const KindInfo &kindInfo(Kind kind);
 const KindInfo *kindForLetter(scalelink::CommandLetter letter); // null for End

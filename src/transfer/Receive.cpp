@@ -30,7 +30,7 @@ bool decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
         store::Recordset *rs = tables.find(kind.kind);
         if (rs && rs->editing())
             rs->cancelUpdate();
-        platform::messageBox(platform::errorText(e), scaleTitle(kind.receiveTag));
+        platform::messageBox(platform::errorText(e), platform::scaleTitle(kind.receiveTag));
         return false;
     }
 }

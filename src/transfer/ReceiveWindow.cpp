@@ -80,7 +80,7 @@ void frmSusin::run()
         tables.open(*store::OpenDb);
     } catch (const platform::RuntimeError &e) {
         tables.close();
-        platform::messageBox(platform::errorText(e), scaleTitle(u"frmSusin"));
+        platform::messageBox(platform::errorText(e), platform::scaleTitle(u"frmSusin"));
         finish();
         return;
     }

@@ -42,12 +42,12 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
 
         if (kind.kind == Kind::Jumju && shopIsEmpty(rows)) {
             platform::messageBox(u"점포명 주소가 입력되지 않았습니다."_s + kCrLf + u"확인 하시길..."_s,
-                                 scaleTitle(kind.sendTag));
+                                 platform::scaleTitle(kind.sendTag));
             return false;
         }
 
         if (scalelink::SendCommand(kind.letter) != Accepted) {
-            platform::messageBox(u"데이터 전송에 실패하였습니다."_s, scaleTitle());
+            platform::messageBox(u"데이터 전송에 실패하였습니다."_s, platform::scaleTitle());
             return false;
         }
 
@@ -64,16 +64,16 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
                 scalelink::SendCommand(scalelink::CommandLetter::End);
                 platform::messageBox(recordName(kind, rows, step) + QString::fromUtf16(kind.noTextText)
                                          + kCrLf + u"전송을 중단하였습니다."_s,
-                                     scaleTitle(kind.sendTag));
+                                     platform::scaleTitle(kind.sendTag));
                 return false;
             }
             const qint16 answer = scalelink::SendBlocks(kind.letter, length);
             if (answer != Accepted) {
                 const QString name = recordName(kind, rows, step) + u"의 전송에 실패하였습니다."_s + kCrLf;
                 if (answer == Refused)
-                    platform::messageBox(name + u"저울에서 에러가 남(NAK)"_s, scaleTitle());
+                    platform::messageBox(name + u"저울에서 에러가 남(NAK)"_s, platform::scaleTitle());
                 else
-                    platform::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, scaleTitle(kind.sendTag));
+                    platform::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, platform::scaleTitle(kind.sendTag));
                 return false;
             }
             progress.showSent(i + 1, float(double(i + 1) / double(denominator) * 100.0));
@@ -83,7 +83,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
         result = true;
         scalelink::SendCommand(scalelink::CommandLetter::End);
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), scaleTitle(kind.sendTag));
+        platform::messageBox(platform::errorText(e), platform::scaleTitle(kind.sendTag));
         return false;
     }
     return result;
@@ -98,16 +98,16 @@ void runSend(Kind kind, SendProgress &progress)
             platform::raise(platform::err::InvalidCall);
         rows = store::Recordset::open(*store::OpenDb, info.selection());
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), scaleTitle(u"Junsong"));
+        platform::messageBox(platform::errorText(e), platform::scaleTitle(u"Junsong"));
         return;
     }
     if (rows->recordCount() == 0) {
         platform::messageBox(QString::fromUtf16(info.emptyText) + kCrLf + u' ' + kCrLf + u"확인하시길......"_s,
-                             scaleTitle(u"Junsong"));
+                             platform::scaleTitle(u"Junsong"));
         return;
     }
     if (runSendRoutine(info, *rows, progress))
-        platform::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, scaleTitle(u"Junsong"));
+        platform::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, platform::scaleTitle(u"Junsong"));
 }
 
 } // namespace transfer
