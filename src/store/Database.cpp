@@ -241,6 +241,13 @@ void Database::close()
     }
 }
 
+void Database::noteWrite(const QString &table, bool rowSet)
+{
+    ++m_writes;
+    if (rowSet)
+        ++m_rowSetVersions[table.toLower()];
+}
+
 void Database::raiseSqlite(int rc) const
 {
     sql::raise(m_db, rc);
