@@ -43,7 +43,12 @@ public:
     // Opens an existing file read-write. Throws RuntimeError: 3049 when SQLite finds the file
     // damaged; NotOurDatabase when it is not a database of this program; CannotOpen when it
     // cannot be written.
-    static std::unique_ptr<Database> open(const QString &path);
+    // Whether the file is ours is decided before anything can change it: a refused file and
+    // the files beside it stay as they were. A file of ours with an unfinished change beside
+    // it (a hot journal) is copied with that journal to the next free backup name before
+    // SQLite rolls the change back; rolledBackCopy then names the copy, even when the open
+    // fails afterwards.
+    static std::unique_ptr<Database> open(const QString &path, QString *rolledBackCopy = nullptr);
 
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
