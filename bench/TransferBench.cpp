@@ -130,10 +130,10 @@ double receivePerRecord(int existing, int count)
     // The receive window's own loop, without the window; a decoder's failure shows a box.
     testsupport::ScriptedBoxes boxes;
     const double start = cpuSeconds();
-    const transfer::ReceiveEnd end = transfer::receiveLoop(tables, {}, [](const transfer::KindInfo *) {});
+    const transfer::ReceiveOutcome out = transfer::receiveLoop(tables, {}, [](bool, const transfer::KindInfo *) {});
     const double perRecord = (cpuSeconds() - start) / count;
-    if (end != transfer::ReceiveEnd::Complete || !boxes.shown().empty())
-        std::printf("receive: ended %d with %zu failed records\n", int(end), boxes.shown().size());
+    if (out.end != transfer::ReceiveEnd::Complete || out.lost != 0)
+        std::printf("receive: ended %d with %d failed records\n", int(out.end), out.lost);
     tables.close();
     store::CloseDb();
     return perRecord;
