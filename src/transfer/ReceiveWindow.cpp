@@ -3,6 +3,7 @@
 #include "link/ByteLink.h"
 #include "link/Frames.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "platform/WindowCount.h"
@@ -42,10 +43,8 @@ void finish()
 frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSusin"_s);
-    setWindowTitle(u"자료 수신"_s);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Room below the labels for the cancel button.
-    setFixedSize(twips(7485), twips(1500));
+    platform::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window);
     const QFont f = platform::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
@@ -109,6 +108,7 @@ void frmSusin::run()
     m_running = true;
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
+    platform::centreOnScreen(this);
     showPainted();
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close
