@@ -51,3 +51,19 @@ QString fromCp949(QByteArrayView bytes)
 }
 
 } // namespace platform
+
+namespace platform {
+
+bool isCp949Encodable(QStringView text)
+{
+    if (text.isEmpty())
+        return true;
+    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    const QByteArray bytes = enc.encode(text);
+    if (enc.hasError())
+        return false;
+    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    return QString(dec.decode(bytes)) == text;
+}
+
+} // namespace platform

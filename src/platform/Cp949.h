@@ -10,3 +10,11 @@ QByteArray toCp949(QStringView text);
 QString fromCp949(QByteArrayView bytes); // invalid bytes decode to U+FFFD, never a crash
 
 } // namespace platform
+
+namespace platform {
+
+// True when every character of the text has a code in code page 949 (checked by a round trip,
+// since the encoder substitutes silently).
+bool isCp949Encodable(QStringView text);
+
+} // namespace platform

@@ -43,7 +43,7 @@ bool isBusyCursor()
 QFont formFont(const QString &name, double points, bool bold)
 {
     QString family = name;
-    if (name == u"굴림"_s)
+    if (name == u"굴림"_s || name == u"돋움"_s)
         family = u"NanumGothic"_s;
     else if (name == u"굴림체"_s)
         family = u"NanumGothicCoding"_s;

@@ -16,7 +16,7 @@ bool isBusyCursor();
 // Twips convert at a fixed 15 per pixel, whatever the screen.
 constexpr int twips(int tw) { return tw / 15; }
 
-// 굴림 / 굴림체 / 바탕체 map to NanumGothic / NanumGothicCoding / NanumMyeongjo.
+// 굴림 and 돋움 / 굴림체 / 바탕체 map to NanumGothic / NanumGothicCoding / NanumMyeongjo.
 QFont formFont(const QString &name, double points, bool bold = false);
 
 } // namespace platform

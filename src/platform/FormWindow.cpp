@@ -1,7 +1,7 @@
 #include "platform/FormWindow.h"
 
 #include "platform/Desktop.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

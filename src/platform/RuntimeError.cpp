@@ -10,6 +10,7 @@ QString describe(int number)
     case err::InvalidCall: return u"잘못된 프로시저 호출"_s;
     case err::Overflow: return u"오버플로"_s;
     case err::IndexOutOfRange: return u"첨자 범위 초과"_s;
+    case err::PrinterError: return u"프린터 오류"_s;
     case err::InvalidUseOfNull: return u"Null을 잘못 사용했습니다"_s;
     case err::UpdateWithoutEdit: return u"AddNew나 Edit 없이 업데이트했습니다"_s;
     case err::NoCurrentRecord: return u"현재 레코드가 없습니다"_s;

@@ -23,6 +23,7 @@ namespace err {
 inline constexpr int InvalidCall = 5;
 inline constexpr int Overflow = 6;
 inline constexpr int IndexOutOfRange = 9;
+inline constexpr int PrinterError = 482;
 inline constexpr int InvalidUseOfNull = 94;
 inline constexpr int NoCurrentRecord = 3021;
 inline constexpr int UpdateWithoutEdit = 3020;

@@ -1,8 +1,10 @@
 #include "shell/MainWindow.h"
 
 #include "link/SerialPort.h"
+#include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/FormWindow.h"
+#include "platform/Guard.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
@@ -42,13 +44,7 @@ const QString kTitle = platform::scaleTitle();
 template <class F>
 void guarded(F &&f)
 {
-    try {
-        f();
-    } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), kTitle);
-    } catch (const std::exception &e) {
-        platform::messageBox(QString::fromLocal8Bit(e.what()), kTitle);
-    }
+    platform::guarded(std::forward<F>(f), kTitle);
 }
 
 // Blanks only, as the stored name is judged: a tab is not a blank.
@@ -114,6 +110,7 @@ MainWindow::MainWindow(QWidget *parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(u"mdiArea"_s);
     setCentralWidget(m_mdi);
+    platform::Activation::instance().watchFrame(this, m_mdi);
 
     buildMenus();
     buildToolbar();
@@ -342,9 +339,16 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
-void MainWindow::addMdiChild(QWidget *window)
+void MainWindow::addMdiChild(QWidget *window, platform::FrameKind frame)
 {
-    QMdiSubWindow *sub = m_mdi->addSubWindow(window);
+    constexpr Qt::WindowFlags titleAndClose = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    QMdiSubWindow *sub = m_mdi->addSubWindow(
+        window, titleAndClose);
+    if (frame == platform::FrameKind::Fixed) {
+        sub->adjustSize();
+        sub->setFixedSize(sub->sizeHint());
+    }
     sub->show();
 }
 
@@ -449,12 +453,10 @@ void MainWindow::filePort()
     }
     auto *w = new PortWindow;
     m_portWindow = w;
-    QMdiSubWindow *sub = m_mdi->addSubWindow(w, platform::fixedFrameFlags(Qt::SubWindow));
+    addMdiChild(w, platform::FrameKind::Fixed);
+    QMdiSubWindow *sub = subWindowOf(w);
     sub->setWindowIcon(toolbarIcon(2));
-    sub->adjustSize();
-    sub->setFixedSize(sub->sizeHint());
     sub->move(twips(45), twips(330));
-    sub->show();
     // The focus rule of the window: the chosen button holds it once the child is active.
     if (QWidget *first = w->focusWidget())
         first->setFocus();
@@ -488,7 +490,7 @@ void MainWindow::openEditor(Editor editor)
         if (open)
             delete window;
     } else {
-        addMdiChild(window);
+        addMdiChild(window, entry.frame);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // frmMDI: the program's frame. Building it is the program's start-up (data folder, shared
 // state, port name, port); closing it is the shut-down (child windows, port, database).
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "shell/Editors.h"
 #include "transfer/Transfer.h"
 
@@ -44,7 +44,7 @@ public:
     void setCaption(const QString &caption) override;
     QString caption() const override;
     void bringToFront() override;
-    void addMdiChild(QWidget *window) override;
+    void addMdiChild(QWidget *window, platform::FrameKind frame) override;
     QWidget *widget() override { return this; }
 
     QMdiArea *mdiArea() const { return m_mdi; }

@@ -2,7 +2,7 @@
 
 #include "link/SerialPort.h"
 #include "platform/Desktop.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/Settings.h"
 
 #include <QCloseEvent>

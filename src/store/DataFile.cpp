@@ -2,7 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "platform/FileDialog.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"

@@ -2,7 +2,7 @@
 
 #include "platform/Cp949.h"
 #include "platform/Desktop.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/RuntimeError.h"
 
 using namespace Qt::StringLiterals;

@@ -7,7 +7,7 @@
 #include "link/SerialPort.h"
 #include "platform/App.h"
 #include "platform/FileDialog.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -935,7 +935,7 @@ void ShellTest::portWindowOnceAndNotCounted()
     trigger(u"mnu_File_Port"_s);
     QMdiSubWindow *port = w.mdiArea()->activeSubWindow();
     auto *other = new StandInEditor(u"other"_s);
-    w.addMdiChild(other);
+    w.addMdiChild(other, platform::FrameKind::Fixed);
     QCOMPARE(w.mdiArea()->activeSubWindow()->widget(), other);
     trigger(u"mnu_File_Port"_s);
     QCOMPARE(w.findChildren<shell::PortWindow *>().size(), 1);

@@ -3,7 +3,7 @@
 #include "StoreTestUtil.h"
 #include "platform/Desktop.h"
 #include "platform/FileDialog.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"

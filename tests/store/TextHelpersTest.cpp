@@ -1,5 +1,5 @@
 #include "platform/Desktop.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/RuntimeError.h"
 #include "store/TextHelpers.h"
 

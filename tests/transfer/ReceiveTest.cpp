@@ -3,7 +3,7 @@
 #include "Fixture.h"
 #include "ScaleScript.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "link/SerialPort.h"
 #include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"

@@ -4,7 +4,7 @@
 #include "ScaleScript.h"
 #include "Golden.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 #include "platform/WindowCount.h"
 #include "store/FormatRecord.h"
 #include "transfer/SendFrame.h"

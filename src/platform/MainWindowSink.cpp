@@ -1,4 +1,4 @@
-#include "platform/MainWindow.h"
+#include "platform/MainWindowSink.h"
 
 #include <QMap>
 #include <QWidget>
@@ -16,7 +16,7 @@ public:
     void setCaption(const QString &caption) override { m_caption = caption; }
     QString caption() const override { return m_caption; }
     void bringToFront() override {}
-    void addMdiChild(QWidget *window) override { window->show(); }
+    void addMdiChild(QWidget *window, FrameKind) override { window->show(); }
     QWidget *widget() override { return nullptr; }
 
 private:

@@ -9,6 +9,12 @@ class QWidget;
 
 namespace platform {
 
+// The frames a window inside the main window can have.
+enum class FrameKind {
+    Fixed,       // fixed border, title and close box, no minimise or maximise
+    SizableTool, // a sizable window with a title and close box, no minimise or maximise
+};
+
 class MainWindowSink {
 public:
     virtual ~MainWindowSink() = default;
@@ -18,7 +24,8 @@ public:
     virtual void setCaption(const QString &caption) = 0;
     virtual QString caption() const = 0;
     virtual void bringToFront() = 0;
-    virtual void addMdiChild(QWidget *window) = 0; // shows it inside the frame
+    // Shows the window inside the frame, in the frame of the kind given.
+    virtual void addMdiChild(QWidget *window, FrameKind frame) = 0;
     virtual QWidget *widget() = 0;                 // parent for owned windows; may be null
 };
 

@@ -1,0 +1,78 @@
+#include "platform/Print.h"
+
+#include "platform/RuntimeError.h"
+
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+
+namespace platform {
+
+namespace {
+PrinterHandler &slot()
+{
+    static PrinterHandler h;
+    return h;
+}
+} // namespace
+
+void setPrinterHandler(PrinterHandler handler)
+{
+    slot() = std::move(handler);
+}
+
+std::unique_ptr<QPrinter> defaultPrinter()
+{
+    if (slot())
+        return slot()(PrintTarget::DefaultPrinter);
+    return std::make_unique<QPrinter>(QPrinter::HighResolution);
+}
+
+std::unique_ptr<QPrinter> choosePrinter(QWidget *parent)
+{
+    if (slot())
+        return slot()(PrintTarget::PrintDialog);
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    QPrintDialog dialog(printer.get(), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return nullptr;
+    return printer;
+}
+
+std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
+{
+    auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(path);
+    return printer;
+}
+
+PrintJob::PrintJob(QPrinter &printer) : m_printer(printer), m_painter(std::make_unique<QPainter>())
+{
+    if (!m_painter->begin(&printer))
+        raise(err::PrinterError);
+}
+
+PrintJob::~PrintJob()
+{
+    if (m_finished)
+        return;
+    m_printer.abort();
+    if (m_painter->isActive())
+        m_painter->end();
+}
+
+void PrintJob::newPage()
+{
+    if (!m_printer.newPage())
+        raise(err::PrinterError);
+}
+
+void PrintJob::finish()
+{
+    m_finished = true;
+    if (!m_painter->end() || m_printer.printerState() == QPrinter::Error)
+        raise(err::PrinterError);
+}
+
+} // namespace platform

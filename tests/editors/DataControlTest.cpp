@@ -1,0 +1,112 @@
+// The data control and its grid over the program's open database.
+#include "TempDatabase.h"
+#include "editors/DataControl.h"
+#include "editors/DataGrid.h"
+#include "platform/Inputs.h"
+#include "store/DataFile.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class DataControlTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void arrowsMoveAndStopAtTheEnds();
+    void gridFollowsAndChooses();
+    void missingTableIsSilenced();
+
+private:
+    std::unique_ptr<testsupport::TempDatabase> m_tmp;
+};
+
+void DataControlTest::init()
+{
+    m_tmp = std::make_unique<testsupport::TempDatabase>();
+    {
+        auto rs = store::Recordset::open(m_tmp->db(), store::selections::item());
+        for (const auto &[k, n] : {std::pair{u"     2"_s, u"배"_s}, {u"     1"_s, u"사과"_s}, {u"     3"_s, u"귤"_s}}) {
+            rs->addNew();
+            rs->setValue(u"cPluno"_s, k);
+            rs->setValue(u"cItmn1"_s, n);
+            rs->update();
+        }
+    }
+    store::OpenDb = m_tmp->take();
+    store::DbIsOpen = true;
+}
+
+void DataControlTest::cleanup()
+{
+    store::CloseDb();
+    m_tmp.reset();
+}
+
+void DataControlTest::arrowsMoveAndStopAtTheEnds()
+{
+    editors::DataControl dc;
+    platform::LineBox name;
+    dc.bind(&name, u"cItmn1"_s);
+    dc.setRecordSource(store::selections::item());
+    QSignalSpy moves(&dc, &editors::DataControl::aboutToMove);
+    QSignalSpy shown(&dc, &editors::DataControl::repositioned);
+    dc.refresh();
+    QCOMPARE(shown.size(), 1);
+    QCOMPARE(name.text(), u"사과"_s);
+    QCOMPARE(name.cursorPosition(), 0);
+    const QStringList path{u"previous"_s, u"next"_s, u"next"_s, u"next"_s, u"first"_s, u"last"_s};
+    const QStringList names{u"사과"_s, u"배"_s, u"귤"_s, u"귤"_s, u"사과"_s, u"귤"_s};
+    for (int i = 0; i < path.size(); ++i) {
+        QTest::mouseClick(dc.findChild<QWidget *>(path[i]), Qt::LeftButton);
+        QCOMPARE(name.text(), names[i]);
+    }
+    QCOMPARE(moves.size(), path.size());
+    // Typed text is never written by a move.
+    name.setText(u"바뀐 이름"_s);
+    dc.moveFirst();
+    dc.moveLast();
+    QCOMPARE(name.text(), u"귤"_s);
+    dc.setRecordSource(store::selections::itemByName());
+    dc.refresh();
+    QCOMPARE(name.text(), u"귤"_s); // name order starts with 귤
+}
+
+void DataControlTest::gridFollowsAndChooses()
+{
+    editors::DataControl dc;
+    dc.setRecordSource(store::selections::item());
+    dc.refresh();
+    editors::DataGrid grid({{u"cPluno"_s, u"호출 번호"_s}, {u"cItmn1"_s, u"상품명 1단"_s}});
+    grid.setDataControl(&dc);
+    QCOMPARE(grid.model()->rowCount(), 3);
+    QCOMPARE(grid.currentIndex().row(), 0);
+    dc.moveLast();
+    QCOMPARE(grid.currentIndex().row(), 2);
+    grid.setCurrentIndex(grid.model()->index(1, 1));
+    QCOMPARE(dc.recordset()->text(u"cItmn1"_s), u"배"_s);
+    // Arrow keys move the current record; Tab is not the grid's.
+    QTest::keyClick(&grid, Qt::Key_Up);
+    QCOMPARE(dc.recordset()->text(u"cItmn1"_s), u"사과"_s);
+    QVERIFY(!grid.tabKeyNavigation());
+    QCOMPARE(grid.editTriggers(), QAbstractItemView::NoEditTriggers);
+    // A refresh opens a new recordset; the grid follows it.
+    dc.setRecordSource(store::selections::itemByName());
+    dc.refresh();
+    QCOMPARE(grid.model()->data(grid.model()->index(0, 1)).toString(), u"귤"_s);
+    QCOMPARE(grid.currentIndex().row(), 0);
+}
+
+void DataControlTest::missingTableIsSilenced()
+{
+    editors::DataControl dc;
+    dc.setRecordSource(store::selections::table(u"NoSuchTable"_s));
+    dc.refresh();
+    QVERIFY(!dc.recordset());
+    dc.moveNext(); // nothing to move, nothing shown
+}
+
+QTEST_MAIN(DataControlTest)
+#include "DataControlTest.moc"

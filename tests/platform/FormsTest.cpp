@@ -1,0 +1,533 @@
+// The forms layer: masked and line boxes, focus and keys, the modal editor base, the
+// "activated" notice and the print targets.
+#include "platform/Activation.h"
+#include "platform/Desktop.h"
+#include "platform/Focus.h"
+#include "platform/Inputs.h"
+#include "platform/ModalEditor.h"
+#include "platform/Print.h"
+#include "platform/RuntimeError.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QFile>
+#include <QInputMethodEvent>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+using platform::InputMode;
+using platform::LimitUnit;
+
+namespace {
+
+// Typing a text as one key stroke carries it (QTest::keyClicks aborts on non-Latin-1 text).
+void typeText(QWidget *w, const QString &text)
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, text);
+    QApplication::sendEvent(w, &press);
+}
+
+void commitText(QWidget *w, const QString &text)
+{
+    QInputMethodEvent e;
+    e.setCommitString(text);
+    QApplication::sendEvent(w, &e);
+}
+
+void pasteText(QWidget *w, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    QTest::keyClick(w, Qt::Key_V, Qt::ControlModifier);
+}
+
+void sendFocus(QWidget *w, QEvent::Type type, Qt::FocusReason reason)
+{
+    QFocusEvent e(type, reason);
+    QApplication::sendEvent(w, &e);
+}
+
+} // namespace
+
+class FormsTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void maskedBoxRefuses_data();
+    void maskedBoxRefuses();
+    void maskedBoxPaste();
+    void maskedBoxWidthChange_data();
+    void maskedBoxWidthChange();
+    void maskedBoxSelectsAllOnControlFocusOnly();
+    void caretAtStartAndChangedMark();
+    void widthConversion_data();
+    void widthConversion();
+    void lineGuard_data();
+    void lineGuard();
+    void lineGuardOverLongTextDeletes();
+    void plainTextGuard();
+    void focusNoticesIgnoreBoxesAndPopups();
+    void nextControlSkipsDisabledAndHidden();
+    void enterMovesOnFromClosedCombo();
+    void queuedCheckRunsLaterAndAlone();
+    void modalEditorKeysAndUnload();
+    void activationNotice();
+    void printTargets();
+    void dotumMapsToNanumGothic();
+};
+
+void FormsTest::maskedBoxRefuses_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("byInputMethod");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("digit taken") << u"5"_s << false << u"5     "_s;
+    QTest::newRow("letter a") << u"a"_s << false << u"      "_s;
+    QTest::newRow("plus") << u"+"_s << false << u"      "_s;
+    QTest::newRow("minus") << u"-"_s << false << u"      "_s;
+    QTest::newRow("full-width one") << u"１"_s << false << u"      "_s;
+    QTest::newRow("circled one") << u"①"_s << false << u"      "_s;
+    QTest::newRow("superscript two") << u"²"_s << false << u"      "_s;
+    QTest::newRow("committed full-width one") << u"１"_s << true << u"      "_s;
+    QTest::newRow("committed digits") << u"42"_s << true << u"42    "_s;
+}
+
+void FormsTest::maskedBoxRefuses()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, byInputMethod);
+    QFETCH(QString, shown);
+    platform::MaskedBox box(6);
+    box.setCursorPosition(0);
+    if (byInputMethod)
+        commitText(&box, text);
+    else
+        typeText(&box, text);
+    QCOMPARE(box.boxText(), shown);
+    QCOMPARE(box.boxText().size(), 6);
+}
+
+void FormsTest::maskedBoxPaste()
+{
+    platform::MaskedBox box(6);
+    box.setCursorPosition(0);
+    pasteText(&box, u"12a"_s);
+    QCOMPARE(box.boxText(), u"12    "_s);
+    // A non-ASCII digit is dropped too, the others stay.
+    platform::MaskedBox other(6);
+    other.setCursorPosition(0);
+    pasteText(&other, u"1１2"_s);
+    QCOMPARE(other.boxText(), u"12    "_s);
+    // The printable-ASCII class refuses Hangul and the blank is a prompt, not a character.
+    platform::MaskedBox ascii(2, platform::MaskClass::PrintableAscii);
+    ascii.setCursorPosition(0);
+    pasteText(&ascii, u"가F~"_s);
+    QCOMPARE(ascii.boxText(), u"F~"_s);
+}
+
+void FormsTest::maskedBoxWidthChange_data()
+{
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("6 to 5 keeps 1500") << 6 << u"  1500"_s << 5 << u" 1500"_s;
+    QTest::newRow("5 to 6 keeps 1500") << 5 << u" 1500"_s << 6 << u"  1500"_s;
+    QTest::newRow("left-placed value goes right") << 6 << u"15"_s << 5 << u"   15"_s;
+    QTest::newRow("too long keeps last places") << 6 << u"123456"_s << 5 << u"23456"_s;
+    QTest::newRow("blank stays blank") << 6 << u""_s << 5 << u"     "_s;
+}
+
+void FormsTest::maskedBoxWidthChange()
+{
+    QFETCH(int, from);
+    QFETCH(QString, text);
+    QFETCH(int, to);
+    QFETCH(QString, shown);
+    platform::MaskedBox box(from);
+    box.setBoxText(text);
+    box.setPlaces(to);
+    QCOMPARE(box.boxText(), shown);
+    QCOMPARE(box.maxLength(), to);
+}
+
+void FormsTest::maskedBoxSelectsAllOnControlFocusOnly()
+{
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *other = new QLineEdit(&w);
+    auto *box = new platform::MaskedBox(6, platform::MaskClass::Digits, &w);
+    lay->addWidget(other);
+    lay->addWidget(box);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    box->setBoxText(u"    12"_s);
+    box->setFocus(Qt::TabFocusReason);
+    QCOMPARE(box->selectedText(), u"    12"_s);
+    // Coming back from a box (ActiveWindow) or a popup is no "got focus".
+    box->deselect();
+    sendFocus(box, QEvent::FocusIn, Qt::ActiveWindowFocusReason);
+    QVERIFY(!box->hasSelectedText());
+    sendFocus(box, QEvent::FocusIn, Qt::PopupFocusReason);
+    QVERIFY(!box->hasSelectedText());
+}
+
+void FormsTest::caretAtStartAndChangedMark()
+{
+    platform::LineBox line;
+    line.setText(u"상품 이름"_s);
+    QCOMPARE(line.cursorPosition(), 0);
+    QVERIFY(!line.changed());
+    line.setCursorPosition(line.text().size());
+    typeText(&line, u"A"_s);
+    QCOMPARE(line.text(), u"상품 이름A"_s);
+    QCOMPARE(line.cursorPosition(), 6); // typing moves the caret on
+    QVERIFY(line.changed());
+    line.setText(u"x"_s);
+    QVERIFY(!line.changed());
+
+    platform::MaskedBox box(6);
+    box.setText(u"    12"_s);
+    QCOMPARE(box.cursorPosition(), 0);
+    QCOMPARE(box.boxText(), u"    12"_s);
+    typeText(&box, u"3"_s);
+    QVERIFY(box.changed());
+}
+
+void FormsTest::widthConversion_data()
+{
+    QTest::addColumn<QString>("half");
+    QTest::addColumn<QString>("full");
+    QTest::newRow("ascii and blank") << u"Ab 09!~"_s << u"Ａｂ　０９！～"_s;
+    QTest::newRow("hangul stays") << u"사과 1kg"_s << u"사과　１ｋｇ"_s;
+    QTest::newRow("nothing else changes") << u"①ｱ\u00A0"_s << u"①ｱ\u00A0"_s;
+}
+
+void FormsTest::widthConversion()
+{
+    QFETCH(QString, half);
+    QFETCH(QString, full);
+    QCOMPARE(platform::toFullWidth(half), full);
+    QCOMPARE(platform::toHalfWidth(full), half);
+    QCOMPARE(platform::toFullWidth(half).size(), half.size());
+}
+
+void FormsTest::lineGuard_data()
+{
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("how"); // typed, pasted or committed
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("after");
+    const int chars = int(LimitUnit::Characters);
+    const int bytes = int(LimitUnit::Cp949Bytes);
+    const int off = int(InputMode::Off);
+    QTest::newRow("typed within") << 5 << chars << off << u"abc"_s << u"typed"_s << u"d"_s << u"abcd"_s;
+    QTest::newRow("typed at the limit refused") << 3 << chars << off << u"abc"_s << u"typed"_s << u"d"_s << u"abc"_s;
+    QTest::newRow("paste keeps what fits") << 5 << chars << off << u"abc"_s << u"pasted"_s << u"defgh"_s << u"abcde"_s;
+    QTest::newRow("commit keeps what fits") << 26 << chars << off << QString(25, u'가') << u"committed"_s
+                                            << u"나다"_s << QString(25, u'가') + u"나"_s;
+    QTest::newRow("bytes: a syllable is two") << 4 << bytes << off << u"가"_s << u"pasted"_s << u"나다"_s << u"가나"_s;
+    QTest::newRow("bytes: no half syllable") << 3 << bytes << off << u"가"_s << u"pasted"_s << u"나a"_s << u"가"_s;
+    QTest::newRow("no code page 949 code refused") << 10 << chars << off << u""_s << u"pasted"_s << u"a😀b"_s << u"ab"_s;
+    QTest::newRow("committed emoji refused") << 10 << chars << off << u""_s << u"committed"_s << u"😀"_s << u""_s;
+    QTest::newRow("full-width mode converts") << 10 << chars << int(InputMode::FullWidth) << u""_s << u"typed"_s
+                                              << u"A"_s << u"Ａ"_s;
+    QTest::newRow("half-width mode converts") << 10 << chars << int(InputMode::HalfWidth) << u""_s << u"pasted"_s
+                                              << u"Ａ　가"_s << u"A 가"_s;
+    QTest::newRow("line break dropped") << 10 << chars << off << u""_s << u"pasted"_s << u"ab\ncd"_s << u"abcd"_s;
+}
+
+void FormsTest::lineGuard()
+{
+    QFETCH(int, limit);
+    QFETCH(int, unit);
+    QFETCH(int, mode);
+    QFETCH(QString, before);
+    QFETCH(QString, how);
+    QFETCH(QString, inserted);
+    QFETCH(QString, after);
+    platform::LineBox box;
+    box.setLimit(limit, LimitUnit(unit));
+    box.setInputMode(InputMode(mode));
+    box.setBoxText(before);
+    box.setCursorPosition(box.text().size());
+    if (how == u"typed"_s)
+        typeText(&box, inserted);
+    else if (how == u"pasted"_s)
+        pasteText(&box, inserted);
+    else
+        commitText(&box, inserted);
+    QCOMPARE(box.text(), after);
+}
+
+void FormsTest::lineGuardOverLongTextDeletes()
+{
+    // A stored text longer than the limit is never cut; typing is refused, deleting works, and
+    // replacing a selection is judged on the result.
+    platform::LineBox box;
+    box.setLimit(26);
+    const QString stored = QString(30, u'Ａ');
+    box.setBoxText(stored);
+    QCOMPARE(box.text(), stored);
+    box.setCursorPosition(30);
+    typeText(&box, u"B"_s);
+    commitText(&box, u"가"_s);
+    pasteText(&box, u"C"_s);
+    QCOMPARE(box.text(), stored);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    QCOMPARE(box.text().size(), 29);
+    box.setSelection(0, 4);
+    typeText(&box, u"z"_s);
+    QCOMPARE(box.text(), u"z"_s + QString(25, u'Ａ'));
+}
+
+void FormsTest::plainTextGuard()
+{
+    QPlainTextEdit edit;
+    auto *guard = new platform::LengthGuard(&edit);
+    guard->setLimit(8, LimitUnit::Cp949Bytes);
+    pasteText(&edit, u"가나\r\n다라마"_s);
+    // 가나 (4) + line break (1) + 다 (2) = 7; 라 would make 9.
+    QCOMPARE(edit.toPlainText(), u"가나\n다"_s);
+    typeText(&edit, u"x"_s);
+    QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
+    typeText(&edit, u"y"_s);
+    QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
+}
+
+void FormsTest::focusNoticesIgnoreBoxesAndPopups()
+{
+    QLineEdit edit;
+    int entered = 0;
+    int left = 0;
+    platform::onEntered(&edit, [&] { ++entered; });
+    platform::onLeft(&edit, [&] { ++left; });
+    for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
+        sendFocus(&edit, QEvent::FocusOut, r);
+        sendFocus(&edit, QEvent::FocusIn, r);
+    }
+    QCOMPARE(entered, 0);
+    QCOMPARE(left, 0);
+    for (Qt::FocusReason r : {Qt::TabFocusReason, Qt::MouseFocusReason, Qt::OtherFocusReason}) {
+        sendFocus(&edit, QEvent::FocusIn, r);
+        sendFocus(&edit, QEvent::FocusOut, r);
+    }
+    QCOMPARE(entered, 3);
+    QCOMPARE(left, 3);
+}
+
+void FormsTest::nextControlSkipsDisabledAndHidden()
+{
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    QList<QLineEdit *> edits;
+    for (int i = 0; i < 5; ++i) {
+        edits << new QLineEdit(&w);
+        lay->addWidget(edits.last());
+    }
+    auto *label = new QLabel(u"no focus"_s, &w);
+    lay->insertWidget(1, label);
+    edits[1]->setEnabled(false);
+    edits[2]->hide();
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    edits[0]->setFocus();
+    QCOMPARE(platform::focusNextControl(edits[0]), edits[3]);
+    QCOMPARE(QApplication::focusWidget(), edits[3]);
+    platform::focusNextControl(edits[3]);
+    // Past the last control the tab order starts again at the first.
+    QCOMPARE(platform::focusNextControl(edits[4]), edits[0]);
+}
+
+void FormsTest::enterMovesOnFromClosedCombo()
+{
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *combo = new QComboBox(&w);
+    combo->addItems({u"대문자"_s, u"소전각"_s});
+    auto *edit = new QLineEdit(&w);
+    lay->addWidget(combo);
+    lay->addWidget(edit);
+    platform::enterMovesOn(combo);
+    platform::enterMovesOn(edit);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), edit);
+    QTest::keyClick(edit, Qt::Key_Enter);
+    QCOMPARE(QApplication::focusWidget(), combo);
+}
+
+void FormsTest::queuedCheckRunsLaterAndAlone()
+{
+    QObject context;
+    QStringList log;
+    platform::queueCheck(&context, [&] {
+        log << u"first"_s;
+        // A check that opens a box spins an event loop: a second check queued meanwhile is
+        // skipped, as it would otherwise open a second box over the first.
+        platform::queueCheck(&context, [&] { log << u"nested"_s; });
+        QVERIFY(platform::checkOrBoxUp());
+        QCoreApplication::processEvents();
+    });
+    QVERIFY(log.isEmpty()); // not inside the caller
+    QCoreApplication::processEvents();
+    QCOMPARE(log, QStringList{u"first"_s});
+    QVERIFY(!platform::checkOrBoxUp());
+}
+
+namespace {
+class Editor final : public platform::ModalEditor {
+public:
+    Editor()
+    {
+        auto *lay = new QVBoxLayout(this);
+        edit = new QLineEdit(this);
+        button = new QPushButton(u"신규(&N)"_s, this);
+        button->setDefault(true);
+        lay->addWidget(edit);
+        lay->addWidget(button);
+        connect(button, &QPushButton::clicked, this, [this] { ++clicks; });
+    }
+    QLineEdit *edit;
+    QPushButton *button;
+    int clicks = 0;
+    int unloads = 0;
+    int activations = 0;
+
+protected:
+    void unload() override { ++unloads; }
+    void activated() override { ++activations; }
+};
+} // namespace
+
+void FormsTest::modalEditorKeysAndUnload()
+{
+    platform::Activation::instance().reset();
+    Editor e;
+    e.show();
+    QVERIFY(QTest::qWaitForWindowActive(&e));
+    QTRY_COMPARE(e.activations, 1);
+    e.edit->setFocus();
+    QTest::keyClick(e.edit, Qt::Key_Return);
+    QTest::keyClick(e.edit, Qt::Key_Escape);
+    QCOMPARE(e.clicks, 0);
+    QVERIFY(e.isVisible());
+    e.button->setFocus();
+    QTest::keyClick(e.button, Qt::Key_Return);
+    QCOMPARE(e.clicks, 1);
+    e.close();
+    e.done(0);
+    QCOMPARE(e.unloads, 1);
+    QVERIFY(!e.isVisible());
+}
+
+void FormsTest::activationNotice()
+{
+    auto &act = platform::Activation::instance();
+    act.reset();
+    QMainWindow frame;
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    act.watchFrame(&frame, area);
+    auto *a = new QWidget;
+    auto *b = new QWidget;
+    QMdiSubWindow *subA = area->addSubWindow(a);
+    QMdiSubWindow *subB = area->addSubWindow(b);
+    QStringList log;
+    platform::onActivated(a, [&] { log << u"a"_s; });
+    platform::onActivated(b, [&] { log << u"b"_s; });
+    frame.show();
+    subA->show();
+    subB->show();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    area->setActiveSubWindow(subA);
+    QTRY_COMPARE(log.value(log.size() - 1), u"a"_s);
+    log.clear();
+
+    // Another child: the notice.
+    area->setActiveSubWindow(subB);
+    QTRY_COMPARE(log, QStringList{u"b"_s});
+    log.clear();
+
+    // A box (any window we do not watch) comes and goes: nothing.
+    {
+        QDialog box(&frame);
+        box.show();
+        box.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&box));
+        QTest::qWait(20);
+    }
+    frame.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&frame));
+    QTest::qWait(50);
+    QCOMPARE(log, QStringList());
+
+    // Another application and back: nothing.
+    QApplication::setActiveWindow(nullptr);
+    QTest::qWait(20);
+    QApplication::setActiveWindow(&frame);
+    QTest::qWait(50);
+    QCOMPARE(area->activeSubWindow(), subB);
+    QCOMPARE(log, QStringList());
+
+    // Back to the first child: the notice again.
+    area->setActiveSubWindow(subA);
+    QTRY_COMPARE(log, QStringList{u"a"_s});
+}
+
+void FormsTest::printTargets()
+{
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(u"list.pdf"_s);
+    platform::setPrinterHandler([&](platform::PrintTarget t) -> std::unique_ptr<QPrinter> {
+        if (t == platform::PrintTarget::PrintDialog)
+            return nullptr; // cancelled
+        return platform::pdfPrinter(pdf);
+    });
+    QVERIFY(!platform::choosePrinter(nullptr));
+    auto printer = platform::defaultPrinter();
+    QVERIFY(printer);
+    {
+        platform::PrintJob job(*printer);
+        job.painter().drawText(100, 100, u"단품 목록"_s);
+        job.finish();
+    }
+    QFile f(pdf);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(f.read(5) == "%PDF-");
+
+    // A printer that cannot start raises our error.
+    auto bad = platform::pdfPrinter(dir.filePath(u"no/such/folder/x.pdf"_s));
+    int number = 0;
+    try {
+        platform::PrintJob job(*bad);
+    } catch (const platform::RuntimeError &e) {
+        number = e.number();
+    }
+    QCOMPARE(number, platform::err::PrinterError);
+    platform::setPrinterHandler({});
+}
+
+void FormsTest::dotumMapsToNanumGothic()
+{
+    QCOMPARE(platform::formFont(u"돋움"_s, 9).family(), u"NanumGothic"_s);
+    QCOMPARE(platform::formFont(u"굴림"_s, 12, true).family(), u"NanumGothic"_s);
+}
+
+QTEST_MAIN(FormsTest)
+#include "FormsTest.moc"
