@@ -13,7 +13,9 @@
 namespace labelformat {
 
 // The placeable elements, in the order of the form's option buttons and the preview's boxes.
-enum class Element { Barcode, PackDate, UseByDate, UnitPrice, Count, Weight, Price, PluNo, ProductName, Address, ShopName };
+enum class Element {
+    Barcode, PackDate, UseByDate, UnitPrice, Count, Weight, Price, PluNo, ProductName, Address, ShopName,
+};
 inline constexpr int ElementCount = 11;
 
 struct ElementSpec {
@@ -45,7 +47,10 @@ inline constexpr int FieldBarHeight = 6;   // cBarht
 struct LabelBox {
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = false;
-    bool contains(QPointF p) const { return p.x() >= left && p.x() < left + width && p.y() >= top && p.y() < top + height; }
+    bool contains(QPointF p) const
+    {
+        return p.x() >= left && p.x() < left + width && p.y() >= top && p.y() < top + height;
+    }
 };
 
 struct LabelModel {

@@ -110,17 +110,26 @@ void frmLabel::closeWithForm()
 {
     m_closingWithForm = true;
     m_form = nullptr;
-    close();
+    // Inside the main window the frame closes, and it asks the preview.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
 }
 
 void frmLabel::fitToLabel()
 {
     const QSize want = labelPixels();
     m_sizing = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->resize(sub->size() + (want - size())); // the sub-window's frame stays as it is
-    else
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        // The sub-window's frame stays as it is, and the frame cannot be made larger than the
+        // largest label either.
+        const QSize frame = sub->size() - size();
+        sub->setMaximumSize(frame + maximumSize());
+        sub->resize(frame + want);
+    } else {
         resize(want);
+    }
     m_sizing = false;
 }
 

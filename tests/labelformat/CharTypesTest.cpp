@@ -181,8 +181,9 @@ void CharTypesTest::elementBoxSize()
     QFETCH(int, code);
     QFETCH(double, height);
     QFETCH(double, width);
-    QVERIFY2(near(ElementBoxSize(element, code, 0), height), qPrintable(QString::number(ElementBoxSize(element, code, 0))));
-    QVERIFY2(near(ElementBoxSize(element, code, 1), width), qPrintable(QString::number(ElementBoxSize(element, code, 1))));
+    const float h = ElementBoxSize(element, code, 0), w = ElementBoxSize(element, code, 1);
+    QVERIFY2(near(h, height), qPrintable(QString::number(h)));
+    QVERIFY2(near(w, width), qPrintable(QString::number(w)));
 }
 
 QTEST_APPLESS_MAIN(CharTypesTest)

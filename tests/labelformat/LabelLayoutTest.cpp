@@ -138,15 +138,20 @@ void LabelLayoutTest::barcodeRotations_data()
     QTest::addColumn<QString>("y");
     QTest::addColumn<Expected>("box");
     QTest::newRow("0: Top raised to 0") << u"0"_s << u"  45"_s << u" 500"_s << Expected{270, 0, 1560, 834};
-    QTest::newRow("1, Y 200: cut, bottom on the edge") << u"1"_s << u"  45"_s << u" 200"_s << Expected{0, 1440, 270, 1200};
+    QTest::newRow("1, Y 200: cut, bottom on the edge")
+        << u"1"_s << u"  45"_s << u" 200"_s << Expected{0, 1440, 270, 1200};
     QTest::newRow("1, Y 300: whole") << u"1"_s << u" 400"_s << u" 300"_s << Expected{1566, 840, 834, 1560};
     QTest::newRow("2, X 100: from Left 0") << u"2"_s << u" 100"_s << u" 240"_s << Expected{0, 366, 600, 834};
-    QTest::newRow("2, Y 400: cut at the top") << u"2"_s << u" 400"_s << u" 400"_s << Expected{840, 0, 1560, 240};
-    QTest::newRow("3, X 550: cut at both") << u"3"_s << u" 550"_s << u" 240"_s << Expected{3300, 0, 300, 1200};
+    QTest::newRow("2, Y 400: cut at the top")
+        << u"2"_s << u" 400"_s << u" 400"_s << Expected{840, 0, 1560, 240};
+    QTest::newRow("3, X 550: cut at both")
+        << u"3"_s << u" 550"_s << u" 240"_s << Expected{3300, 0, 300, 1200};
     QTest::newRow("3, whole") << u"3"_s << u"  45"_s << u" 100"_s << Expected{270, 480, 834, 1560};
     // An anchor beyond the edge it is cut at: a box of negative size, which is kept.
-    QTest::newRow("3, anchor above the label") << u"3"_s << u"  45"_s << u" 500"_s << Expected{270, 0, 834, -360};
-    QTest::newRow("hidden: placed all the same") << u"0"_s << u"9999"_s << u" 240"_s << Expected{59994, 1200, 1560, 834};
+    QTest::newRow("3, anchor above the label")
+        << u"3"_s << u"  45"_s << u" 500"_s << Expected{270, 0, 834, -360};
+    QTest::newRow("hidden: placed all the same")
+        << u"0"_s << u"9999"_s << u" 240"_s << Expected{59994, 1200, 1560, 834};
 }
 
 void LabelLayoutTest::barcodeRotations()
@@ -238,13 +243,20 @@ void LabelLayoutTest::readBackBarcode_data()
     QTest::addColumn<QPointF>("moveBy"); // twips
     QTest::addColumn<QString>("xRead");
     QTest::addColumn<QString>("yRead");
-    QTest::newRow("0: anchor top-left, no limit") << u"0"_s << u"  45"_s << u" 240"_s << QPointF(-300, 30) << u"  -5"_s << u" 235"_s;
-    QTest::newRow("1: right edge at 610") << u"1"_s << u" 400"_s << u" 300"_s << QPointF(1260, 0) << u" 600"_s << u" 300"_s;
-    QTest::newRow("1: right edge inside") << u"1"_s << u" 400"_s << u" 300"_s << QPointF(-60, 60) << u" 390"_s << u" 290"_s;
-    QTest::newRow("2: below the bottom") << u"2"_s << u" 400"_s << u" 100"_s << QPointF(0, 630) << u" 400"_s << u"   0"_s;
-    QTest::newRow("2: right of 600") << u"2"_s << u" 400"_s << u" 100"_s << QPointF(1300, 0) << u" 600"_s << u" 100"_s;
-    QTest::newRow("3: below the bottom") << u"3"_s << u"  45"_s << u" 100"_s << QPointF(0, 700) << u"  45"_s << u"   0"_s;
-    QTest::newRow("3: anchor bottom-left") << u"3"_s << u"  45"_s << u" 100"_s << QPointF(60, -60) << u"  55"_s << u" 110"_s;
+    QTest::newRow("0: anchor top-left, no limit")
+        << u"0"_s << u"  45"_s << u" 240"_s << QPointF(-300, 30) << u"  -5"_s << u" 235"_s;
+    QTest::newRow("1: right edge at 610")
+        << u"1"_s << u" 400"_s << u" 300"_s << QPointF(1260, 0) << u" 600"_s << u" 300"_s;
+    QTest::newRow("1: right edge inside")
+        << u"1"_s << u" 400"_s << u" 300"_s << QPointF(-60, 60) << u" 390"_s << u" 290"_s;
+    QTest::newRow("2: below the bottom")
+        << u"2"_s << u" 400"_s << u" 100"_s << QPointF(0, 630) << u" 400"_s << u"   0"_s;
+    QTest::newRow("2: right of 600")
+        << u"2"_s << u" 400"_s << u" 100"_s << QPointF(1300, 0) << u" 600"_s << u" 100"_s;
+    QTest::newRow("3: below the bottom")
+        << u"3"_s << u"  45"_s << u" 100"_s << QPointF(0, 700) << u"  45"_s << u"   0"_s;
+    QTest::newRow("3: anchor bottom-left")
+        << u"3"_s << u"  45"_s << u" 100"_s << QPointF(60, -60) << u"  55"_s << u" 110"_s;
 }
 
 void LabelLayoutTest::readBackBarcode()

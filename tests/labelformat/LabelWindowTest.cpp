@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <memory>
@@ -49,6 +51,7 @@ private Q_SLOTS:
     void programSizingIsNoResize();
     void smallLabelKeepsItsSize();
     void closesOnlyWithItsForm();
+    void insideASubWindow();
 
 private:
     void open()
@@ -328,6 +331,38 @@ void LabelWindowTest::closesOnlyWithItsForm()
     frmLabel alone(nullptr);
     alone.show();
     QVERIFY(alone.close());
+}
+
+void LabelWindowTest::insideASubWindow()
+{
+    m_window->closeWithForm();
+    m_window.reset();
+    QMdiArea area;
+    area.resize(700, 500);
+    area.show();
+    auto *preview = new frmLabel(&m_form);
+    QMdiSubWindow *sub = area.addSubWindow(preview);
+    sub->show();
+    QCOMPARE(preview->size(), QSize(240, 176));
+    const QSize frame = sub->size() - preview->size();
+    // The frame cannot be made larger than the largest label.
+    QCOMPARE(sub->maximumSize(), frame + QSize(240, 176));
+    // A layout resizes the frame around the label.
+    WorkingFormat[Width] = u" 400"_s;
+    LayoutReady = false;
+    ShowLabelLayout();
+    QCOMPARE(preview->size(), QSize(160, 176));
+    QCOMPARE(sub->size(), frame + QSize(160, 176));
+    QVERIFY(!ChangeFlag);
+    // The operator resizes the frame: the label follows.
+    sub->resize(frame + QSize(160, 120));
+    QCOMPARE(WorkingFormat[Length], u" 300"_s);
+    QCOMPARE(WorkingFormat[Width], u" 400"_s);
+    QVERIFY(ChangeFlag);
+    // A close request of its own is refused; its form takes it along.
+    QVERIFY(!sub->close());
+    preview->closeWithForm();
+    QVERIFY(!sub->isVisible());
 }
 
 int main(int argc, char **argv)
