@@ -1,12 +1,14 @@
 #include "store/Database.h"
 
 #include "platform/RuntimeError.h"
+#include "store/PageScan.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 #include <QTemporaryFile>
 
@@ -21,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <optional>
 
@@ -362,16 +365,23 @@ Verdict judge(sqlite3 *db)
 
 // A connection that cannot change the file or anything beside it: read-only and immutable,
 // so no journal is played back, no write-ahead log read or merged, no lock or -shm file made.
-Verdict judgeUntouched(const QString &path)
+int openUntouched(const QString &path, Handle &h)
 {
     const QString uri = u"file:"_s
         + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
         + u"?mode=ro&immutable=1"_s;
-    Handle h;
     const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc == SQLITE_OK)
+        harden(h.db);
+    return rc;
+}
+
+Verdict judgeUntouched(const QString &path)
+{
+    Handle h;
+    const int rc = openUntouched(path, h);
     if (rc != SQLITE_OK)
         return damagedOrRaise(h.db, rc);
-    harden(h.db);
     return judge(h.db);
 }
 
@@ -510,233 +520,472 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
 
 namespace {
 
-// Reads the rows of one table in rowid order; past an unreadable stretch it seeks the next
-// readable row, so rows behind damage are still found. Rows lost are estimated from the gap
-// in rowids, which the program's own writes keep dense.
-class TableSalvage {
+// Reads the rows of one tree in rowid order and hands each new one to `copy`. Past an
+// unreadable stretch it looks for the next bound from which reading works again, so rows
+// behind damage at the start, in the middle or at the end are all found. Only a row id that a
+// larger one follows is taken as the place to go on from: a damaged row id may be far off.
+class Walk {
 public:
-    TableSalvage(sqlite3 *from, sqlite3 *to, const TableDef &table, RepairReport &report)
-        : m_from(from), m_to(to), m_table(table), m_report(report)
+    using Copy = std::function<void(sqlite3_stmt *)>;
+    Walk(sqlite3 *db, const QString &select, int columns, Copy copy)
+        : m_select(sql::tryPrepare(db, select)), m_columns(columns), m_copy(std::move(copy))
     {
     }
 
     void run()
     {
-        const QString columns = columnList();
-        if (columns.isEmpty()) {
-            m_report.unreadableTables << QString::fromUtf16(m_table.name);
-            return;
-        }
-        const QString select = u"SELECT rowid, "_s + columns + u" FROM "_s + quoted(m_table.name);
-        m_selectAfter = select + u" WHERE rowid > ?1 ORDER BY rowid"_s;
-        m_selectOne = select + u" WHERE rowid = ?1"_s;
-        QStringList params;
-        for (int i = 0; i < m_copied.size(); ++i)
-            params << u'?' + QString::number(i + 1);
-        m_insert = sql::prepare(m_to, u"INSERT INTO "_s + quoted(m_table.name) + u" ("_s + columns + u") VALUES ("_s
-                                          + params.join(u',') + u')');
-
-        qint64 after = std::numeric_limits<qint64>::min();
-        bool readAny = false;
+        qint64 from = kStart;
         for (;;) {
-            const qint64 startedAt = after;
-            if (copyFrom(after, readAny) == Step::Done)
+            Attempt a = attempt(from);
+            if (!a.error)
                 return;
-            if (after == startedAt && startedAt != std::numeric_limits<qint64>::min() && m_resumedAt == after) {
-                // The row a probe could read fails when copied: give it up and go past it.
-                ++m_report.rowsLost;
-                ++after;
+            hadError = true;
+            // The program's rows are numbered from 1: damage before the first of them is
+            // passed from 0, never by counting up from the smallest row id there is.
+            const qint64 base = std::max(frontier.value_or(0), from == kStart ? 0 : from);
+            if (base > from) {
+                from = base;
+                continue;
             }
-            // Unreadable from here: find the smallest bound after which reading works again.
-            qint64 bad = after;
-            std::optional<Probe> good;
-            qint64 goodBound = 0;
-            for (int k = 0; k < 63; ++k) {
-                const qint64 bound = saturatingAdd(after, qint64(1) << k);
-                const Probe p = probe(bound);
-                if (p.ok) {
-                    good = p;
-                    goodBound = bound;
-                    break;
-                }
-                bad = bound;
-                if (bound == std::numeric_limits<qint64>::max())
-                    break;
-            }
-            if (!good) {
-                ++m_report.rowsLost;
-                if (!readAny)
-                    m_report.unreadableTables << QString::fromUtf16(m_table.name);
+            const std::optional<Resume> resume = skip(base);
+            if (!resume || resume->finished)
                 return;
-            }
-            while (goodBound - bad > 1) {
-                const qint64 mid = bad + (goodBound - bad) / 2;
-                const Probe p = probe(mid);
-                if (p.ok) {
-                    good = p;
-                    goodBound = mid;
-                } else {
-                    bad = mid;
-                }
-            }
-            if (!good->hasRow) {
-                // The damage reaches the end of the table.
-                ++m_report.rowsLost;
-                return;
-            }
-            // Seeking past the bound may itself start in the damage, while the row at the
-            // bound is readable on its own.
-            qint64 next = good->firstRow;
-            if (goodBound > after && readExact(goodBound)) {
-                next = goodBound;
-                readAny = true;
-            }
-            const qint64 base = after == std::numeric_limits<qint64>::min() ? 0 : after;
-            m_report.rowsLost += int(std::clamp<qint64>(next - base - 1, 1, 1'000'000));
-            after = next == goodBound ? goodBound : next - 1; // the row at the bound is copied
-            m_resumedAt = after;
+            from = std::max(frontier.value_or(0), resume->bound);
         }
     }
+
+    bool hadError = false;
+    std::optional<qint64> frontier; // the highest row id confirmed by a larger one after it
+    int rowsRead() const { return int(m_seen.size()); }
 
 private:
-    enum class Step { Done, Failed };
-    struct Probe {
-        bool ok = false;
-        bool hasRow = false;
-        qint64 firstRow = 0;
+    static constexpr qint64 kStart = std::numeric_limits<qint64>::min();
+    // Damaged links can lead a scan round in a circle: it ends after this many rows in a row
+    // that were read already.
+    static constexpr int kRepeats = 1000;
+
+    struct Attempt {
+        bool error = false;
+        bool newRows = false;
+        int yielded = 0;
+    };
+    struct Resume {
+        qint64 bound;
+        bool finished;
     };
 
-    static qint64 saturatingAdd(qint64 a, qint64 b)
+    static qint64 plus(qint64 a, qint64 b)
     {
-        if (a > std::numeric_limits<qint64>::max() - b)
-            return std::numeric_limits<qint64>::max();
-        return a + b;
+        return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
     }
 
-    QString columnList()
+    void confirm(qint64 rowid)
     {
-        // Only the columns of our schema that the damaged table has, by name.
-        QSet<QString> present;
-        {
-            const sql::Statement s = sql::tryPrepare(m_from, u"PRAGMA table_info("_s + quoted(m_table.name) + u')');
-            if (!s)
-                return {};
-            while (sqlite3_step(s.get()) == SQLITE_ROW)
-                present.insert(
-                    QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower());
+        if (!frontier || rowid > *frontier)
+            frontier = rowid;
+    }
+
+    size_t contentHash(sqlite3_stmt *s) const
+    {
+        size_t h = 0;
+        for (int i = 1; i <= m_columns; ++i) {
+            const int type = sqlite3_column_type(s, i);
+            const void *bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(s, i);
+            const int len = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(s, i);
+            h = qHashMulti(h, type, qHashBits(bytes, size_t(len)));
         }
-        QStringList cols;
-        for (const FieldDef &f : m_table.fields)
-            if (present.contains(QString::fromUtf16(f.name).toLower())) {
-                cols << quoted(f.name);
-                m_copied << QString::fromUtf16(f.name);
-            }
-        return cols.join(u", "_s);
+        return h;
     }
 
-    Probe probe(qint64 after)
+    Attempt attempt(qint64 after)
     {
-        Probe p;
-        const sql::Statement s = sql::tryPrepare(m_from, m_selectAfter);
-        if (!s)
-            return p;
-        sqlite3_bind_int64(s.get(), 1, after);
-        const int rc = sqlite3_step(s.get());
-        if (rc == SQLITE_ROW) {
-            p.ok = p.hasRow = true;
-            p.firstRow = sqlite3_column_int64(s.get(), 0);
-        } else if (rc == SQLITE_DONE) {
-            p.ok = true;
+        Attempt a;
+        sqlite3_stmt *s = m_select.get();
+        if (!s) {
+            a.error = true;
+            return a;
         }
-        return p;
-    }
-
-    // Copies the row with exactly this rowid when it can be read.
-    bool readExact(qint64 rowid)
-    {
-        const sql::Statement s = sql::tryPrepare(m_from, m_selectOne);
-        if (!s)
-            return false;
-        sqlite3_bind_int64(s.get(), 1, rowid);
-        const bool found = sqlite3_step(s.get()) == SQLITE_ROW;
-        if (found)
-            insertRow(s.get());
-        return found;
-    }
-
-    Step copyFrom(qint64 &after, bool &readAny)
-    {
-        const sql::Statement s = sql::tryPrepare(m_from, m_selectAfter);
-        if (!s)
-            return Step::Failed;
-        sqlite3_bind_int64(s.get(), 1, after);
+        sqlite3_reset(s);
+        // "rowid >= after + 1", not "rowid > after": SQLite seeks the bound itself, and a bound
+        // that is the last row id of a damaged page would lead into that page.
+        sqlite3_bind_int64(s, 1, after == kStart ? kStart : plus(after, 1));
+        std::optional<qint64> previous;
+        int repeats = 0;
         int rc;
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(s.get(), 0);
-            // Damaged page links can lead a scan round in a circle: rowids must grow.
-            if (rowid <= after) {
-                rc = SQLITE_CORRUPT;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const qint64 rowid = sqlite3_column_int64(s, 0);
+            ++a.yielded;
+            if (previous && *previous < rowid)
+                confirm(*previous);
+            previous = rowid;
+            // A damaged row id may equal a sound one: a row counts as read when both match.
+            const std::pair<qint64, size_t> key{rowid, contentHash(s)};
+            if (m_seen.contains(key)) {
+                if (++repeats > kRepeats) {
+                    rc = SQLITE_CORRUPT;
+                    break;
+                }
+                continue;
+            }
+            repeats = 0;
+            m_seen.insert(key);
+            a.newRows = true;
+            m_copy(s);
+        }
+        if (rc == SQLITE_DONE) {
+            if (previous)
+                confirm(*previous);
+        } else {
+            a.error = true;
+        }
+        sqlite3_reset(s);
+        return a;
+    }
+
+    // The first bound past base from which reading works again: one by one over a damaged
+    // page's worth of row ids, then in growing steps, then halving back.
+    std::optional<Resume> skip(qint64 base)
+    {
+        qint64 bad = base;
+        std::optional<Resume> good;
+        for (int step = 1; step <= 64 && !good; ++step) {
+            const qint64 p = plus(base, step);
+            const Attempt a = attempt(p);
+            if (!a.error || a.newRows)
+                return Resume{p, !a.error};
+            bad = p;
+        }
+        for (int k = 7; k < 63 && !good; ++k) {
+            const qint64 p = plus(base, qint64(1) << k);
+            const Attempt a = attempt(p);
+            if (!a.error || a.yielded > 0)
+                good = Resume{p, !a.error};
+            else
+                bad = p;
+            if (p == std::numeric_limits<qint64>::max())
+                break;
+        }
+        if (!good)
+            return std::nullopt;
+        while (good->bound - bad > 1) {
+            const qint64 mid = bad + (good->bound - bad) / 2;
+            const Attempt a = attempt(mid);
+            if (!a.error || a.yielded > 0)
+                good = Resume{mid, !a.error};
+            else
+                bad = mid;
+        }
+        return good;
+    }
+
+    sql::Statement m_select;
+    int m_columns;
+    Copy m_copy;
+    QSet<std::pair<qint64, size_t>> m_seen;
+};
+
+// Where a table of ours stands in the damaged file, as far as what is left tells.
+struct TableSource {
+    const TableDef *table = nullptr;
+    QList<int> roots;       // table b-trees holding its rows
+    int indexRoot = 0;      // its unique index, when the file's table list names a sound one
+    QList<int> columnOf;    // per field of the schema, its column in the file's records; -1 none
+    int columns = 0;        // columns of the file's records
+};
+
+struct MasterRow {
+    QByteArray type;
+    QString name;
+    QString tableName;
+    int root = 0;
+};
+
+// What can be read of the damaged file's own list of tables, on a connection that cannot
+// change it, with errors in the stored definitions tolerated.
+QList<MasterRow> readMaster(sqlite3 *db)
+{
+    QList<MasterRow> out;
+    const sql::Statement s = sql::tryPrepare(db, u"SELECT type, name, tbl_name, rootpage FROM sqlite_master"_s);
+    if (!s)
+        return out;
+    while (sqlite3_step(s.get()) == SQLITE_ROW) {
+        MasterRow r;
+        r.type = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+        r.name = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1)));
+        r.tableName = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 2)));
+        r.root = sqlite3_column_int(s.get(), 3);
+        out << r;
+    }
+    return out;
+}
+
+// The file's own column order where its definition still reads; the schema's otherwise.
+void columnsOf(sqlite3 *db, TableSource &src)
+{
+    const TableDef &t = *src.table;
+    src.columnOf.clear();
+    QStringList fileColumns;
+    if (const sql::Statement s = sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')')) {
+        while (sqlite3_step(s.get()) == SQLITE_ROW)
+            fileColumns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower();
+    }
+    for (size_t i = 0; i < t.fields.size(); ++i)
+        src.columnOf << (fileColumns.isEmpty() ? int(i) : int(fileColumns.indexOf(QString::fromUtf16(t.fields[i].name).toLower())));
+    src.columns = fileColumns.isEmpty() ? int(t.fields.size()) : int(fileColumns.size());
+}
+
+QList<TableSource> locateTables(sqlite3 *damaged, const pages::FileImage &image)
+{
+    const QList<MasterRow> master = readMaster(damaged);
+    const QList<int> orphans = image.orphanTableRoots();
+    QHash<int, int> orphanColumns;
+    for (const int r : orphans)
+        orphanColumns.insert(r, image.treeColumns(r));
+    const auto same = [](const QString &a, const char16_t *b) { return b && a.compare(QStringView(b), Qt::CaseInsensitive) == 0; };
+
+    QList<TableSource> out;
+    for (const TableDef &t : tables()) {
+        TableSource src;
+        src.table = &t;
+        columnsOf(damaged, src);
+        for (const MasterRow &r : master) {
+            if (r.type != "table" || !(same(r.name, t.name) || same(r.tableName, t.name)))
+                continue;
+            const int type = image.type(r.root);
+            const int columns = image.treeColumns(r.root);
+            if ((type == pages::InteriorTable || type == pages::LeafTable) && (columns == src.columns || columns < 0)) {
+                src.roots << r.root;
                 break;
             }
-            readAny = true;
-            after = rowid;
-            insertRow(s.get());
         }
-        return rc == SQLITE_DONE ? Step::Done : Step::Failed;
+        if (src.roots.isEmpty()) {
+            // The list is damaged or points elsewhere: the trees left whose records have the
+            // table's number of columns (the six tables differ in it). The file's order of
+            // columns is unknown then, so the schema's is taken.
+            for (int i = 0; i < src.columnOf.size(); ++i)
+                src.columnOf[i] = i;
+            src.columns = int(t.fields.size());
+            for (const int r : orphans)
+                if (orphanColumns.value(r) == src.columns)
+                    src.roots << r;
+        }
+        if (t.indexName)
+            for (const MasterRow &r : master)
+                if (r.type == "index" && same(r.name, t.indexName)) {
+                    const int type = image.type(r.root);
+                    if (type == pages::InteriorIndex || type == pages::LeafIndex)
+                        src.indexRoot = r.root;
+                    break;
+                }
+        out << src;
+    }
+    return out;
+}
+
+// A copy of the damaged file whose first page lists the trees found, as tables s<k> (and
+// indexes i<k>) with plain columns c0, c1 ..., so that SQLite reads them whatever became of
+// the file's own list. Removed when it goes.
+class WorkingCopy {
+public:
+    WorkingCopy(const QString &near, const pages::FileImage &image, const QList<TableSource> &sources)
+    {
+        const QFileInfo fi(near);
+        QTemporaryFile tmp(fi.absolutePath() + u"/."_s + fi.fileName() + u".read-XXXXXX"_s);
+        tmp.setAutoRemove(false);
+        if (!tmp.open())
+            fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + tmp.errorString());
+        m_path = tmp.fileName();
+        QByteArray bytes = image.bytes();
+        const QByteArray first = firstPage(image, sources);
+        bytes.replace(0, first.size(), first);
+        const bool written = tmp.write(bytes) == bytes.size() && tmp.flush();
+        tmp.close();
+        if (!written)
+            fail(dberr::StorageFailure, u"파일을 쓸 수 없습니다: "_s + m_path);
+        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            sql::raise(m_h.db, sqlite3_errcode(m_h.db));
+        harden(m_h.db);
+    }
+    ~WorkingCopy()
+    {
+        if (m_h.db)
+            sqlite3_close_v2(m_h.release());
+        QFile::remove(m_path);
+    }
+    WorkingCopy(const WorkingCopy &) = delete;
+    WorkingCopy &operator=(const WorkingCopy &) = delete;
+
+    sqlite3 *db() const { return m_h.db; }
+
+    static QString tableName(int k) { return u"s"_s + QString::number(k); }
+    static QString indexName(int k) { return u"i"_s + QString::number(k); }
+    static QString column(int c) { return u"c"_s + QString::number(c); }
+
+private:
+    static QByteArray firstPage(const pages::FileImage &image, const QList<TableSource> &sources)
+    {
+        Handle mem;
+        if (sqlite3_open_v2(":memory:", &mem.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
+            fail(dberr::StorageFailure, u"메모리가 부족합니다"_s);
+        exec(mem.db, u"PRAGMA page_size="_s + QString::number(image.pageSize()));
+        QList<std::pair<QString, int>> roots;
+        int k = 0;
+        for (const TableSource &src : sources) {
+            for (int r = 0; r < src.roots.size(); ++r, ++k) {
+                QStringList columns;
+                for (int c = 0; c < src.columns; ++c)
+                    columns << column(c);
+                exec(mem.db, u"CREATE TABLE "_s + tableName(k) + u'(' + columns.join(u',') + u')');
+                roots.append({tableName(k), src.roots[r]});
+                const int key = src.table->keyField ? src.columnOf.value(fieldIndex(*src.table, QString::fromUtf16(src.table->keyField)), -1) : -1;
+                if (r == 0 && src.indexRoot && key >= 0) {
+                    exec(mem.db, u"CREATE INDEX "_s + indexName(k) + u" ON "_s + tableName(k) + u'(' + column(key) + u')');
+                    roots.append({indexName(k), src.indexRoot});
+                }
+            }
+        }
+        sqlite3_db_config(mem.db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        exec(mem.db, u"PRAGMA writable_schema=ON"_s);
+        for (const auto &[name, root] : roots)
+            exec(mem.db, u"UPDATE sqlite_master SET rootpage = "_s + QString::number(root) + u" WHERE name = '"_s + name + u'\'');
+        sqlite3_int64 size = 0;
+        unsigned char *data = sqlite3_serialize(mem.db, "main", &size, 0);
+        if (!data || size < image.pageSize())
+            fail(dberr::StorageFailure, u"메모리가 부족합니다"_s);
+        QByteArray page(reinterpret_cast<const char *>(data), image.pageSize());
+        sqlite3_free(data);
+        // The list must fit the one page: its other pages would be the template's, not the file's.
+        if (static_cast<unsigned char>(page[100]) != pages::LeafTable)
+            fail(dberr::StorageFailure, u"테이블 목록이 너무 깁니다"_s);
+        // The file's own length in pages, and no free list, which may be damaged as well.
+        const quint32 count = quint32(image.pageCount());
+        for (int i = 0; i < 4; ++i) {
+            page[28 + i] = char(count >> (24 - 8 * i));
+            page[32 + i] = 0;
+            page[36 + i] = 0;
+        }
+        return page;
     }
 
-    void insertRow(sqlite3_stmt *row)
-    {
-        sqlite3_stmt *ins = m_insert.get();
+    QString m_path;
+    Handle m_h;
+};
+
+// Copies the rows of one table from every tree found for it, counting what could not be.
+struct TableCopy {
+    int copied = 0;
+    std::optional<int> expected; // rows the file held, as far as what survives tells
+};
+
+TableCopy copyTable(sqlite3 *from, sqlite3 *to, const TableSource &src, int &k)
+{
+    TableCopy result;
+    const TableDef &t = *src.table;
+    QStringList targets, selected, params;
+    QList<int> fileColumn;
+    for (int i = 0; i < src.columnOf.size(); ++i) {
+        if (src.columnOf[i] < 0)
+            continue; // a column the damaged table lacks takes its default
+        targets << quoted(t.fields[size_t(i)].name);
+        selected << WorkingCopy::column(src.columnOf[i]);
+        params << u'?' + QString::number(params.size() + 1);
+    }
+    const sql::Statement insert = sql::prepare(to, u"INSERT INTO "_s + quoted(t.name) + u" ("_s + targets.join(u", "_s)
+                                                       + u") VALUES ("_s + params.join(u',') + u')');
+    const auto copy = [&](sqlite3_stmt *row) {
+        sqlite3_stmt *ins = insert.get();
         sqlite3_reset(ins);
         sqlite3_clear_bindings(ins);
-        for (int i = 0; i < m_copied.size(); ++i) {
+        for (int i = 0; i < selected.size(); ++i) {
             if (sqlite3_column_type(row, i + 1) == SQLITE_NULL)
                 continue; // stays NULL
             const unsigned char *text = sqlite3_column_text(row, i + 1);
-            const int len = sqlite3_column_bytes(row, i + 1);
-            sqlite3_bind_text(ins, i + 1, reinterpret_cast<const char *>(text), len, SQLITE_TRANSIENT);
+            sqlite3_bind_text(ins, i + 1, reinterpret_cast<const char *>(text), sqlite3_column_bytes(row, i + 1),
+                              SQLITE_TRANSIENT);
         }
         const int rc = sqlite3_step(ins);
-        if (rc == SQLITE_DONE) {
-            ++m_report.rowsCopied;
-        } else if ((rc & 0xff) == SQLITE_CONSTRAINT) {
-            ++m_report.rowsLost; // refused by a unique index or a rule of the schema
-        } else {
-            sql::raise(m_to, rc);
+        if (rc == SQLITE_DONE)
+            ++result.copied;
+        else if ((rc & 0xff) != SQLITE_CONSTRAINT) // refused by a unique index or a rule: lost
+            sql::raise(to, rc);
+    };
+
+    bool complete = true;
+    int rowsRead = 0;
+    std::optional<qint64> highest;
+    for (int r = 0; r < src.roots.size(); ++r, ++k) {
+        const QString select = u"SELECT rowid, "_s + (selected.isEmpty() ? u"NULL"_s : selected.join(u", "_s))
+            + u" FROM "_s + WorkingCopy::tableName(k) + u" WHERE rowid >= ?1 ORDER BY rowid"_s;
+        Walk walk(from, select, int(selected.size()), copy);
+        walk.run();
+        complete = complete && !walk.hadError;
+        rowsRead += walk.rowsRead();
+        if (walk.frontier && (!highest || *walk.frontier > *highest))
+            highest = walk.frontier;
+        if (r == 0 && src.indexRoot) {
+            // The unique index holds one entry per row: its count is the table's, when it reads.
+            const sql::Statement count = sql::tryPrepare(
+                from, u"SELECT count(*) FROM "_s + WorkingCopy::tableName(k) + u" INDEXED BY "_s + WorkingCopy::indexName(k));
+            if (count && sqlite3_step(count.get()) == SQLITE_ROW)
+                result.expected = sqlite3_column_int(count.get(), 0);
         }
     }
-
-    sqlite3 *m_from;
-    sqlite3 *m_to;
-    const TableDef &m_table;
-    RepairReport &m_report;
-    QStringList m_copied;
-    QString m_selectAfter; // the rows past a rowid, in rowid order
-    QString m_selectOne;   // the row of one rowid
-    sql::Statement m_insert;
-    qint64 m_resumedAt = 0;
-};
+    if (src.roots.isEmpty())
+        complete = false;
+    if (!result.expected) {
+        if (complete)
+            result.expected = rowsRead;
+        else if (highest)
+            result.expected = int(std::clamp<qint64>(std::max<qint64>(*highest, rowsRead), 0, 1'000'000'000));
+    }
+    return result;
+}
 
 } // namespace
 
 RepairReport repairDatabase(const QString &path)
 {
     RepairReport report;
-    Handle damaged;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &damaged.db, SQLITE_OPEN_READONLY, nullptr);
-    if (rc != SQLITE_OK)
-        sql::raise(damaged.db, rc);
+    QByteArray bytes;
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            fail(dberr::CannotOpen, u"파일을 열 수 없습니다: "_s + f.errorString());
+        bytes = f.readAll();
+    }
+    const pages::FileImage image(std::move(bytes));
+    QList<TableSource> sources;
+    {
+        // The file's own list of tables, read without changing the file, errors tolerated.
+        Handle damaged;
+        if (openUntouched(path, damaged) == SQLITE_OK) {
+            sqlite3_db_config(damaged.db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+            exec(damaged.db, u"PRAGMA writable_schema=ON"_s);
+        }
+        sources = locateTables(damaged.db, image);
+    }
+    const auto nothing = [] { fail(dberr::NothingRecovered, u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다"_s); };
+    if (std::all_of(sources.begin(), sources.end(), [](const TableSource &t) { return t.roots.isEmpty(); }))
+        nothing();
+    const WorkingCopy work(path, image, sources);
 
     NewFile file(path);
     try {
-        for (const TableDef &t : tables())
-            TableSalvage(damaged.db, file.h.db, t, report).run();
+        int k = 0;
+        for (const TableSource &src : sources) {
+            const TableCopy t = copyTable(work.db(), file.h.db, src, k);
+            report.rowsCopied += t.copied;
+            if (t.expected)
+                report.rowsLost += std::max(0, *t.expected - t.copied);
+            else
+                report.rowsLostKnown = false;
+            if (t.copied == 0 && (!t.expected || *t.expected > 0 || src.roots.isEmpty()))
+                report.unreadableTables << QString::fromUtf16(src.table->name);
+        }
         // An empty file in place of the damaged one would look like a successful repair.
         if (report.rowsCopied == 0 && report.unreadableTables.size() == qsizetype(tables().size()))
-            fail(dberr::NothingRecovered, u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다"_s);
+            nothing();
         file.commit();
-        sqlite3_close_v2(damaged.release());
 
         report.backupPath = nextBackupPath(path);
         if (!placeFile(path, report.backupPath))

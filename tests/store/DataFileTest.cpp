@@ -311,7 +311,7 @@ void DataFileTest::repairThatFindsNothingRefusesTheOpen()
     QDir().mkpath(dataFolder());
     const QString path = dataFolder() + u"/bad.MDB"_s;
     damaged::makeDamaged(path, 50);
-    damaged::breakHeader(path);
+    damaged::wipeAllPages(path);
     const QByteArray before = readAll(path);
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::Yes);

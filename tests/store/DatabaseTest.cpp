@@ -366,7 +366,7 @@ void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shop.MDB"_s);
     damaged::makeDamaged(path, 50);
-    damaged::breakHeader(path);
+    damaged::wipeAllPages(path);
     const QByteArray bytes = readAll(path);
     QCOMPARE(errorOf([&] { Database::open(path); }), platform::err::DamagedDatabase);
 
