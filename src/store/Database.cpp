@@ -329,23 +329,18 @@ Verdict damagedOrRaise(sqlite3 *db, int rc)
 // trigger, a view). Further tables and indexes are left alone.
 Verdict judge(sqlite3 *db)
 {
-    const sql::Statement s = sql::tryPrepare(db, u"SELECT type, name FROM sqlite_master"_s);
+    const sql::Statement s = sql::tryPrepare(db, u"SELECT type FROM sqlite_master"_s);
     if (!s)
         return damagedOrRaise(db, sqlite3_extended_errcode(db));
-    QSet<QString> names;
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
         if (type == "trigger" || type == "view")
             return Verdict::NotOurs;
-        if (type == "table")
-            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower());
     }
     if (rc != SQLITE_DONE)
         return damagedOrRaise(db, rc);
-    for (const TableDef &t : tables())
-        if (!names.contains(QString::fromUtf16(t.name).toLower()))
-            return Verdict::NotOurs;
+    // The tables as SQLite knows them from their definitions (a table without columns is none).
     for (const TableDef &t : tables()) {
         const sql::Statement info = sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')');
         if (!info)
@@ -691,6 +686,9 @@ struct TableSource {
     int indexRoot = 0;      // its unique index, when the file's table list names a sound one
     QList<int> columnOf;    // per field of the schema, its column in the file's records; -1 none
     int columns = 0;        // columns of the file's records
+
+    // Tables listed for it in the working copy: one per tree, or one for the index alone.
+    int slots() const { return std::max(int(roots.size()), indexRoot ? 1 : 0); }
 };
 
 struct MasterRow {
@@ -831,12 +829,13 @@ private:
         QList<std::pair<QString, int>> roots;
         int k = 0;
         for (const TableSource &src : sources) {
-            for (int r = 0; r < src.roots.size(); ++r, ++k) {
+            for (int r = 0; r < src.slots(); ++r, ++k) {
                 QStringList columns;
                 for (int c = 0; c < src.columns; ++c)
                     columns << column(c);
                 exec(mem.db, u"CREATE TABLE "_s + tableName(k) + u'(' + columns.join(u',') + u')');
-                roots.append({tableName(k), src.roots[r]});
+                // A table whose own tree is gone still lists its index, on a tree never read.
+                roots.append({tableName(k), r < src.roots.size() ? src.roots[r] : src.indexRoot});
                 const int key = src.table->keyField ? src.columnOf.value(fieldIndex(*src.table, QString::fromUtf16(src.table->keyField)), -1) : -1;
                 if (r == 0 && src.indexRoot && key >= 0) {
                     exec(mem.db, u"CREATE INDEX "_s + indexName(k) + u" ON "_s + tableName(k) + u'(' + column(key) + u')');
@@ -913,15 +912,17 @@ TableCopy copyTable(sqlite3 *from, sqlite3 *to, const TableSource &src, int &k)
     bool complete = true;
     int rowsRead = 0;
     std::optional<qint64> highest;
-    for (int r = 0; r < src.roots.size(); ++r, ++k) {
-        const QString select = u"SELECT rowid, "_s + (selected.isEmpty() ? u"NULL"_s : selected.join(u", "_s))
-            + u" FROM "_s + WorkingCopy::tableName(k) + u" WHERE rowid >= ?1 ORDER BY rowid"_s;
-        Walk walk(from, select, int(selected.size()), copy);
-        walk.run();
-        complete = complete && !walk.hadError;
-        rowsRead += walk.rowsRead();
-        if (walk.frontier && (!highest || *walk.frontier > *highest))
-            highest = walk.frontier;
+    for (int r = 0; r < src.slots(); ++r, ++k) {
+        if (r < src.roots.size()) { // else only the index's count below tells what was lost
+            const QString select = u"SELECT rowid, "_s + (selected.isEmpty() ? u"NULL"_s : selected.join(u", "_s))
+                + u" FROM "_s + WorkingCopy::tableName(k) + u" WHERE rowid >= ?1 ORDER BY rowid"_s;
+            Walk walk(from, select, int(selected.size()), copy);
+            walk.run();
+            complete = complete && !walk.hadError;
+            rowsRead += walk.rowsRead();
+            if (walk.frontier && (!highest || *walk.frontier > *highest))
+                highest = walk.frontier;
+        }
         if (r == 0 && src.indexRoot) {
             // The unique index holds one entry per row: its count is the table's, when it reads.
             const sql::Statement count = sql::tryPrepare(
