@@ -23,6 +23,7 @@
 #endif
 
 #include <algorithm>
+#include <bit>
 #include <functional>
 #include <limits>
 #include <optional>
@@ -297,13 +298,26 @@ struct NewFile {
     }
 };
 
+// How many bits two texts of one length differ in; a large number when their lengths differ.
+int bitsApart(QByteArrayView a, QByteArrayView b)
+{
+    if (a.size() != b.size())
+        return std::numeric_limits<int>::max();
+    int bits = 0;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        bits += std::popcount(unsigned(static_cast<unsigned char>(a[i] ^ b[i])));
+    return bits;
+}
+
+// A header a few flipped bits away from SQLite's is a damaged file of SQLite, not another
+// program's file.
 bool hasSqliteHeader(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         fail(dberr::CannotOpen, u"파일을 열 수 없습니다: "_s + f.errorString());
     static const QByteArray magic("SQLite format 3\0", 16);
-    return f.read(16) == magic;
+    return bitsApart(f.read(16), magic) <= 3;
 }
 
 QString notOursText()
@@ -329,31 +343,49 @@ Verdict damagedOrRaise(sqlite3 *db, int rc)
 // trigger, a view). Further tables and indexes are left alone.
 Verdict judge(sqlite3 *db)
 {
-    const sql::Statement s = sql::tryPrepare(db, u"SELECT type FROM sqlite_master"_s);
+    const sql::Statement s = sql::tryPrepare(db, u"SELECT type, name FROM sqlite_master"_s);
     if (!s)
         return damagedOrRaise(db, sqlite3_extended_errcode(db));
+    QList<QByteArray> listed; // names in the file's table list
     int rc;
     while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
         const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
         if (type == "trigger" || type == "view")
             return Verdict::NotOurs;
+        listed << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower();
     }
     if (rc != SQLITE_DONE)
         return damagedOrRaise(db, rc);
+    // A name a bit away from ours, in the list or in a definition, is a flipped bit, not
+    // another program's table or column: the file is offered for repair.
+    const auto oneBitOff = [](const QByteArray &found, const char16_t *ours) {
+        return bitsApart(found, QString::fromUtf16(ours).toLower().toUtf8()) == 1;
+    };
     // The tables as SQLite knows them from their definitions (a table without columns is none).
     for (const TableDef &t : tables()) {
         const sql::Statement info = sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')');
         if (!info)
             return damage(sqlite3_extended_errcode(db)) ? Verdict::Damaged : Verdict::NotOurs;
-        QSet<QString> columns;
+        QList<QByteArray> columns;
         while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
-            columns.insert(
-                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))).toLower());
+            columns << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))).toLower();
         if (rc != SQLITE_DONE)
             return damagedOrRaise(db, rc);
-        for (const FieldDef &f : t.fields)
-            if (!columns.contains(QString::fromUtf16(f.name).toLower()))
-                return Verdict::NotOurs;
+        if (columns.isEmpty()) {
+            const QByteArray name = QString::fromUtf16(t.name).toLower().toUtf8();
+            const bool flipped = std::any_of(listed.begin(), listed.end(), [&](const QByteArray &n) {
+                return n == name || oneBitOff(n, t.name);
+            });
+            return flipped ? Verdict::Damaged : Verdict::NotOurs;
+        }
+        for (size_t i = 0; i < t.fields.size(); ++i) {
+            const QByteArray name = QString::fromUtf16(t.fields[i].name).toLower().toUtf8();
+            if (columns.contains(name))
+                continue;
+            // Only in a definition of our length: a table without one of our columns is not ours.
+            const bool flipped = columns.size() == qsizetype(t.fields.size()) && oneBitOff(columns[qsizetype(i)], t.fields[i].name);
+            return flipped ? Verdict::Damaged : Verdict::NotOurs;
+        }
     }
     return Verdict::Ours;
 }
@@ -684,7 +716,7 @@ struct TableSource {
     const TableDef *table = nullptr;
     QList<int> roots;       // table b-trees holding its rows
     int indexRoot = 0;      // its unique index, when the file's table list names a sound one
-    QList<int> columnOf;    // per field of the schema, its column in the file's records; -1 none
+    QList<int> columnOf;    // per field of the schema, its column in the file's records
     int columns = 0;        // columns of the file's records
 
     // Tables listed for it in the working copy: one per tree, or one for the index alone.
@@ -728,8 +760,15 @@ void columnsOf(sqlite3 *db, TableSource &src)
             fileColumns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower();
     }
     for (size_t i = 0; i < t.fields.size(); ++i)
-        src.columnOf << (fileColumns.isEmpty() ? int(i) : int(fileColumns.indexOf(QString::fromUtf16(t.fields[i].name).toLower())));
-    src.columns = fileColumns.isEmpty() ? int(t.fields.size()) : int(fileColumns.size());
+        src.columnOf << int(fileColumns.indexOf(QString::fromUtf16(t.fields[i].name).toLower()));
+    src.columns = int(fileColumns.size());
+    // A definition that lacks a column of ours is itself damaged (a file without one is refused
+    // when it opens): the program created the columns in the schema's order.
+    if (src.columnOf.contains(-1)) {
+        for (int i = 0; i < src.columnOf.size(); ++i)
+            src.columnOf[i] = i;
+        src.columns = int(t.fields.size());
+    }
 }
 
 QList<TableSource> locateTables(sqlite3 *damaged, const pages::FileImage &image)
@@ -763,9 +802,13 @@ QList<TableSource> locateTables(sqlite3 *damaged, const pages::FileImage &image)
             for (int i = 0; i < src.columnOf.size(); ++i)
                 src.columnOf[i] = i;
             src.columns = int(t.fields.size());
-            for (const int r : orphans)
-                if (orphanColumns.value(r) == src.columns)
+            // A damaged record header may hide a column or two; SQLite then reads the row with
+            // its last columns empty. The tables' counts lie far enough apart to tell.
+            for (const int r : orphans) {
+                const int columns = orphanColumns.value(r);
+                if (columns <= src.columns && columns >= src.columns - src.columns / 10)
                     src.roots << r;
+            }
         }
         if (t.indexName)
             for (const MasterRow &r : master)
@@ -883,8 +926,6 @@ TableCopy copyTable(sqlite3 *from, sqlite3 *to, const TableSource &src, int &k)
     QStringList targets, selected, params;
     QList<int> fileColumn;
     for (int i = 0; i < src.columnOf.size(); ++i) {
-        if (src.columnOf[i] < 0)
-            continue; // a column the damaged table lacks takes its default
         targets << quoted(t.fields[size_t(i)].name);
         selected << WorkingCopy::column(src.columnOf[i]);
         params << u'?' + QString::number(params.size() + 1);

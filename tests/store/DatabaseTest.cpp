@@ -1,4 +1,5 @@
 #include "DamagedFile.h"
+#include "RepairFixture.h"
 #include "Errors.h"
 #include "StoreTestUtil.h"
 #include "TempDatabase.h"
@@ -26,6 +27,7 @@ using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
 using testsupport::errorOf;
+using storetest::query;
 using storetest::readAll;
 
 namespace {
@@ -92,144 +94,20 @@ QList<std::pair<QString, QList<Field>>> expectedSchema()
             {u"Preset"_s, preset}, {u"Format"_s, format}, {u"Config"_s, config}};
 }
 
-QStringList query(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    QStringList out;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(s); ++i)
-                cols << (sqlite3_column_type(s, i) == SQLITE_NULL
-                             ? kNone
-                             : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))));
-            out << cols.join(u'|');
-        }
-    } else {
-        out << u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY(storetest::writeFile(path, bytes));
 }
 
 } // namespace
 
-// A file of every table: 300 items (about nine to a page), 20 messages, 40 preset keys, the
-// shop, the switches and one label format, 363 rows; and what a repair must know of it.
-class Fixture {
-public:
-    static constexpr int kPage = 4096;
-    static constexpr int kRows = 363;
-
-    Fixture()
-    {
-        m_path = m_dir.filePath(u"fixture.MDB"_s);
-        damaged::makeItems(m_path, 300);
-        {
-            auto db = Database::open(m_path);
-            const auto add = [&](const QString &table, const QList<std::pair<QString, QString>> &fields) {
-                auto rs = Recordset::openTable(*db, table);
-                rs->addNew();
-                for (const auto &[name, value] : fields)
-                    rs->setValue(name, value);
-                rs->update();
-            };
-            for (int n = 1; n <= 20; ++n)
-                add(u"Kanggo"_s, {{u"cMesno"_s, QString::number(n).rightJustified(2)}, {u"cMesg1"_s, u"MSG"_s + QString::number(n)}});
-            for (int n = 1; n <= 40; ++n)
-                add(u"Preset"_s, {{u"cPreno"_s, QString::number(n).rightJustified(2)}, {u"cPreit"_s, u"KEY"_s + QString::number(n)}});
-            add(u"Jumju"_s, {{u"cShopn"_s, u"가게"_s}, {u"cAddrn"_s, u"주소"_s}});
-            add(u"Config"_s, {});
-            add(u"Format"_s, {{u"cFmtno"_s, u"10"_s}});
-        }
-        m_bytes = readAll(m_path);
-        const QString empty = m_dir.filePath(u"empty.MDB"_s);
-        Database::create(empty);
-        m_schemaPages = int(readAll(empty).size() / kPage);
-        for (const QString &r : query(m_path, u"SELECT rootpage FROM sqlite_master"_s))
-            m_roots.insert(r.toInt());
-    }
-
-    const QByteArray &bytes() const { return m_bytes; }
-    qsizetype pageOf(const QByteArray &text) const { return m_bytes.indexOf(text) / kPage; } // from 0
-
-    // The keys of every row that SQLite itself can read of a damaged copy, row by row by row id
-    // and by one scan in row-id order, with the table definitions put back as they were
-    // (the program knows its own schema).
-    QSet<QString> readableRows(const QByteArray &damagedBytes) const
-    {
-        QByteArray b = damagedBytes;
-        if (b.size() % kPage)
-            b.append(QByteArray(kPage - b.size() % kPage, '\0'));
-        for (int page = 1; page <= m_schemaPages; ++page)
-            if (!m_roots.contains(page) && qsizetype(page) * kPage <= b.size())
-                b.replace((page - 1) * kPage, kPage, m_bytes.mid((page - 1) * kPage, kPage));
-        const QString path = m_dir.filePath(u"independent.db"_s);
-        QFile::remove(path);
-        writeFile(path, b);
-        sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-        QSet<QString> keys;
-        for (const TableDef &t : tables()) {
-            const QString name = QString::fromUtf16(t.name);
-            const QString key = t.keyField ? quoted(t.keyField) : u"rowid"_s;
-            const auto collect = [&](const QString &sql, std::optional<qint64> rowid) {
-                sqlite3_stmt *s = nullptr;
-                sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
-                if (rowid)
-                    sqlite3_bind_int64(s, 1, *rowid);
-                while (sqlite3_step(s) == SQLITE_ROW)
-                    if (sqlite3_column_type(s, 0) != SQLITE_NULL)
-                        keys.insert(name + u':' + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
-                sqlite3_finalize(s);
-            };
-            for (qint64 rowid = 1; rowid <= 1000; ++rowid)
-                collect(u"SELECT "_s + key + u" FROM "_s + name + u" WHERE rowid = ?1"_s, rowid);
-            collect(u"SELECT "_s + key + u" FROM "_s + name + u" ORDER BY rowid"_s, std::nullopt);
-        }
-        sqlite3_close(db);
-        return keys;
-    }
-
-    static QSet<QString> rowsOf(const QString &path)
-    {
-        QSet<QString> keys;
-        for (const TableDef &t : tables()) {
-            const QString name = QString::fromUtf16(t.name);
-            for (const QString &k : query(path, u"SELECT "_s + (t.keyField ? quoted(t.keyField) : u"rowid"_s) + u" FROM "_s + name))
-                keys.insert(name + u':' + k);
-        }
-        return keys;
-    }
-
-private:
-    static QString quoted(const char16_t *name) { return u'"' + QString::fromUtf16(name) + u'"'; }
-
-    QTemporaryDir m_dir;
-    QString m_path;
-    QByteArray m_bytes;
-    int m_schemaPages = 0;
-    QSet<int> m_roots;
-};
-
-using Damage = std::function<void(QByteArray &bytes, const Fixture &fixture)>;
+using Damage = std::function<void(QByteArray &bytes, const damaged::Fixture &fixture)>;
 
 Q_DECLARE_METATYPE(Damage)
 
 class DatabaseTest : public QObject {
     Q_OBJECT
-    std::unique_ptr<Fixture> m_fixture;
+    std::unique_ptr<damaged::Fixture> m_fixture;
 private Q_SLOTS:
     void schemaDataMatchesTheTables();
     void createdFileHoldsTheSchema();
@@ -489,7 +367,7 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
 {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<bool>("countKnown"); // whether what survives tells how many rows there were
-    constexpr int P = Fixture::kPage;
+    constexpr int P = damaged::Fixture::kPage;
     const auto zeroPage = [](QByteArray &b, qsizetype page) { b.replace(page * P, P, QByteArray(P, '\0')); };
     const auto flipBit = [](QByteArray &b, const QByteArray &text, int offset, int bit) {
         const qsizetype at = b.indexOf(text);
@@ -497,42 +375,45 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
         b[at + offset] = char(b[at + offset] ^ (1 << bit));
     };
 
-    QTest::newRow("first leaf zeroed") << Damage([=](QByteArray &b, const Fixture &f) {
+    QTest::newRow("first leaf zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(damaged::marker(1).toLatin1()));
     }) << true;
-    QTest::newRow("middle leaves zeroed") << Damage([=](QByteArray &b, const Fixture &f) {
+    QTest::newRow("middle leaves zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(damaged::marker(100).toLatin1()));
         zeroPage(b, f.pageOf(damaged::marker(200).toLatin1()));
     }) << true;
-    QTest::newRow("last page missing") << Damage([](QByteArray &b, const Fixture &) { b.chop(P); }) << true;
-    QTest::newRow("cut in mid-page") << Damage([](QByteArray &b, const Fixture &) { b.chop(P / 2 + 100); }) << true;
-    QTest::newRow("a row id bit: 139 read as 395") << Damage([](QByteArray &b, const Fixture &) {
+    QTest::newRow("last page missing") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P); }) << true;
+    QTest::newRow("cut in mid-page") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P / 2 + 100); }) << true;
+    QTest::newRow("a row id bit: 139 read as 395") << Damage([](QByteArray &b, const damaged::Fixture &) {
         // The record of item 139 opens with its header (21 bytes: 0x15, then 0x19 for the six
         // bytes of its key); the row id 139 stands before it as the varint 81 0B.
         const qsizetype record = b.indexOf(damaged::marker(139).toLatin1()) - 6 - 21;
         QCOMPARE(b.mid(record - 2, 4), QByteArray("\x81\x0B\x15\x19"));
         b[record - 2] = char(0x83);
     }) << true;
-    QTest::newRow("a CREATE text bit") << Damage([=](QByteArray &b, const Fixture &) {
+    QTest::newRow("a CREATE text bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "CREATE TABLE \"Item\"", 1, 0); // CSEATE
     }) << true;
-    QTest::newRow("a table name bit") << Damage([=](QByteArray &b, const Fixture &) {
+    QTest::newRow("a column name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        flipBit(b, "\"cItmn2\" TEXT", 5, 0); // cItmo2: damage, not a file without cItmn2
+    }) << true;
+    QTest::newRow("a table name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "tableItemItem", 5, 0); // the name Htem
     }) << true;
-    QTest::newRow("a root page bit") << Damage([=](QByteArray &b, const Fixture &) {
+    QTest::newRow("a root page bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "tableItemItem", 13, 2); // the byte after the names is Item's root page
     }) << true;
-    QTest::newRow("a zeroed schema page") << Damage([=](QByteArray &b, const Fixture &f) {
+    QTest::newRow("a zeroed schema page") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         const qsizetype page = f.pageOf("CREATE TABLE \"Item\"");
         b.replace(page * P + (page == 0 ? 100 : 0), P - (page == 0 ? 100 : 0), QByteArray(P, '\0'));
     }) << true;
-    QTest::newRow("a whole table's page zeroed: the messages") << Damage([=](QByteArray &b, const Fixture &f) {
+    QTest::newRow("a whole table's page zeroed: the messages") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf("MSG1"));
     }) << true;
-    QTest::newRow("the shop's page zeroed: a table without an index") << Damage([=](QByteArray &b, const Fixture &f) {
+    QTest::newRow("the shop's page zeroed: a table without an index") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(u"가게"_s.toUtf8()));
     }) << false;
-    QTest::newRow("page size broken in the header") << Damage([](QByteArray &b, const Fixture &) {
+    QTest::newRow("page size broken in the header") << Damage([](QByteArray &b, const damaged::Fixture &) {
         b[16] = char(0x12);
         b[17] = char(0x34);
     }) << true;
@@ -543,8 +424,8 @@ void DatabaseTest::repairCopiesEveryReadableRow()
     QFETCH(Damage, damage);
     QFETCH(bool, countKnown);
     if (!m_fixture)
-        m_fixture = std::make_unique<Fixture>();
-    const Fixture &fixture = *m_fixture;
+        m_fixture = std::make_unique<damaged::Fixture>();
+    const damaged::Fixture &fixture = *m_fixture;
     QByteArray bytes = fixture.bytes();
     damage(bytes, fixture);
     QTemporaryDir dir;
@@ -560,14 +441,14 @@ void DatabaseTest::repairCopiesEveryReadableRow()
     QCOMPARE(readAll(report.backupPath), bytes);
     QCOMPARE(errorOf([&] { Database::open(path); }), 0);
 
-    const QSet<QString> copied = Fixture::rowsOf(path);
+    const QSet<QString> copied = damaged::Fixture::rowsOf(path);
     QCOMPARE(copied.size(), readable.size());
     QCOMPARE(copied, readable);
     QCOMPARE(report.rowsCopied, int(copied.size()));
     QCOMPARE(report.rowsLostKnown, countKnown);
     if (countKnown)
-        QCOMPARE(report.rowsLost, Fixture::kRows - report.rowsCopied);
-    qInfo("%d of %d rows copied, %d lost; unreadable: %s", report.rowsCopied, Fixture::kRows, report.rowsLost,
+        QCOMPARE(report.rowsLost, damaged::Fixture::kRows - report.rowsCopied);
+    qInfo("%d of %d rows copied, %d lost; unreadable: %s", report.rowsCopied, damaged::Fixture::kRows, report.rowsLost,
           qPrintable(report.unreadableTables.join(u", "_s)));
 }
 
