@@ -2,7 +2,8 @@
 // A campaign of random bit flips (1 to 100 a file, fixed seeds) on a file of every table
 // (363 rows). For each file: whether it opens, is found damaged or is refused; what SQLite
 // itself can read of it row by row with the table definitions put back; what the repair
-// copies; and the files of which nothing was recovered.
+// copies; and the files of which nothing was recovered. Then the time a repair of 100,000
+// items with ten zeroed pages in the middle takes.
 #include "RepairFixture.h"
 #include "platform/RuntimeError.h"
 
@@ -13,6 +14,50 @@
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
+
+namespace {
+
+// 100,000 items named by their markers (written in one transaction: set-up only), ten of
+// their pages zeroed.
+void bigRepair(const QString &path)
+{
+    constexpr int kItems = 100000;
+    store::Database::create(path);
+    {
+        auto db = store::Database::open(path);
+        sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db->handle(), "INSERT INTO Item (cPluno, cItmn1, cItmn2) VALUES (?, ?, ?)", -1, &st, nullptr);
+        const QByteArray filler(100, 'x');
+        for (int n = 1; n <= kItems; ++n) {
+            const QByteArray plu = QString::number(n).rightJustified(6).toLatin1();
+            const QByteArray name = QStringLiteral("ITEM%1").arg(n, 6, 10, QLatin1Char('0')).toLatin1();
+            sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_bind_text(st, 3, filler.constData(), -1, SQLITE_TRANSIENT);
+            sqlite3_step(st);
+            sqlite3_reset(st);
+        }
+        sqlite3_finalize(st);
+        sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr);
+    }
+    QByteArray bytes = storetest::readAll(path);
+    int zeroed = 0;
+    for (int k = 1; k <= 10; ++k) {
+        const QByteArray name = QStringLiteral("ITEM%1").arg(k * 9000, 6, 10, QLatin1Char('0')).toLatin1();
+        const qsizetype page = bytes.indexOf(name) / damaged::Fixture::kPage;
+        bytes.replace(page * damaged::Fixture::kPage, damaged::Fixture::kPage, QByteArray(damaged::Fixture::kPage, '\0'));
+        ++zeroed;
+    }
+    storetest::writeFile(path, bytes);
+    QElapsedTimer t;
+    t.start();
+    const store::RepairReport report = store::repairDatabase(path);
+    std::printf("100,000 items, %d pages zeroed: %d copied, %d lost (%s), %.2f s\n", zeroed, report.rowsCopied,
+                report.rowsLost, report.rowsLostKnown ? "counted" : "not known", double(t.nsecsElapsed()) / 1e9);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -85,5 +130,6 @@ int main(int argc, char **argv)
                 (long long)readable, damagedFiles ? fewestReadable : 0, mostReadable, damaged::Fixture::kRows,
                 (long long)copied, short_, nothing, unknownCounts,
                 damagedFiles ? repairSeconds * 1e3 / damagedFiles : 0.0);
+    bigRepair(dir.filePath(u"big.MDB"_s));
     return 0;
 }
