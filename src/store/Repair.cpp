@@ -216,6 +216,8 @@ struct MasterRow {
 QList<MasterRow> readMaster(sqlite3 *db)
 {
     QList<MasterRow> out;
+    if (!db)
+        return out; // SQLite does not take the file at all: only its pages are left
     const sql::Statement s = sql::tryPrepare(db, u"SELECT type, name, tbl_name, rootpage FROM sqlite_master"_s);
     if (!s)
         return out;
@@ -236,10 +238,9 @@ void columnsOf(sqlite3 *db, TableSource &src)
     const TableDef &t = *src.table;
     src.columnOf.clear();
     QStringList fileColumns;
-    if (const sql::Statement s = sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')')) {
-        while (sqlite3_step(s.get()) == SQLITE_ROW)
-            fileColumns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower();
-    }
+    const sql::Statement s = db ? sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')') : sql::Statement();
+    while (s && sqlite3_step(s.get()) == SQLITE_ROW)
+        fileColumns << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower();
     for (size_t i = 0; i < t.fields.size(); ++i)
         src.columnOf << int(fileColumns.indexOf(QString::fromUtf16(t.fields[i].name).toLower()));
     src.columns = int(fileColumns.size());
