@@ -179,6 +179,9 @@ void ReceiveTest::answers_data()
     QTest::newRow("damaged first block sent again")
         << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[0] + longBlocks[1] + kEnd << false
         << u"31@0 30@0 31@0 31@1 31@1"_s << QStringList{kDone} << u"movan"_s << QString(104, u'4'); // the field keeps 104
+    QTest::newRow("the end command in mid-record")
+        << kindOnTheWire('I') + longBlocks[0] + kEnd << false << u"31@0 31@0 31@0"_s << QStringList{kBad}
+        << u"movan"_s << QString();
     QTest::newRow("a command in mid-record")
         << kindOnTheWire('I') + longBlocks[0] + fixture::commandFrame('M') + longBlocks[1] + kEnd << false
         << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad} << u"movan"_s << QString();
