@@ -11,6 +11,7 @@
 #include "transfer/Receive.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void answers();
     void cancelWithin100ms_data();
     void cancelWithin100ms();
+    void paintedAfterEveryFrame();
     void everyKind();
     void cancel();
     void missingTable();
@@ -278,6 +280,30 @@ void ReceiveTest::cancelWithin100ms()
         QCOMPARE(written.count(ack('I')), 1 + rows);
     }
     QCOMPARE(written.count(ack('I')) + written.count(nak('I')), written.size() / 6);
+}
+
+void ReceiveTest::paintedAfterEveryFrame()
+{
+    // Before the first wait and after each of the five frames, although they are all waiting
+    // as the window appears.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    fixture::OpenDatabase db;
+    fixture::ScaleScript script;
+    const QByteArray apple = itemRecord("00 01 23", "APPLE");
+    script.line().feed(kindOnTheWire('I', {apple, apple, apple}) + kEnd);
+    testsupport::ScriptedBoxes shown;
+    transfer::frmSusin window;
+    window.findChild<QLabel *>(u"Label6"_s)->installEventFilter(&count);
+    window.run();
+    QCOMPARE(shown.texts(), QStringList{kDone});
+    QVERIFY2(count.paints >= 6, qPrintable(QString::number(count.paints)));
 }
 
 void ReceiveTest::everyKind()
