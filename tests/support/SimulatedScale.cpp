@@ -3,6 +3,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -232,6 +233,9 @@ void SimulatedScale::clearLog()
 
 void SimulatedScale::run()
 {
+    // A line keeps its own time: the thread's sleeps may not run late by the kernel's default
+    // 50 us of timer slack, which would count against the program on every byte paced.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     while (!m_stop) {
         Job job;
         bool haveJob = false;
