@@ -283,6 +283,9 @@ void SendTest::windows()
                                                + QString::number(status->findChild<QProgressBar *>(u"ProgressBar1"_s)->value())
                                          : QString());
         during += u'|' + platform::mainWindow().panelText(1);
+        // No cancel: the status window refuses to close while the send runs.
+        if (status && status->close())
+            during += u"|closed"_s;
         return platform::Answer::Ok;
     });
     dialog.findChild<QPushButton *>(u"cmdSend"_s)->click();
