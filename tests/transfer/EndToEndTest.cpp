@@ -43,7 +43,6 @@ namespace {
 struct NoProgress final : transfer::SendProgress {
     void showTotal(int) override {}
     void showSent(int, float) override {}
-    void redraw() override {}
 };
 
 Row itemRow(const Row &fields)
@@ -89,6 +88,11 @@ struct KindCase {
 
 QList<KindCase> cases()
 {
+    // Format 11 as the default format 10 with its number: the record's first byte, in BCD.
+    Row format11 = fixture::defaultFormat();
+    format11[u"cFmtno"_s] = u"11"_s;
+    QByteArray format11Record = hex(golden::kDefaultFormatRecord);
+    format11Record[0] = char(0x11);
     QList<QByteArray> presetRecords;
     for (int k = 40; k >= 3; --k)
         presetRecords.append(QByteArray(1, char(k)) + hex("01 00 00 00"));
@@ -103,7 +107,9 @@ QList<KindCase> cases()
          {hex("07 00 00 06 0D 06 53 41 4C 45"), hex("12 00 00 06 0D 0F C7 D2 C0 CE")}},
         {Kind::Jumju, 'S', kShop, {hex("00 01 00 04 0D 06 C1 A1 00*96 00 06 0D 06 C1 D6 BC D2 00*92")}},
         {Kind::Preset, 'P', presets(), presetRecords},
-        {Kind::Format, 'F', {fixture::defaultFormat()}, {hex(golden::kDefaultFormatRecord)}},
+        // Two records of five blocks each: the second is built while the first one's blocks
+        // are still going out.
+        {Kind::Format, 'F', {fixture::defaultFormat(), format11}, {hex(golden::kDefaultFormatRecord), format11Record}},
         {Kind::Config, 'C', {fixture::defaultSwitches()}, {hex(golden::kDefaultSwitchRecord)}},
     };
 }
