@@ -172,6 +172,8 @@ void LengthGuard::paste()
 
 bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((m_line && m_line->isReadOnly()) || (m_plain && m_plain->isReadOnly()))
+        return QObject::eventFilter(watched, event); // nothing goes in: the box's own handling
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
@@ -309,7 +311,7 @@ void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton) { // X11's selection paste
         const QString part = filtered(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        if (!part.isEmpty())
+        if (!part.isEmpty() && !isReadOnly())
             insert(part);
         return;
     }
@@ -323,6 +325,8 @@ void MaskedBox::contextMenuEvent(QContextMenuEvent *event)
 
 void MaskedBox::paste()
 {
+    if (isReadOnly())
+        return;
     const QString part = filtered(QGuiApplication::clipboard()->text());
     if (!part.isEmpty())
         insert(part);

@@ -292,6 +292,11 @@ void FormsTest::lineGuardOverLongTextDeletes()
     box.setSelection(0, 4);
     typeText(&box, u"z"_s);
     QCOMPARE(box.text(), u"z"_s + QString(25, u'Ａ'));
+    // A read-only box takes nothing, through the guard or past it.
+    box.setReadOnly(true);
+    typeText(&box, u"q"_s);
+    pasteText(&box, u"q"_s);
+    QCOMPARE(box.text(), u"z"_s + QString(25, u'Ａ'));
 }
 
 void FormsTest::plainTextGuard()
