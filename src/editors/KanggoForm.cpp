@@ -211,9 +211,11 @@ void KanggoForm::clearChanged()
 
 void KanggoForm::enableInputs(bool enabled)
 {
+    // Last to first: a focused input that is disabled hands the focus on, and it must not
+    // land in the message line, whose entering converts its text.
+    txtcMesg1->setEnabled(enabled);
     cbocJunb1->setEnabled(enabled);
     mskcMesno->setEnabled(enabled);
-    txtcMesg1->setEnabled(enabled);
 }
 
 void KanggoForm::focusNumber()
