@@ -134,7 +134,7 @@ void ItemForm::buildControls()
     cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7590);
     cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8670);
     cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 9870);
-    for (QPushButton *b : {cmdEdit, cmdCancel, cmdDelete, cmdPrint}) {
+    for (QPushButton *b : {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint}) {
         b->setMouseTracking(true);
         b->installEventFilter(this);
     }
@@ -410,13 +410,15 @@ void ItemForm::showEvent(QShowEvent *event)
 
 void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
-    store::ShowStatus(QString(), false);
+    // Only the window's own surface: a move over a control is that control's.
+    if (!childAt(event->position().toPoint()))
+        store::ShowStatus(QString(), false);
     platform::ModalEditor::mouseMoveEvent(event);
 }
 
 bool ItemForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
         if (watched == cmdEdit)
             store::ShowStatus(u"현재의 레코드를 수정한다."_s, false);
         else if (watched == cmdCancel)
@@ -425,6 +427,7 @@ bool ItemForm::eventFilter(QObject *watched, QEvent *event)
             store::ShowStatus(u"현재의 레코드를 삭제한다."_s, false);
         else if (watched == cmdPrint)
             store::ShowStatus(u"목록을 프린터로 인쇄한다."_s, false);
+        return true; // the window's own hint is not for a button
     }
     return platform::ModalEditor::eventFilter(watched, event);
 }
