@@ -1,7 +1,7 @@
 // The shop form inside the real main window, opened by its menu entry, over a database
 // file of the program's schema.
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 
 #include "editors/JumjuForm.h"
 #include "link/SerialPort.h"
@@ -32,7 +32,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-using Row = std::pair<store::Value, store::Value>;
+// cShopn and cAddrn of a row; a Null reads as "<null>".
+using Row = QStringList;
 } // namespace
 
 class JumjuFormTest : public QObject {
@@ -52,14 +53,14 @@ private Q_SLOTS:
 
 private:
     void addRow(const store::Value &name, const store::Value &address);
-    QList<Row> rows();
+    QList<Row> rows() { return m_db->rows(u"Jumju"_s); }
     editors::JumjuForm *open();
     platform::LineBox *box(const char *name) { return m_form->findChild<platform::LineBox *>(QString::fromLatin1(name)); }
     QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QString::fromLatin1(name)); }
     void type(platform::LineBox *b, const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_dirs;
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<shell::MainWindow> m_window;
     QPointer<editors::JumjuForm> m_form;
@@ -80,10 +81,7 @@ void JumjuFormTest::init()
     m_window = std::make_unique<shell::MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    store::DbPath = m_tmp->path();
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
     m_boxes->clear(); // the port's failure at start-up
 }
 
@@ -91,9 +89,8 @@ void JumjuFormTest::cleanup()
 {
     m_window.reset();
     scalelink::ShutDownPort();
-    store::CloseDb();
+    m_db.reset();
     m_boxes.reset();
-    m_tmp.reset();
     platform::setProgramFolder({});
     scalelink::setDeviceFolder({});
     m_dirs.reset();
@@ -101,20 +98,7 @@ void JumjuFormTest::cleanup()
 
 void JumjuFormTest::addRow(const store::Value &name, const store::Value &address)
 {
-    auto rs = store::Recordset::open(*store::OpenDb, store::selections::jumju());
-    rs->addNew();
-    rs->setValue(u"cShopn"_s, name);
-    rs->setValue(u"cAddrn"_s, address);
-    rs->update();
-}
-
-QList<Row> JumjuFormTest::rows()
-{
-    QList<Row> out;
-    auto rs = store::Recordset::open(*store::OpenDb, store::selections::jumju());
-    for (; !rs->eof(); rs->moveNext())
-        out.append({rs->value(u"cShopn"_s), rs->value(u"cAddrn"_s)});
-    return out;
+    m_db->addRow(u"Jumju"_s, {{u"cShopn"_s, name}, {u"cAddrn"_s, address}});
 }
 
 editors::JumjuForm *JumjuFormTest::open()

@@ -1,7 +1,7 @@
 // The message form over a database file of the program's schema, shown (not run modal) so
 // that the test drives it.
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 
 #include "editors/DataControl.h"
 #include "editors/KanggoForm.h"
@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 using editors::RecordState;
 
 namespace {
-// cMesno, cMesg1, cJunb1 of a row; a Null reads as "(null)".
+// cMesno, cMesg1, cJunb1 of a row in the table's own order; a Null reads as "<null>".
 using Row = QStringList;
 using Rows = QList<Row>;
 
@@ -76,7 +76,7 @@ private:
     // The buttons' enabled states: new, edit, cancel, delete, print.
     QString buttonLook();
 
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<editors::KanggoForm> m_form;
 };
@@ -85,43 +85,28 @@ void KanggoFormTest::init()
 {
     platform::Activation::instance().reset();
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
     platform::OpenWindowCount = 1; // the menu counted the window in
 }
 
 void KanggoFormTest::cleanup()
 {
     m_form.reset();
-    store::CloseDb();
-    m_tmp.reset();
+    m_db.reset();
     m_boxes.reset();
 }
 
 void KanggoFormTest::addRows(const Rows &rows)
 {
-    auto rs = store::Recordset::open(*store::OpenDb, store::selections::kanggo());
-    for (const Row &r : rows) {
-        rs->addNew();
-        rs->setValue(u"cMesno"_s, r[0]);
-        rs->setValue(u"cMesg1"_s, r[1]);
-        rs->setValue(u"cJunb1"_s, r[2] == u"(null)"_s ? store::Value{} : store::Value{r[2]});
-        rs->update();
-    }
+    for (const Row &r : rows)
+        m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, r[0]},
+                                   {u"cMesg1"_s, r[1]},
+                                   {u"cJunb1"_s, r[2] == u"<null>"_s ? store::Value{} : store::Value{r[2]}}});
 }
 
 Rows KanggoFormTest::rows()
 {
-    Rows out;
-    auto rs = store::Recordset::open(*store::OpenDb, store::selections::kanggo());
-    for (; !rs->eof(); rs->moveNext()) {
-        Row r;
-        for (const QString &f : {u"cMesno"_s, u"cMesg1"_s, u"cJunb1"_s})
-            r << rs->value(f).value_or(u"(null)"_s);
-        out << r;
-    }
-    return out;
+    return m_db->rows(u"Kanggo"_s);
 }
 
 editors::KanggoForm &KanggoFormTest::open()
@@ -186,7 +171,7 @@ void KanggoFormTest::emptyTable()
 
 void KanggoFormTest::recordDisplay()
 {
-    addRows({{u" 1"_s, u"하나"_s, u"(null)"_s}, {u" 2"_s, u"둘"_s, u"0"_s}, {u" 3"_s, u"셋"_s, u"7"_s}});
+    addRows({{u" 1"_s, u"하나"_s, u"<null>"_s}, {u" 2"_s, u"둘"_s, u"0"_s}, {u" 3"_s, u"셋"_s, u"7"_s}});
     open();
     QCOMPARE(buttonLook(), u"11011"_s);
     QCOMPARE(size()->currentIndex(), 1); // a Null is "소전각"
@@ -227,7 +212,7 @@ void KanggoFormTest::newSaveStoresItsForms()
     QVERIFY(QApplication::focusWidget() != message());
     button("cmdNew")->click();
     QCOMPARE(m_form->state(), RecordState::Browse);
-    QCOMPARE(rows(), (Rows{{u" 1"_s, u"하나"_s, u"1"_s}, {u" 5"_s, u"ＳＡＬＥ"_s, u"1"_s}, {u" 9"_s, u"아홉"_s, u"2"_s}}));
+    QCOMPARE(rows(), (Rows{{u" 1"_s, u"하나"_s, u"1"_s}, {u" 9"_s, u"아홉"_s, u"2"_s}, {u" 5"_s, u"ＳＡＬＥ"_s, u"1"_s}}));
     QCOMPARE(caption(), u"광고문    Record: 3"_s); // the record just added
     QCOMPARE(buttonLook(), u"11011"_s);
     QVERIFY(!number()->isEnabled());
@@ -353,7 +338,7 @@ void KanggoFormTest::renumbering()
     typeMessage(u"FIVE"_s);
     button("cmdEdit")->click();
     QCOMPARE(m_boxes->texts(), QStringList());
-    QCOMPARE(rows(), (Rows{{u" 3"_s, u"하나"_s, u"1"_s}, {u" 7"_s, u"일곱"_s, u"1"_s}, {u"05"_s, u"ＦＩＶＥ"_s, u"1"_s}}));
+    QCOMPARE(rows(), (Rows{{u" 3"_s, u"하나"_s, u"1"_s}, {u"05"_s, u"ＦＩＶＥ"_s, u"1"_s}, {u" 7"_s, u"일곱"_s, u"1"_s}}));
 }
 
 void KanggoFormTest::deleteMovesToFirst_data()
