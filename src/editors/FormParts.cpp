@@ -20,6 +20,16 @@ using platform::twips;
 
 namespace editors {
 
+void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFont(platform::formFont(u"굴림"_s, 12));
+    window->setFixedSize(twips(width), twips(height));
+}
+
 void place(QWidget *w, int left, int top, int width, int height)
 {
     w->setGeometry(twips(left), twips(top), twips(width), twips(height));

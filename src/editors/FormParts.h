@@ -27,6 +27,10 @@ class DataControl;
 // The states of the record forms, named by their flags notAdding and notEditing.
 enum class RecordState { Browse, Adding, Editing };
 
+// A modal record window: its name and caption, a fixed single border without minimise and
+// maximise, the form font 굴림 12 and a fixed client area of width x height twips.
+void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height);
+
 // left, top, width, height in twips.
 void place(QWidget *w, int left, int top, int width, int height);
 

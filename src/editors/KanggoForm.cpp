@@ -20,7 +20,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
 
 namespace editors {
 
@@ -64,14 +63,9 @@ bool isBlank(const QString &text)
 
 KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
 {
-    setObjectName(u"frmInKanggo"_s);
-    setWindowTitle(u"광고문 등록"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(platform::formFont(u"굴림"_s, 12));
     // The client area holds the controls' extent: 11175 twips wide with the border, down to
     // the data control's bottom edge.
-    setFixedSize(twips(11115), twips(5175));
+    setUpFixedDialog(this, u"frmInKanggo"_s, u"광고문 등록"_s, 11115, 5175);
 
     buildControls();
     wireInputs();
@@ -238,7 +232,7 @@ void KanggoForm::newClicked()
     if (notAdding)
         startAdding();
     else
-        saveNew();
+        save();
 }
 
 void KanggoForm::editClicked()
@@ -246,7 +240,7 @@ void KanggoForm::editClicked()
     if (notEditing)
         startEditing();
     else
-        saveEdit();
+        save();
 }
 
 void KanggoForm::startAdding()
@@ -313,12 +307,14 @@ void KanggoForm::startEditing()
         focusNumber();
 }
 
-bool KanggoForm::saveNew()
+bool KanggoForm::save()
 {
+    const bool adding = !notAdding;
     if (isBlank(txtcMesg1->text())) {
-        platform::messageBox(kBlankMessage, platform::scaleTitle(u"New_Kang1"));
+        // Not stored: a fresh add or edit begins.
+        platform::messageBox(kBlankMessage, platform::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
         cancel();
-        startAdding();
+        adding ? startAdding() : startEditing();
         return false;
     }
     try {
@@ -327,57 +323,32 @@ bool KanggoForm::saveNew()
         // A key of 0 is no message: it would be stored, shown and dropped at closing.
         if (number == 0)
             platform::raise(err::RequiredFieldEmpty);
-        // " 5", "5" and "05" are one number; the text index sees three.
-        if (numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
+        // " 5", "5" and "05" are one number; the text index sees three. An edit that keeps
+        // its record's number is no clash.
+        if ((adding || number != m_editedNumber) && numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
             platform::raise(err::DuplicateKey);
         store::Recordset &rs = records();
-        // No selection (a copy from an empty table) leaves the field's default.
+        // No selection (a copy from an empty table) leaves the field's default or stored code.
         if (cbocJunb1->currentIndex() >= 0)
             rs.setValue(u"cJunb1"_s, QString::number(cbocJunb1->currentIndex()));
         dtaKanggo->storeBound();
         rs.update();
     } catch (const platform::RuntimeError &e) {
-        // Refused: still adding, with everything typed.
-        if (showErrorBox(e, kNewErrors) != 0)
+        // Refused: the state stays, with everything typed.
+        if (showErrorBox(e, adding ? kNewErrors : kEditErrors) != 0)
             focusNumber();
         return false;
     }
-    dtaKanggo->moveLast(); // the record just added
-    notAdding = true;
+    if (adding) {
+        dtaKanggo->moveLast(); // the record just added
+        notAdding = true;
+    } else {
+        notEditing = true;
+    }
     m_buttons.show(RecordState::Browse, anyRecord());
     enableInputs(false);
-    return true;
-}
-
-bool KanggoForm::saveEdit()
-{
-    if (isBlank(txtcMesg1->text())) {
-        platform::messageBox(kBlankMessage, platform::scaleTitle(u"Edit_Kang1"));
-        cancel();
-        startEditing();
-        return false;
-    }
-    try {
-        mskcMesno->setBoxText(keyText(mskcMesno->boxText(), kNumberPlaces));
-        const double number = store::Val(mskcMesno->boxText());
-        if (number == 0)
-            platform::raise(err::RequiredFieldEmpty);
-        if (number != m_editedNumber && numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
-            platform::raise(err::DuplicateKey);
-        store::Recordset &rs = records();
-        if (cbocJunb1->currentIndex() >= 0)
-            rs.setValue(u"cJunb1"_s, QString::number(cbocJunb1->currentIndex()));
-        dtaKanggo->storeBound();
-        rs.update();
-    } catch (const platform::RuntimeError &e) {
-        showErrorBox(e, kEditErrors);
-        focusNumber();
-        return false;
-    }
-    notEditing = true;
-    m_buttons.show(RecordState::Browse, anyRecord());
-    enableInputs(false);
-    dtaKanggo->reposition(); // the record stays current, in its stored form
+    if (!adding)
+        dtaKanggo->reposition(); // the record stays current, in its stored form
     return true;
 }
 

@@ -52,9 +52,8 @@ private:
     void editClicked();
     void startAdding();
     void startEditing();
-    // The two saves: false when refused (the state stays).
-    bool saveNew();
-    bool saveEdit();
+    // The new save in Adding, the edit save in Editing: false when refused (the state stays).
+    bool save();
     void cancel();
     void remove();
 
