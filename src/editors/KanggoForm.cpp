@@ -63,9 +63,9 @@ bool isBlank(const QString &text)
 
 KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
 {
-    // The client area holds the controls' extent: 11175 twips wide with the border, down to
-    // the data control's bottom edge.
-    setUpFixedDialog(this, u"frmInKanggo"_s, u"광고문 등록"_s, 11115, 5175);
+    // The client area holds the controls' extent (11175 twips wide with the border): out to
+    // the grid's right edge, down to the data control's bottom edge.
+    setUpFixedDialog(this, u"frmInKanggo"_s, u"광고문 등록"_s, 11160, 5175);
 
     buildControls();
     wireInputs();
