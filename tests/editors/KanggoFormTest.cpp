@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QPushButton>
+#include <QTableView>
 #include <QTest>
 
 #include <memory>
@@ -51,6 +52,9 @@ private Q_SLOTS:
     void renumbering();
     void deleteMovesToFirst_data();
     void deleteMovesToFirst();
+    void refusedDeleteKeepsTheRecord();
+    void gridDoubleClickReadsAgain();
+    void sizeWithoutSelectionLeftUnwritten();
     void sizeSwitchConvertsAndLimits();
     void updateFailureKeepsState_data();
     void updateFailureKeepsState();
@@ -381,6 +385,69 @@ void KanggoFormTest::deleteMovesToFirst()
         QCOMPARE(caption(), u"광고문    Record: 1"_s);
         QCOMPARE(number()->boxText(), u" 1"_s);
     }
+}
+
+void KanggoFormTest::refusedDeleteKeepsTheRecord()
+{
+    const Rows stored{{u" 1"_s, u"하나"_s, u"1"_s}, {u" 2"_s, u"둘"_s, u"1"_s}};
+    addRows(stored);
+    char *error = nullptr;
+    QCOMPARE(sqlite3_exec(store::OpenDb->handle(),
+                          "CREATE TRIGGER refuse_delete BEFORE DELETE ON Kanggo BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                          nullptr, nullptr, &error),
+             SQLITE_OK);
+    open();
+    child<editors::DataControl>("dtaKanggo")->moveLast();
+    m_boxes->answer(platform::Answer::Ok);
+    button("cmdDelete")->click();
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QVERIFY(m_boxes->shown()[1].text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울(Delete_Kang2)"_s);
+    // The routine went on: the query read again, its first record current.
+    QCOMPARE(rows(), stored);
+    QCOMPARE(caption(), u"광고문    Record: 1"_s);
+    QCOMPARE(buttonLook(), u"11011"_s);
+}
+
+void KanggoFormTest::gridDoubleClickReadsAgain()
+{
+    addRows({{u" 1"_s, u"하나"_s, u"1"_s}, {u" 2"_s, u"둘"_s, u"1"_s}, {u" 3"_s, u"셋"_s, u"1"_s}});
+    open();
+    auto *grid = child<QTableView>("dbgKanggo");
+    const QPoint third = grid->visualRect(grid->model()->index(2, 1)).center();
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, third);
+    QCOMPARE(caption(), u"광고문    Record: 3"_s);
+    // A row added meanwhile by another recordset shows once the grid is read again.
+    addRows({{u" 4"_s, u"넷"_s, u"1"_s}});
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, third);
+    QTRY_COMPARE(caption(), u"광고문    Record: 1"_s);
+    QCOMPARE(grid->model()->rowCount(), 4);
+}
+
+void KanggoFormTest::sizeWithoutSelectionLeftUnwritten()
+{
+    // A stored code outside the list shows no selection; an edit keeps the code.
+    addRows({{u" 1"_s, u"하나"_s, u"7"_s}});
+    open();
+    QCOMPARE(size()->currentIndex(), -1);
+    button("cmdEdit")->click();
+    typeMessage(u"ONE"_s);
+    button("cmdEdit")->click();
+    QCOMPARE(rows(), (Rows{{u" 1"_s, u"ＯＮＥ"_s, u"7"_s}}));
+
+    // A copy from an empty table has no size: the new record takes the field's default.
+    m_form.reset();
+    m_db.reset(); // before the next one is installed
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    open();
+    child<QCheckBox>("chkCopy")->setChecked(true);
+    button("cmdNew")->click();
+    QCOMPARE(size()->currentIndex(), -1);
+    typeNumber(u"3"_s);
+    typeMessage(u"THREE"_s);
+    button("cmdNew")->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(rows(), (Rows{{u" 3"_s, u"ＴＨＲＥＥ"_s, u"1"_s}}));
 }
 
 void KanggoFormTest::sizeSwitchConvertsAndLimits()
