@@ -305,7 +305,11 @@ void FormsTest::plainTextGuard()
     typeText(&edit, u"x"_s);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
     typeText(&edit, u"y"_s);
+    QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.toPlainText(), u"가나\n다\n"_s);
 }
 
 void FormsTest::focusNoticesIgnoreBoxesAndPopups()
