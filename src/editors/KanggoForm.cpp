@@ -16,6 +16,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QTimer>
 
@@ -95,6 +96,11 @@ void KanggoForm::buildControls()
     dbgKanggo = new DataGrid(kGridColumns, this);
     dbgKanggo->setObjectName(u"dbgKanggo"_s);
     place(dbgKanggo, 60, 75, 11085, 3735);
+    // The number as wide as its header, the message line the rest (sizing by contents would
+    // read every row).
+    const QFontMetrics header(dbgKanggo->horizontalHeader()->font());
+    dbgKanggo->setColumnWidth(0, header.horizontalAdvance(kGridColumns[0].header) + 16);
+    dbgKanggo->horizontalHeader()->setStretchLastSection(true);
 
     captionPanel(this, u"SSPanel1"_s, u"광고문 번호"_s, 60, 3945, 1875, 390);
     mskcMesno = new platform::MaskedBox(kNumberPlaces, platform::MaskClass::Digits, this);
