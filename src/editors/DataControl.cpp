@@ -115,28 +115,40 @@ void DataControl::bind(platform::LineBox *box, const QString &field)
     m_bound.append({box, field});
 }
 
+void DataControl::bind(platform::MaskedBox *box, const QString &field)
+{
+    m_boundMasked.append({box, field});
+}
+
 void DataControl::storeBound()
 {
     for (const auto &[box, field] : m_bound)
         if (box)
             m_rs->setValue(field, box->text());
+    for (const auto &[box, field] : m_boundMasked)
+        if (box)
+            m_rs->setValue(field, box->boxText());
 }
 
 void DataControl::fillBound()
 {
     const bool onRow = m_rs && m_rs->isOpen() && !m_rs->eof() && !m_rs->bof() && m_rs->absolutePosition() >= 0;
-    for (const auto &[box, field] : m_bound) {
-        if (!box)
-            continue;
-        QString text;
-        if (onRow) {
-            try {
-                text = m_rs->textOrEmpty(field);
-            } catch (const platform::RuntimeError &) {
+    auto fill = [&](auto &bound) {
+        for (const auto &[box, field] : bound) {
+            if (!box)
+                continue;
+            QString text;
+            if (onRow) {
+                try {
+                    text = m_rs->textOrEmpty(field);
+                } catch (const platform::RuntimeError &) {
+                }
             }
+            box->setBoxText(text);
         }
-        box->setBoxText(text);
-    }
+    };
+    fill(m_bound);
+    fill(m_boundMasked);
 }
 
 void DataControl::reposition()

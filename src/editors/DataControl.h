@@ -17,7 +17,8 @@ class QToolButton;
 
 namespace platform {
 class LineBox;
-}
+class MaskedBox;
+} // namespace platform
 
 namespace editors {
 
@@ -42,6 +43,8 @@ public:
 
     // Binds a line box to a field: it shows the field's text (a Null as empty).
     void bind(platform::LineBox *box, const QString &field);
+    // Binds a masked box to a field: it shows the field's stored text, and writes what it shows.
+    void bind(platform::MaskedBox *box, const QString &field);
     // Writes the text of every bound box into the row being added or edited.
     void storeBound();
 
@@ -75,6 +78,7 @@ private:
     store::Selection m_source;
     std::unique_ptr<store::Recordset> m_rs;
     QList<std::pair<QPointer<platform::LineBox>, QString>> m_bound;
+    QList<std::pair<QPointer<platform::MaskedBox>, QString>> m_boundMasked;
 };
 
 } // namespace editors

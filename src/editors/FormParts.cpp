@@ -1,0 +1,176 @@
+#include "editors/FormParts.h"
+
+#include "editors/DataControl.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/RuntimeError.h"
+#include "store/DataFile.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+#include "store/TextHelpers.h"
+
+#include <QComboBox>
+#include <QEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+
+namespace editors {
+
+void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height)
+{
+    window->setObjectName(name);
+    window->setWindowTitle(caption);
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::MSWindowsFixedSizeDialogHint);
+    window->setFont(platform::formFont(u"굴림"_s, 12));
+    window->setFixedSize(twips(width), twips(height));
+}
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
+                     int height)
+{
+    auto *p = new QLabel(text, parent);
+    p->setObjectName(name);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setLineWidth(2);
+    p->setAlignment(Qt::AlignCenter);
+    place(p, left, top, width, height);
+    return p;
+}
+
+QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &entries)
+{
+    auto *c = new QComboBox(parent);
+    c->setObjectName(name);
+    c->addItems(entries);
+    c->setEditable(false);
+    return c;
+}
+
+QPushButton *formButton(QWidget *parent, const QString &name, const QString &text, const QFont &font)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setFont(font);
+    b->setAutoDefault(false);
+    return b;
+}
+
+namespace {
+class StatusHint final : public QObject {
+public:
+    StatusHint(QWidget *control, QString text) : QObject(control), m_text(std::move(text))
+    {
+        control->setMouseTracking(true);
+        control->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseMove)
+            store::ShowStatus(m_text, false);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QString m_text;
+};
+} // namespace
+
+void statusHint(QWidget *control, const QString &text)
+{
+    new StatusHint(control, text);
+}
+
+void centreOnOwner(QWidget *window)
+{
+    QRect owner;
+    if (QWidget *p = window->parentWidget())
+        owner = p->window()->frameGeometry();
+    else if (QScreen *s = window->screen())
+        owner = s->availableGeometry();
+    else
+        return;
+    window->move(owner.center() - window->frameGeometry().center() + window->pos());
+}
+
+bool confirmDelete()
+{
+    return platform::messageBox(u"정말 삭제하시겠습니까?"_s, platform::scaleTitle(), platform::Buttons::OkCancel)
+        == platform::Answer::Ok;
+}
+
+int showErrorBox(const platform::RuntimeError &error, std::span<const ErrorBox> table)
+{
+    const ErrorBox *other = nullptr;
+    for (const ErrorBox &row : table) {
+        if (row.number == error.number()) {
+            platform::messageBox(QString::fromUtf16(row.text), platform::scaleTitle(QStringView(row.tag)));
+            return row.number;
+        }
+        if (row.number == 0)
+            other = &row;
+    }
+    const QString tag = other ? QString::fromUtf16(other->tag) : QString();
+    platform::messageBox(platform::errorText(error), tag.isEmpty() ? platform::scaleTitle() : platform::scaleTitle(tag));
+    return 0;
+}
+
+int runSteps(std::initializer_list<std::function<void()>> steps, std::span<const ErrorBox> table)
+{
+    for (const auto &step : steps) {
+        try {
+            step();
+        } catch (const platform::RuntimeError &e) {
+            if (const int ended = showErrorBox(e, table))
+                return ended;
+        }
+    }
+    return 0;
+}
+
+void RecordButtons::enableRecordButtons(bool enabled) const
+{
+    cmdEdit->setEnabled(enabled);
+    cmdDelete->setEnabled(enabled);
+    cmdPrint->setEnabled(enabled);
+}
+
+void RecordButtons::show(RecordState state, bool anyRecord) const
+{
+    const bool browse = state == RecordState::Browse;
+    cmdNew->setText(state == RecordState::Adding ? u"저장(&S)"_s : u"신규(&N)"_s);
+    cmdEdit->setText(state == RecordState::Editing ? u"저장(&S)"_s : u"수정(&U)"_s);
+    cmdNew->setEnabled(state != RecordState::Editing);
+    cmdEdit->setEnabled(state == RecordState::Editing || (browse && anyRecord));
+    cmdCancel->setEnabled(!browse);
+    cmdDelete->setEnabled(browse && anyRecord);
+    cmdPrint->setEnabled(browse && anyRecord);
+    data->setEnabled(browse);
+    grid->setEnabled(browse);
+}
+
+bool numberInUse(const QString &table, const QString &field, double value)
+{
+    if (!store::OpenDb)
+        platform::raise(store::dberr::ObjectClosed);
+    const auto rs = store::Recordset::open(*store::OpenDb, store::selections::table(table));
+    return rs->findFirstByNumber(field, value);
+}
+
+QString keyText(const QString &typed, int width)
+{
+    return (QString(width, u' ') + typed.trimmed()).right(width);
+}
+
+} // namespace editors

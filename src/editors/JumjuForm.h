@@ -1,0 +1,49 @@
+#pragma once
+// frmInJumju "점명 주소의 등록": the shop's name and address, the first row of table Jumju.
+// A modeless child of the main window that works on a recordset of its own, reopened at
+// every activation (typing not saved gives way to the stored texts); 저장 stores both boxes
+// and closes, 취소 and the close box store nothing.
+#include "store/Recordset.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QPushButton;
+
+namespace platform {
+class LineBox;
+}
+
+namespace editors {
+
+class JumjuForm final : public QWidget {
+    Q_OBJECT
+public:
+    explicit JumjuForm(QWidget *parent = nullptr);
+    ~JumjuForm() override;
+
+    // The recordset of the window, null while none is open (tests read its mode).
+    store::Recordset *recordset() const { return JumjuRecordset.get(); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void activated();
+    void save();
+    void cancel();
+    void unload();
+    void closeWindow();
+
+    platform::LineBox *txtcShopn = nullptr;
+    platform::LineBox *txtcAddrn = nullptr;
+    QPushButton *cmdSave = nullptr;
+    QPushButton *cmdCancel = nullptr;
+
+    // The shared JumjuRecordset of the original: the form's own for as long as it is open.
+    std::unique_ptr<store::Recordset> JumjuRecordset;
+    bool m_unloaded = false;
+};
+
+} // namespace editors

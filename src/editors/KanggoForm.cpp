@@ -1,0 +1,459 @@
+#include "editors/KanggoForm.h"
+
+#include "editors/DataControl.h"
+#include "editors/DataGrid.h"
+#include "editors/InputRules.h"
+#include "platform/Desktop.h"
+#include "platform/Focus.h"
+#include "platform/Guard.h"
+#include "platform/Inputs.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowCount.h"
+#include "store/DataFile.h"
+#include "store/Database.h"
+#include "store/TextHelpers.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace editors {
+
+namespace {
+
+namespace err = platform::err;
+// Kept for the table's sake: no refusal of our store carries it (the schema has no relations).
+constexpr int kDeleteRefused = 3200;
+constexpr int kNumberPlaces = 2;
+
+constexpr ErrorBox kNewErrors[] = {
+    {err::RequiredFieldEmpty, u"빈칸이 있습니다. 빈칸을 채우시오.", u"New_Kang1"},
+    {err::DuplicateKey, u"이미 존재하는 광고문번호입니다. 광고문번호를 변경하십시오", u"New_Kang2"},
+    {0, nullptr, u"New_Kang3"},
+};
+constexpr ErrorBox kEditErrors[] = {
+    {err::RequiredFieldEmpty, u"광고문 번호를 입력하지 않았습니다.", u"Edit_Kang1"},
+    {err::DuplicateKey, u"이미 존재하는 광고문번호입니다. 광고문번호를 변경하십시오", u"Edit_Kang2"},
+    {0, nullptr, u"Edit_Kang3"},
+};
+constexpr ErrorBox kDeleteErrors[] = {
+    {kDeleteRefused, u"데이터를 삭제할수 없습니다.\r\n \r\n확인 하시길...", u"Delete_Kang1"},
+    {0, nullptr, u"Delete_Kang2"},
+};
+
+const QString kBlankMessage = u"광고문 내용이 없습니다.\r\n광고문 내용은 꼭 입력해야 합니다.\r\n 확인하시길......"_s;
+const QString kCaption = u"광고문    Record: "_s;
+
+const QList<store::Column> kGridColumns{{u"cMesno"_s, u"광고문 번호"_s}, {u"cMesg1"_s, u"광고문 1단"_s}};
+
+// A message of blanks is no message; a blank typed in full-width mode is U+3000.
+bool isBlank(const QString &text)
+{
+    for (QChar c : text)
+        if (c != u' ' && c != QChar(0x3000))
+            return false;
+    return true;
+}
+
+} // namespace
+
+KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
+{
+    // The client area holds the controls' extent (11175 twips wide with the border): out to
+    // the grid's right edge, down to the data control's bottom edge.
+    setUpFixedDialog(this, u"frmInKanggo"_s, u"광고문 등록"_s, 11160, 5175);
+
+    buildControls();
+    wireInputs();
+
+    // Load: the flags, the data control's record source, the cancel button; then the data
+    // control opens on the first record and shows it.
+    notAdding = true;
+    notEditing = true;
+    dtaKanggo->setRecordSource(store::selections::kanggo());
+    cmdCancel->setEnabled(false);
+    platform::guarded([this] { dtaKanggo->refresh(); });
+}
+
+KanggoForm::~KanggoForm() = default;
+
+RecordState KanggoForm::state() const
+{
+    if (!notAdding)
+        return RecordState::Adding;
+    if (!notEditing)
+        return RecordState::Editing;
+    return RecordState::Browse;
+}
+
+void KanggoForm::buildControls()
+{
+    dbgKanggo = new DataGrid(kGridColumns, this);
+    dbgKanggo->setObjectName(u"dbgKanggo"_s);
+    place(dbgKanggo, 60, 75, 11085, 3735);
+    // The number as wide as its header, the message line the rest (sizing by contents would
+    // read every row).
+    const QFontMetrics header(dbgKanggo->horizontalHeader()->font());
+    dbgKanggo->setColumnWidth(0, header.horizontalAdvance(kGridColumns[0].header) + 16);
+    dbgKanggo->horizontalHeader()->setStretchLastSection(true);
+
+    captionPanel(this, u"SSPanel1"_s, u"광고문 번호"_s, 60, 3945, 1875, 390);
+    mskcMesno = new platform::MaskedBox(kNumberPlaces, platform::MaskClass::Digits, this);
+    mskcMesno->setObjectName(u"mskcMesno"_s);
+    place(mskcMesno, 2100, 3945, 765, 390);
+
+    chkCopy = new QCheckBox(u"복사"_s, this);
+    chkCopy->setObjectName(u"chkCopy"_s);
+    place(chkCopy, 4410, 3870, 990, 330);
+
+    const QFont bold = platform::formFont(u"굴림"_s, 12, true);
+    auto button = [&](const QString &name, const QString &text, int left) {
+        QPushButton *b = formButton(this, name, text, bold);
+        place(b, left, 3870, 1080, 330);
+        return b;
+    };
+    cmdNew = button(u"cmdNew"_s, u"신규(&N)"_s, 5610);
+    cmdEdit = button(u"cmdEdit"_s, u"수정(&U)"_s, 6690);
+    cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7770);
+    cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8850);
+    cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 10050);
+    statusHint(cmdNew, u"새로운 데이터를 입력한다."_s);
+    statusHint(cmdEdit, u"현재의 레코드를 수정한다."_s);
+    statusHint(cmdCancel, u"현재의 작업을 취소한다."_s);
+    statusHint(cmdDelete, u"현재의 레코드를 삭제한다."_s);
+    statusHint(cmdPrint, u"목록을 프린터로 인쇄한다."_s);
+
+    captionPanel(this, u"SSPanel2"_s, u"광고문  1단"_s, 60, 4440, 1335, 330);
+    cbocJunb1 = dropDownList(this, u"cbocJunb1"_s, sizeEntries());
+    place(cbocJunb1, 1410, 4440, 1335, 360);
+    txtcMesg1 = new platform::LineBox(this);
+    txtcMesg1->setObjectName(u"txtcMesg1"_s);
+    place(txtcMesg1, 2760, 4440, 8355, 360);
+
+    dtaKanggo = new DataControl(this);
+    dtaKanggo->setObjectName(u"dtaKanggo"_s);
+    dtaKanggo->setCaption(u"광고문"_s);
+    place(dtaKanggo, 120, 4830, 10905, 345);
+    dtaKanggo->bind(mskcMesno, u"cMesno"_s);
+    dtaKanggo->bind(txtcMesg1, u"cMesg1"_s);
+    dbgKanggo->setDataControl(dtaKanggo);
+    dbgKanggo->viewport()->installEventFilter(this);
+    m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaKanggo, dbgKanggo};
+
+    connect(dtaKanggo, &DataControl::repositioned, this, &KanggoForm::showRecord);
+    connect(dtaKanggo, &DataControl::aboutToMove, this, &KanggoForm::clearChanged);
+    auto guard = [this](void (KanggoForm::*f)()) { return [this, f] { platform::guarded([this, f] { (this->*f)(); }); }; };
+    connect(cmdNew, &QPushButton::clicked, this, guard(&KanggoForm::newClicked));
+    connect(cmdEdit, &QPushButton::clicked, this, guard(&KanggoForm::editClicked));
+    connect(cmdCancel, &QPushButton::clicked, this, guard(&KanggoForm::cancel));
+    connect(cmdDelete, &QPushButton::clicked, this, guard(&KanggoForm::remove));
+
+    const QList<QWidget *> order{cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, mskcMesno, cbocJunb1,
+                                 txtcMesg1, dbgKanggo, chkCopy};
+    for (int i = 0; i + 1 < order.size(); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
+}
+
+void KanggoForm::wireInputs()
+{
+    platform::onLeft(mskcMesno, [this] { RightAlignBox(*mskcMesno); });
+    platform::onLeft(cbocJunb1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
+    platform::onEntered(txtcMesg1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
+    // LineLengthGuard is the line box's own guard: it keeps to the limit ApplyLineWidth set.
+    for (QWidget *w : {static_cast<QWidget *>(mskcMesno), static_cast<QWidget *>(cbocJunb1),
+                       static_cast<QWidget *>(txtcMesg1)})
+        platform::enterMovesOn(w);
+}
+
+// --- the record display -------------------------------------------------------------
+
+store::Recordset &KanggoForm::records() const
+{
+    store::Recordset *rs = dtaKanggo->recordset();
+    if (!rs || !rs->isOpen())
+        platform::raise(store::dberr::ObjectClosed);
+    return *rs;
+}
+
+bool KanggoForm::anyRecord() const
+{
+    const store::Recordset *rs = dtaKanggo->recordset();
+    return rs && rs->isOpen() && rs->recordCount() > 0;
+}
+
+void KanggoForm::showRecord()
+{
+    const store::Recordset *rs = dtaKanggo->recordset();
+    const bool onRow = anyRecord() && rs->absolutePosition() >= 0;
+    // Each step by itself: one that cannot be done is passed over.
+    try {
+        if (!anyRecord()) {
+            cbocJunb1->setCurrentIndex(-1);
+        } else if (onRow) {
+            const store::Value code = rs->value(u"cJunb1"_s);
+            cbocJunb1->setCurrentIndex(code ? listIndexOf(*code, cbocJunb1->count()) : kSizeFullWidth);
+        }
+    } catch (const platform::RuntimeError &) {
+    }
+    dtaKanggo->setCaption(kCaption + QString::number(onRow ? rs->absolutePosition() + 1 : 0));
+}
+
+void KanggoForm::clearChanged()
+{
+    mskcMesno->setChanged(false);
+    txtcMesg1->setChanged(false);
+}
+
+void KanggoForm::enableInputs(bool enabled)
+{
+    // Last to first: a focused input that is disabled hands the focus on, and it must not
+    // land in the message line, whose entering converts its text.
+    txtcMesg1->setEnabled(enabled);
+    cbocJunb1->setEnabled(enabled);
+    mskcMesno->setEnabled(enabled);
+}
+
+void KanggoForm::focusNumber()
+{
+    mskcMesno->setFocus(Qt::OtherFocusReason);
+    mskcMesno->setSelection(0, kNumberPlaces);
+}
+
+void KanggoForm::activated()
+{
+    if (!anyRecord())
+        m_buttons.enableRecordButtons(false);
+    enableInputs(state() != RecordState::Browse);
+}
+
+// --- adding and editing ---------------------------------------------------------------
+
+void KanggoForm::newClicked()
+{
+    if (notAdding)
+        startAdding();
+    else
+        save();
+}
+
+void KanggoForm::editClicked()
+{
+    if (notEditing)
+        startEditing();
+    else
+        save();
+}
+
+void KanggoForm::startAdding()
+{
+    int copiedIndex = -1;
+    QString copiedText;
+    const bool copy = chkCopy->isChecked();
+    const int ended = runSteps(
+        {
+            [&] {
+                if (anyRecord())
+                    SavedBookmark = records().bookmark();
+            },
+            [&] {
+                if (copy) {
+                    copiedIndex = cbocJunb1->currentIndex();
+                    copiedText = txtcMesg1->text();
+                }
+            },
+            [&] { clearChanged(); },
+            [&] { records().addNew(); },
+            [&] {
+                // The bound boxes show the new, empty record.
+                mskcMesno->setBoxText(QString(kNumberPlaces, u' '));
+                txtcMesg1->setBoxText(copy ? copiedText : QString());
+                cbocJunb1->setCurrentIndex(copy ? copiedIndex : kSizeFullWidth);
+            },
+            [&] {
+                notAdding = false;
+                m_buttons.show(RecordState::Adding, anyRecord());
+            },
+            [&] {
+                enableInputs(true);
+                focusNumber();
+            },
+        },
+        kNewErrors);
+    if (ended == err::DuplicateKey)
+        focusNumber();
+}
+
+void KanggoForm::startEditing()
+{
+    const int ended = runSteps(
+        {
+            [&] {
+                store::Recordset &rs = records();
+                SavedBookmark = rs.bookmark();
+                m_editedNumber = store::Val(rs.textOrEmpty(u"cMesno"_s));
+                rs.edit();
+            },
+            [&] {
+                notEditing = false;
+                m_buttons.show(RecordState::Editing, anyRecord());
+            },
+            [&] {
+                // The number stays editable: a record can be given another number.
+                enableInputs(true);
+                focusNumber();
+            },
+        },
+        kEditErrors);
+    if (ended != 0)
+        focusNumber();
+}
+
+bool KanggoForm::save()
+{
+    const bool adding = !notAdding;
+    if (isBlank(txtcMesg1->text())) {
+        // Not stored: a fresh add or edit begins.
+        platform::messageBox(kBlankMessage, platform::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
+        cancel();
+        adding ? startAdding() : startEditing();
+        return false;
+    }
+    try {
+        mskcMesno->setBoxText(keyText(mskcMesno->boxText(), kNumberPlaces));
+        const double number = store::Val(mskcMesno->boxText());
+        // A key of 0 is no message: it would be stored, shown and dropped at closing.
+        if (number == 0)
+            platform::raise(err::RequiredFieldEmpty);
+        // " 5", "5" and "05" are one number; the text index sees three. An edit that keeps
+        // its record's number is no clash.
+        if ((adding || number != m_editedNumber) && numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
+            platform::raise(err::DuplicateKey);
+        store::Recordset &rs = records();
+        // No selection (a copy from an empty table) leaves the field's default or stored code.
+        if (cbocJunb1->currentIndex() >= 0)
+            rs.setValue(u"cJunb1"_s, QString::number(cbocJunb1->currentIndex()));
+        dtaKanggo->storeBound();
+        rs.update();
+    } catch (const platform::RuntimeError &e) {
+        // Refused: the state stays, with everything typed.
+        if (showErrorBox(e, adding ? kNewErrors : kEditErrors) != 0)
+            focusNumber();
+        return false;
+    }
+    if (adding) {
+        dtaKanggo->moveLast(); // the record just added
+        notAdding = true;
+    } else {
+        notEditing = true;
+    }
+    m_buttons.show(RecordState::Browse, anyRecord());
+    enableInputs(false);
+    if (!adding)
+        dtaKanggo->reposition(); // the record stays current, in its stored form
+    return true;
+}
+
+void KanggoForm::cancel()
+{
+    store::Recordset *rs = dtaKanggo->recordset();
+    const bool open = rs && rs->isOpen();
+    auto backToSaved = [&] {
+        // The typed values are dropped; the saved record is shown with its stored values.
+        if (open && rs->editing())
+            rs->cancelUpdate();
+        try {
+            rs->setBookmark(SavedBookmark);
+        } catch (const platform::RuntimeError &) {
+        }
+        if (rs->bof())
+            rs->moveFirst();
+        dtaKanggo->reposition();
+    };
+    if (!notAdding) {
+        if (anyRecord()) {
+            backToSaved();
+        } else {
+            if (open && rs->editing())
+                rs->cancelUpdate();
+            cbocJunb1->setCurrentIndex(-1);
+            mskcMesno->setBoxText(QString(kNumberPlaces, u' '));
+            txtcMesg1->setBoxText(u" "_s);
+        }
+        notAdding = true;
+    } else if (!notEditing) {
+        if (open)
+            backToSaved();
+        notEditing = true;
+    }
+    clearChanged();
+    m_buttons.show(RecordState::Browse, anyRecord());
+    enableInputs(false);
+}
+
+// --- deleting and closing -------------------------------------------------------------
+
+void KanggoForm::remove()
+{
+    if (!confirmDelete())
+        return;
+    runSteps(
+        {
+            [&] { records().remove(); },
+            [&] { records().movePrevious(); },
+            [&] {
+                if (!anyRecord())
+                    m_buttons.enableRecordButtons(false);
+                else if (records().bof())
+                    records().moveFirst();
+            },
+            // The query runs again: its first record becomes the current one.
+            [&] { dtaKanggo->refresh(); },
+        },
+        kDeleteErrors);
+}
+
+void KanggoForm::unload()
+{
+    // Whatever happens to the clean-up, the window is counted out and the status restored.
+    struct CountOut {
+        ~CountOut()
+        {
+            platform::countWindowClosed();
+            store::ShowStatus(QString(), false);
+        }
+    } countOut;
+    // A pending add or edit is dropped, storing nothing; one record numbered 0 that came
+    // from elsewhere goes.
+    store::Recordset *rs = dtaKanggo->recordset();
+    if (rs && rs->isOpen() && rs->findFirstByNumber(u"cMesno"_s, 0)) {
+        rs->remove();
+        dtaKanggo->refresh();
+    }
+    dtaKanggo->close();
+}
+
+// --- window ---------------------------------------------------------------------------
+
+void KanggoForm::showEvent(QShowEvent *event)
+{
+    platform::ModalEditor::showEvent(event);
+    if (!m_centred) {
+        m_centred = true;
+        centreOnOwner(this);
+    }
+}
+
+bool KanggoForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // After the grid has handled the click itself, so the row it chose does not follow.
+    if (watched == dbgKanggo->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, [this] { platform::guarded([this] { dtaKanggo->refresh(); }); });
+    return platform::ModalEditor::eventFilter(watched, event);
+}
+
+} // namespace editors

@@ -1,0 +1,83 @@
+#pragma once
+// frmInKanggo "광고문 등록": the editor of table Kanggo, the advertisement messages. A grid
+// of every message over the data control dtaKanggo, the current one in the number box, the
+// size list and the message line below it, and the buttons to add (or copy), edit, cancel,
+// delete and print. Run modal by the message menu.
+#include "editors/FormParts.h"
+#include "platform/ModalEditor.h"
+#include "store/Recordset.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+
+namespace platform {
+class LineBox;
+class MaskedBox;
+} // namespace platform
+
+namespace editors {
+
+class DataControl;
+class DataGrid;
+
+class KanggoForm final : public platform::ModalEditor {
+    Q_OBJECT
+public:
+    explicit KanggoForm(QWidget *parent = nullptr);
+    ~KanggoForm() override;
+
+    RecordState state() const;
+
+protected:
+    void activated() override;
+    void unload() override;
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildControls();
+    void wireInputs();
+
+    void showRecord();
+    void clearChanged();
+    void enableInputs(bool enabled);
+    void focusNumber();
+    bool anyRecord() const;
+    store::Recordset &records() const;
+
+    void newClicked();
+    void editClicked();
+    void startAdding();
+    void startEditing();
+    // The new save in Adding, the edit save in Editing: false when refused (the state stays).
+    bool save();
+    void cancel();
+    void remove();
+
+    // The form's own variables.
+    bool notAdding = true;
+    bool notEditing = true;
+    store::Recordset::Bookmark SavedBookmark = -1;
+    // The number the edited record had when editing began: a save that gives it another
+    // number is a renumbering, checked against the other rows.
+    double m_editedNumber = 0;
+
+    DataGrid *dbgKanggo = nullptr;
+    platform::MaskedBox *mskcMesno = nullptr;
+    QCheckBox *chkCopy = nullptr;
+    QPushButton *cmdNew = nullptr;
+    QPushButton *cmdEdit = nullptr;
+    QPushButton *cmdCancel = nullptr;
+    QPushButton *cmdDelete = nullptr;
+    QPushButton *cmdPrint = nullptr;
+    QComboBox *cbocJunb1 = nullptr;
+    platform::LineBox *txtcMesg1 = nullptr;
+    DataControl *dtaKanggo = nullptr;
+    RecordButtons m_buttons{};
+    bool m_centred = false;
+};
+
+} // namespace editors
