@@ -245,7 +245,12 @@ MaskedBox::MaskedBox(int places, MaskClass cls, QWidget *parent)
 bool MaskedBox::admits(QChar c) const
 {
     const char16_t u = c.unicode();
-    return m_class == MaskClass::Digits ? (u >= u'0' && u <= u'9') : (u >= 0x21 && u <= 0x7E);
+    switch (m_class) {
+    case MaskClass::Digits: return u >= u'0' && u <= u'9';
+    case MaskClass::PrintableAscii: return u >= 0x21 && u <= 0x7E;
+    case MaskClass::PrintableAsciiAndBlank: return u >= 0x20 && u <= 0x7E;
+    }
+    return false;
 }
 
 QString MaskedBox::filtered(const QString &text) const

@@ -68,6 +68,7 @@ private:
 enum class MaskClass {
     Digits,         // ASCII 0-9 only: no '+', '-', full-width or other Unicode digits
     PrintableAscii, // U+0021-007E
+    PrintableAsciiAndBlank, // U+0020-007E: a typed or pasted blank fills its place
 };
 
 class MaskedBox final : public QLineEdit {

@@ -3,6 +3,7 @@
 #include "editors/ItemForm.h"
 #include "editors/JumjuForm.h"
 #include "editors/KanggoForm.h"
+#include "romswitch/SwitchWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -20,7 +21,8 @@ std::array<EditorEntry, 6> &editorTable()
          [](QWidget *) -> QWidget * { return new editors::JumjuForm; }, nullptr},
         {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false, nullptr, nullptr},
         {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false, nullptr, nullptr},
-        {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false, nullptr, nullptr},
+        {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false,
+         [](QWidget *) -> QWidget * { return new romswitch::frmConfg; }, nullptr},
     }};
     return table;
 }

@@ -133,6 +133,11 @@ void FormsTest::maskedBoxPaste()
     ascii.setCursorPosition(0);
     pasteText(&ascii, u"가F~"_s);
     QCOMPARE(ascii.boxText(), u"F~"_s);
+    // With the blank in its class, a pasted blank fills its place.
+    platform::MaskedBox blank(2, platform::MaskClass::PrintableAsciiAndBlank);
+    blank.setCursorPosition(0);
+    pasteText(&blank, u" 가5"_s);
+    QCOMPARE(blank.boxText(), u" 5"_s);
 }
 
 void FormsTest::maskedBoxWidthChange_data()
