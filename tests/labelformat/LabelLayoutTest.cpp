@@ -64,6 +64,7 @@ private Q_SLOTS:
     void readBackBarcode();
     void hiddenElementsKeep9999();
     void textLimits();
+    void topmostBoxAtAPoint();
 };
 
 void LabelLayoutTest::init()
@@ -322,6 +323,25 @@ void LabelLayoutTest::textLimits()
     QCOMPARE(PreviewLayout.box(Element::PackDate).top, 0.0);
     ReadLabelLayout();
     QCOMPARE(WorkingFormat[PdaY], u" 300"_s);
+}
+
+void LabelLayoutTest::topmostBoxAtAPoint()
+{
+    set(PdaY, u" 430"_s); // the pack date under the product name: Top 60, Left 66
+    ShowLabelLayout();
+    QCOMPARE(boxAt(PreviewLayout, {300, 100}), std::optional(Element::ProductName));
+    QCOMPARE(boxAt(PreviewLayout, {100, 100}), std::optional(Element::PackDate));
+    QCOMPARE(boxAt(PreviewLayout, {3590, 2630}), std::nullopt);
+    // A hidden box is not there to be pressed or dropped onto.
+    set(PumX, u"9999"_s);
+    ShowLabelLayout();
+    QCOMPARE(boxAt(PreviewLayout, {300, 100}), std::optional(Element::PackDate));
+    // The barcode at 0 degrees reaches past the bottom edge; off the label there is no box.
+    set(BarY, u" 100"_s);
+    ShowLabelLayout();
+    QCOMPARE(boxAt(PreviewLayout, {300, 2630}), std::optional(Element::Barcode));
+    QCOMPARE(boxAt(PreviewLayout, {300, 2700}), std::nullopt);
+    QCOMPARE(boxAt(PreviewLayout, {-1, 2630}), std::nullopt);
 }
 
 QTEST_APPLESS_MAIN(LabelLayoutTest)

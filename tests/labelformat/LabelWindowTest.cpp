@@ -272,14 +272,17 @@ void LabelWindowTest::resizeWhileNotReady()
 void LabelWindowTest::programSizingIsNoResize()
 {
     // The form changes the label's length and lays the preview out: the window follows the
-    // label, and that is no read-back.
-    WorkingFormat[Length] = u" 300"_s;
+    // label, and that is no read-back. 301 units are 120.4 pixels, which the window rounds up;
+    // taken for the operator's, 121 pixels would make the label 302 units long. This holds
+    // while LayoutReady is true as well (the layout after a drop): no resize runs inside it.
+    WorkingFormat[Length] = u" 301"_s;
     WorkingFormat[BarY] = u" 400"_s;
-    LayoutReady = false;
+    QVERIFY(LayoutReady);
     ShowLabelLayout();
-    QCOMPARE(m_window->size(), QSize(240, 120));
+    QCOMPARE(m_window->size(), QSize(240, 121));
     QVERIFY(LayoutReady);
     QVERIFY(!ChangeFlag);
+    QCOMPARE(WorkingFormat[Length], u" 301"_s);
     QCOMPARE(WorkingFormat[BarY], u" 400"_s);
     QCOMPARE(m_form.showCalls, 0);
 
