@@ -245,6 +245,8 @@ QString MaskedBox::filtered(const QString &text) const
 
 void MaskedBox::setPlaces(int places)
 {
+    if (places == m_places)
+        return; // the same mask again leaves the text where it stands
     QString value = displayText();
     while (value.endsWith(u' '))
         value.chop(1);

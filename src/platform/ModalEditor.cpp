@@ -3,7 +3,7 @@
 #include "platform/Activation.h"
 #include "platform/Guard.h"
 
-#include <QAbstractButton>
+#include <QPushButton>
 #include <QKeyEvent>
 
 namespace platform {
@@ -19,7 +19,7 @@ void ModalEditor::keyPressEvent(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        if (auto *button = qobject_cast<QAbstractButton *>(focusWidget()); button && button->isEnabled())
+        if (auto *button = qobject_cast<QPushButton *>(focusWidget()); button && button->isEnabled())
             button->click();
         event->accept();
         return;

@@ -1,5 +1,7 @@
 #include "shell/Editors.h"
 
+#include "editors/ItemForm.h"
+
 using namespace Qt::StringLiterals;
 
 namespace shell {
@@ -8,7 +10,8 @@ std::array<EditorEntry, 6> &editorTable()
 {
     // Editors still to come are nullptr rows.
     static std::array<EditorEntry, 6> table{{
-        {Editor::Item, u"mnu_Input_Item"_s, u"단품입력"_s, true, nullptr, nullptr},
+        {Editor::Item, u"mnu_Input_Item"_s, u"단품입력"_s, true,
+         [](QWidget *frame) -> QWidget * { return new editors::ItemForm(frame); }, nullptr},
         {Editor::Kanggo, u"mnu_Input_Kanggo"_s, u"광고문"_s, true, nullptr, nullptr},
         {Editor::Jumju, u"mnu_Input_Jumju"_s, u"점명 주소"_s, false, nullptr, nullptr},
         {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false, nullptr, nullptr},

@@ -85,7 +85,10 @@ void DataControlTest::gridFollowsAndChooses()
     QCOMPARE(grid.currentIndex().row(), 0);
     dc.moveLast();
     QCOMPARE(grid.currentIndex().row(), 2);
-    grid.setCurrentIndex(grid.model()->index(1, 1));
+    grid.resize(400, 300);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(grid.model()->index(1, 1)).center());
     QCOMPARE(dc.recordset()->text(u"cItmn1"_s), u"배"_s);
     // Arrow keys move the current record; Tab is not the grid's.
     QTest::keyClick(&grid, Qt::Key_Up);
@@ -97,6 +100,12 @@ void DataControlTest::gridFollowsAndChooses()
     dc.refresh();
     QCOMPARE(grid.model()->data(grid.model()->index(0, 1)).toString(), u"귤"_s);
     QCOMPARE(grid.currentIndex().row(), 0);
+    // Rows that come and go move the view, never the record.
+    dc.moveFirst();
+    store::Recordset *rs = dc.recordset();
+    rs->remove();
+    QCOMPARE(grid.model()->rowCount(), 2);
+    QCOMPARE(rs->absolutePosition(), -1); // still on the deleted row, until the form moves
 }
 
 void DataControlTest::missingTableIsSilenced()

@@ -398,7 +398,8 @@ public:
         auto *lay = new QVBoxLayout(this);
         edit = new QLineEdit(this);
         button = new QPushButton(u"신규(&N)"_s, this);
-        button->setDefault(true);
+        button->setAutoDefault(false); // so Enter on it reaches the editor's own handling
+        button->setDefault(true);      // the button a plain QDialog would click on any Enter
         lay->addWidget(edit);
         lay->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });

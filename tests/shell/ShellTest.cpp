@@ -15,6 +15,7 @@
 #include "shell/Editors.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
+#include "editors/ItemForm.h"
 #include "shell/PortWindow.h"
 #include "store/DataFile.h"
 #include "transfer/Transfer.h"
@@ -134,6 +135,7 @@ private Q_SLOTS:
     void openCancelledClosesDatabase();
     void receiveCancelled();
     void openOpensItemEditor();
+    void openShowsTheItemForm();
     void receiveShowsReceiveWindow();
     void windowCountNeverBelowZero();
     void toolbarDispatch_data();
@@ -670,6 +672,30 @@ void ShellTest::openOpensItemEditor()
     QCOMPARE(seen, 1);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
+}
+
+void ShellTest::openShowsTheItemForm()
+{
+    shell::editorEntry(Editor::Item).create = [](QWidget *frame) -> QWidget * { return new editors::ItemForm(frame); };
+    MainWindow &w = start();
+    m_chosen = m_tmp->filePath(u"program/DATA/items"_s);
+    m_boxes->clear();
+    QString title;
+    qint16 counted = -1;
+    QTimer::singleShot(0, &w, [&] {
+        QWidget *form = QApplication::activeModalWidget();
+        if (!form)
+            return;
+        title = form->windowTitle();
+        counted = platform::OpenWindowCount;
+        form->close();
+    });
+    trigger(u"mnu_File_Open"_s);
+    QCOMPARE(title, u"단품 등록"_s);
+    QCOMPARE(counted, qint16(1));
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(w.panelText(1), u"준비 "_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void ShellTest::receiveShowsReceiveWindow()
