@@ -1,6 +1,11 @@
 #include "shell/Editors.h"
 
 #include "editors/ItemForm.h"
+#include "labelformat/FormatForm.h"
+#include "platform/Guard.h"
+#include "shell/MainWindow.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -15,7 +20,19 @@ std::array<EditorEntry, 6> &editorTable()
         {Editor::Kanggo, u"mnu_Input_Kanggo"_s, u"광고문"_s, true, nullptr, nullptr},
         {Editor::Jumju, u"mnu_Input_Jumju"_s, u"점명 주소"_s, false, nullptr, nullptr},
         {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false, nullptr, nullptr},
-        {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false, nullptr, nullptr},
+        {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false,
+         [](QWidget *frame) -> QWidget * {
+             // "저장" opens the editor again through the menu entry's own opener.
+             QPointer<MainWindow> main = qobject_cast<MainWindow *>(frame);
+             return new labelformat::frmFormat([main] {
+                 if (main)
+                     platform::guarded([&] { main->openEditor(Editor::Format); });
+             });
+         },
+         [](QWidget *window) {
+             if (auto *form = qobject_cast<labelformat::frmFormat *>(window))
+                 form->toFront();
+         }},
         {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false, nullptr, nullptr},
     }};
     return table;
