@@ -541,11 +541,8 @@ void frmFormat::EnableInputs(bool enabled)
         w->setEnabled(enabled);
     for (QRadioButton *o : m_options)
         o->setEnabled(enabled);
-    // The frame holds the X and Y boxes, which stay as they are.
-    if (!enabled) {
-        mskItmxp->setEnabled(true);
-        mskItmyp->setEnabled(true);
-    }
+    // The X and Y boxes are not set here; inside the frame they follow it, as a frame's
+    // contents do.
 }
 
 // --- number, size and bar height ----------------------------------------------------------
