@@ -101,7 +101,9 @@ void LengthGuard::setLimit(int limit, LimitUnit unit)
 
 int LengthGuard::lengthOf(const QString &text) const
 {
-    return m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    const int breaks = int(text.count(u'\n'));
+    const int plain = m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    return plain + breaks * (m_lineBreakLength - 1);
 }
 
 QString LengthGuard::admissible(const QString &kept, const QString &inserted) const
@@ -176,6 +178,12 @@ bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->matches(QKeySequence::Paste)) {
             paste();
+            return true;
+        }
+        // A multi-line box's own Enter would insert a line break past the guard.
+        if (m_plain && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
+            && !(ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+            insert(u"\n"_s);
             return true;
         }
         if (typedText(ke)) {

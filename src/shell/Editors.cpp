@@ -1,6 +1,7 @@
 #include "shell/Editors.h"
 
 #include "editors/ItemForm.h"
+#include "presets/SheetWindow.h"
 
 using namespace Qt::StringLiterals;
 
@@ -14,7 +15,8 @@ std::array<EditorEntry, 6> &editorTable()
          [](QWidget *frame) -> QWidget * { return new editors::ItemForm(frame); }, nullptr},
         {Editor::Kanggo, u"mnu_Input_Kanggo"_s, u"광고문"_s, true, nullptr, nullptr},
         {Editor::Jumju, u"mnu_Input_Jumju"_s, u"점명 주소"_s, false, nullptr, nullptr},
-        {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false, nullptr, nullptr},
+        {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false,
+         [](QWidget *) -> QWidget * { return new presets::frmSheet; }, nullptr},
         {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false, nullptr, nullptr},
         {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false, nullptr, nullptr},
     }};
