@@ -422,7 +422,11 @@ void frmSheet::printClicked()
         SheetChangeFlag = false;
         dtaSheet->refresh();
     }
-    platform::mainWindow().addMdiChild(new frmKeys, platform::FrameKind::Fixed);
+    auto *keys = new frmKeys;
+    platform::mainWindow().addMdiChild(keys, platform::FrameKind::Fixed);
+    // Wider than most frames: it stands at the top left, where the preset keys begin.
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(keys->parentWidget()))
+        sub->move(0, 0);
 }
 
 void frmSheet::closeWindow()

@@ -634,6 +634,7 @@ void PresetsTest::printAnsweredYesSavesThenPrints()
     frmKeys *keys = findKeys();
     QVERIFY(keys);
     QCOMPARE(keys->sheet().Pset[4].label.text, u"K5"_s);
+    QCOMPARE(subOf(keys)->pos(), QPoint(0, 0));
     QCOMPARE(platform::OpenWindowCount, 1);
     // It closes itself, asks for a printer (cancelled here) and the sheet is active again.
     QTRY_COMPARE(m_dialogs, 1);
