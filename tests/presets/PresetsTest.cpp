@@ -86,6 +86,8 @@ private Q_SLOTS:
     void assigningFromTheGridAndSavingIntoAnEmptyTable();
     void typedClearedAndClearedAll();
     void blankCellStoredAsBlank();
+    void copyModeFollowsTheGrid();
+    void inputMethodCommitIsAChange();
     void leadingZeroKeyRewritten();
     void failingSaveKeepsTheFlag();
     void cellLimitInBytes_data();
@@ -379,6 +381,48 @@ void PresetsTest::blankCellStoredAsBlank()
     QTest::keyClicks(c, u"  "_s);
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
     QCOMPARE(presetRows().at(5).cPreit, u"   "_s);
+}
+
+void PresetsTest::copyModeFollowsTheGrid()
+{
+    start();
+    addItem(u"     1"_s, u"다"_s);
+    addItem(u"     2"_s, u"가"_s);
+    addItem(u"     3"_s, u"나"_s);
+    frmSheet *sheet = openSheet();
+    auto *pluno = sheet->findChild<QLabel *>(u"lblcPluno"_s);
+    auto *grid = sheet->findChild<QTableView *>(u"dbgItem"_s);
+    // In show mode a move of the grid changes no display.
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(pluno->text(), QString());
+    // "프리세트 복사": the current item, and every move after.
+    sheet->findChild<QRadioButton *>(u"optCopy"_s)->click();
+    QCOMPARE(pluno->text(), u"     2"_s);
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(pluno->text(), u"     3"_s);
+    // "품명 순": the list by name, its first row current.
+    sheet->findChild<QCheckBox *>(u"chkItem"_s)->click();
+    QCOMPARE(pluno->text(), u"     2"_s);
+    QCOMPARE(sheet->findChild<QLabel *>(u"lblcItmn1"_s)->text(), u"가"_s);
+    QCOMPARE(grid->model()->index(2, 1).data().toString(), u"다"_s);
+    sheet->findChild<QCheckBox *>(u"chkItem"_s)->click();
+    QCOMPARE(pluno->text(), u"     1"_s);
+    // Delete mode empties the displays; the grid's moves then change nothing.
+    sheet->findChild<QRadioButton *>(u"optDel"_s)->click();
+    QCOMPARE(pluno->text(), QString());
+    QTest::keyClick(grid, Qt::Key_Down);
+    QCOMPARE(pluno->text(), QString());
+    QVERIFY(!sheet->SheetChangeFlag);
+}
+
+void PresetsTest::inputMethodCommitIsAChange()
+{
+    frmSheet *sheet = openSheet();
+    QVERIFY(!sheet->SheetChangeFlag);
+    commit(sheet->cell(9), u"한"_s);
+    QCOMPARE(sheet->cellText(9), u"한"_s);
+    QVERIFY(sheet->SheetChangeFlag);
 }
 
 void PresetsTest::leadingZeroKeyRewritten()
