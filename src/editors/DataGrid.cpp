@@ -52,9 +52,30 @@ void DataGrid::followControl()
     m_following = false;
 }
 
+void DataGrid::keyPressEvent(QKeyEvent *event)
+{
+    m_operator = true;
+    QTableView::keyPressEvent(event);
+    m_operator = false;
+}
+
+void DataGrid::mousePressEvent(QMouseEvent *event)
+{
+    m_operator = true;
+    QTableView::mousePressEvent(event);
+    m_operator = false;
+}
+
+void DataGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    m_operator = true;
+    QTableView::mouseMoveEvent(event);
+    m_operator = false;
+}
+
 void DataGrid::rowChosen(const QModelIndex &current)
 {
-    if (m_following || !m_control || !current.isValid())
+    if (!m_operator || m_following || !m_control || !current.isValid())
         return;
     m_control->moveToPosition(current.row());
 }

@@ -20,6 +20,13 @@ public:
     void setDataControl(DataControl *control);
     store::RecordsetModel *recordsetModel() const { return m_model; }
 
+protected:
+    // Only the operator's own choice of a row moves the record: not a row the view moves to
+    // because rows were added, removed or read again.
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
 private:
     void followControl();
     void rowChosen(const QModelIndex &current);
@@ -27,6 +34,7 @@ private:
     store::RecordsetModel *m_model;
     QPointer<DataControl> m_control;
     bool m_following = false;
+    bool m_operator = false;
 };
 
 } // namespace editors

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -109,6 +110,13 @@ void ItemForm::buildControls()
     dbgItem->setObjectName(u"dbgItem"_s);
     place(dbgItem, 90, 30, 10860, 2760);
     dbgItem->setEnabled(false);
+    // Columns as wide as their headers (the name lines wider): sizing by contents would read
+    // every row.
+    const QFontMetrics fm(dbgItem->horizontalHeader()->font());
+    for (int c = 0; c < int(kGridColumns.size()); ++c) {
+        const bool nameLine = c >= 1 && c <= 4;
+        dbgItem->setColumnWidth(c, nameLine ? twips(1500) : fm.horizontalAdvance(kGridColumns[c].header) + 16);
+    }
 
     const QFont bold = platform::formFont(u"굴림"_s, 12, true);
     auto check = [&](const QString &name, const QString &text, int left, int width) {
@@ -134,7 +142,7 @@ void ItemForm::buildControls()
     cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7590);
     cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8670);
     cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 9870);
-    for (QPushButton *b : {cmdEdit, cmdCancel, cmdDelete, cmdPrint}) {
+    for (QPushButton *b : {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint}) {
         b->setMouseTracking(true);
         b->installEventFilter(this);
     }
@@ -410,13 +418,15 @@ void ItemForm::showEvent(QShowEvent *event)
 
 void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
-    store::ShowStatus(QString(), false);
+    // Only the window's own surface: a move over a control is that control's.
+    if (!childAt(event->position().toPoint()))
+        store::ShowStatus(QString(), false);
     platform::ModalEditor::mouseMoveEvent(event);
 }
 
 bool ItemForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove) {
+    if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
         if (watched == cmdEdit)
             store::ShowStatus(u"현재의 레코드를 수정한다."_s, false);
         else if (watched == cmdCancel)
@@ -425,6 +435,7 @@ bool ItemForm::eventFilter(QObject *watched, QEvent *event)
             store::ShowStatus(u"현재의 레코드를 삭제한다."_s, false);
         else if (watched == cmdPrint)
             store::ShowStatus(u"목록을 프린터로 인쇄한다."_s, false);
+        return true; // the window's own hint is not for a button
     }
     return platform::ModalEditor::eventFilter(watched, event);
 }

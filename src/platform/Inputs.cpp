@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -190,8 +191,19 @@ bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
             insert(ke->text());
             return true;
         }
+        if (m_plain && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            insert(u"\n"_s); // a line break counts too
+            return true;
+        }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        // X11 pastes the selection with the middle button, past any keyboard check.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        break;
     case QEvent::InputMethod: {
         auto *ie = static_cast<QInputMethodEvent *>(event);
         if (m_resending || ie->commitString().isEmpty())
@@ -253,6 +265,8 @@ QString MaskedBox::filtered(const QString &text) const
 
 void MaskedBox::setPlaces(int places)
 {
+    if (places == m_places)
+        return; // the same mask again leaves the text where it stands
     QString value = displayText();
     while (value.endsWith(u' '))
         value.chop(1);
@@ -297,6 +311,17 @@ void MaskedBox::inputMethodEvent(QInputMethodEvent *event)
     copy.setCommitString(filtered(event->commitString()), event->replacementStart(),
                          event->replacementLength());
     QLineEdit::inputMethodEvent(&copy);
+}
+
+void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) { // X11's selection paste
+        const QString part = filtered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        if (!part.isEmpty())
+            insert(part);
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
 }
 
 void MaskedBox::contextMenuEvent(QContextMenuEvent *event)

@@ -80,7 +80,8 @@ public:
     explicit MaskedBox(int places, MaskClass cls = MaskClass::Digits, QWidget *parent = nullptr);
 
     int places() const { return m_places; }
-    // A new number of places; the value stays right-aligned (its last places are kept).
+    // A new number of places; the value stays right-aligned (its last places are kept). The
+    // same number again changes nothing.
     void setPlaces(int places);
     // The box's text for the program: every place, a blank where none was typed.
     QString boxText() const { return displayText(); }
@@ -97,6 +98,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString filtered(const QString &text) const;

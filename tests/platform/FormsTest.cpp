@@ -305,7 +305,11 @@ void FormsTest::plainTextGuard()
     typeText(&edit, u"x"_s);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
     typeText(&edit, u"y"_s);
+    QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.toPlainText(), u"가나\n다\n"_s);
 }
 
 void FormsTest::focusNoticesIgnoreBoxesAndPopups()
@@ -398,7 +402,8 @@ public:
         auto *lay = new QVBoxLayout(this);
         edit = new QLineEdit(this);
         button = new QPushButton(u"신규(&N)"_s, this);
-        button->setDefault(true);
+        button->setAutoDefault(false); // so Enter on it reaches the editor's own handling
+        button->setDefault(true);      // the button a plain QDialog would click on any Enter
         lay->addWidget(edit);
         lay->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this] { ++clicks; });

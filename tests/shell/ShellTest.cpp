@@ -7,6 +7,7 @@
 #include "link/SerialPort.h"
 #include "platform/App.h"
 #include "platform/FileDialog.h"
+#include "platform/Activation.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -16,6 +17,7 @@
 #include "shell/Editors.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
+#include "editors/ItemForm.h"
 #include "shell/PortWindow.h"
 #include "store/DataFile.h"
 #include "transfer/ReceiveWindow.h"
@@ -163,6 +165,8 @@ private Q_SLOTS:
     void openCancelledClosesDatabase();
     void receiveCancelled();
     void openOpensItemEditor();
+    void openShowsTheItemForm();
+    void childrenGetTheActivatedNotice();
     void receiveShowsReceiveWindow();
     void windowCountNeverBelowZero();
     void toolbarDispatch_data();
@@ -702,6 +706,52 @@ void ShellTest::openOpensItemEditor()
     QCOMPARE(seen, 1);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
+}
+
+void ShellTest::openShowsTheItemForm()
+{
+    shell::editorEntry(Editor::Item).create = [](QWidget *frame) -> QWidget * { return new editors::ItemForm(frame); };
+    MainWindow &w = start();
+    m_chosen = m_tmp->filePath(u"program/DATA/items"_s);
+    m_boxes->clear();
+    QString title;
+    qint16 counted = -1;
+    QTimer::singleShot(0, &w, [&] {
+        QWidget *form = QApplication::activeModalWidget();
+        if (!form)
+            return;
+        title = form->windowTitle();
+        counted = platform::OpenWindowCount;
+        form->close();
+    });
+    trigger(u"mnu_File_Open"_s);
+    QCOMPARE(title, u"단품 등록"_s);
+    QCOMPARE(counted, qint16(1));
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(w.panelText(1), u"준비 "_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void ShellTest::childrenGetTheActivatedNotice()
+{
+    MainWindow &w = start();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *a = new StandInEditor(u"가"_s);
+    auto *b = new StandInEditor(u"나"_s);
+    QStringList log;
+    platform::onActivated(a, [&] { log << u"a"_s; });
+    platform::onActivated(b, [&] { log << u"b"_s; });
+    w.addMdiChild(a, platform::FrameKind::Fixed);
+    QTRY_COMPARE(log, QStringList{u"a"_s});
+    w.addMdiChild(b, platform::FrameKind::SizableTool);
+    QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s}));
+    w.mdiArea()->activatePreviousSubWindow();
+    QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s, u"a"_s}));
+    // The fixed frame has no minimise or maximise button; the sizable one is not fixed.
+    QMdiSubWindow *fixed = w.mdiArea()->subWindowList().first();
+    QVERIFY(!(fixed->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(fixed->minimumSize(), fixed->maximumSize());
+    QVERIFY(w.mdiArea()->subWindowList().last()->minimumSize() != w.mdiArea()->subWindowList().last()->maximumSize());
 }
 
 void ShellTest::receiveShowsReceiveWindow()

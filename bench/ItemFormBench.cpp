@@ -1,0 +1,97 @@
+// Opening the item form and moving to its last record, over 1,000 and 100,000 items. The grid
+// reads only the rows it shows, so the cost should stay flat: the 100,000 figure within three
+// times the 1,000 one. Not a test: run by hand, figures in the README.
+#include "editors/DataControl.h"
+#include "editors/ItemForm.h"
+#include "platform/MessageBox.h"
+#include "store/DataFile.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Items 1 to n in one transaction (set-up only).
+void fillItems(store::Database &db, int n)
+{
+    sqlite3_exec(db.handle(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db.handle(), "INSERT INTO Item (cPluno, cItmn1, cItmn2) VALUES (?, ?, ?)", -1, &st, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        const QByteArray plu = QString::number(i).rightJustified(6).toUtf8();
+        const QByteArray name = (u"상품 "_s + QString::number(i)).toUtf8();
+        sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, "국내산", -1, SQLITE_STATIC);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db.handle(), "COMMIT", nullptr, nullptr, nullptr);
+}
+
+struct Figures {
+    double open = 1e300; // building, showing and activating the form (its number-0 search included)
+    double last = 1e300; // moving to the last record, with the grid and the inputs drawn
+    double total() const { return open + last; }
+};
+
+// Best of five runs, in milliseconds.
+Figures openAndMoveLast(int n)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"bench.mdb"_s);
+    store::Database::create(path);
+    store::OpenDb = store::Database::open(path);
+    store::DbIsOpen = true;
+    fillItems(*store::OpenDb, n);
+    Figures best;
+    for (int run = 0; run < 5; ++run) {
+        QElapsedTimer t;
+        t.start();
+        editors::ItemForm form;
+        form.show();
+        QWidget *plu = form.findChild<QWidget *>(u"mskcPluno"_s);
+        while (!plu->isEnabled()) // the activation enables the PLU box
+            QCoreApplication::processEvents();
+        form.repaint();
+        const double opened = double(t.nsecsElapsed()) / 1e6;
+        auto *dta = form.findChild<editors::DataControl *>(u"dtaItem"_s);
+        dta->moveLast();
+        form.repaint(); // the grid paints its rows around the last one
+        const double total = double(t.nsecsElapsed()) / 1e6;
+        if (!dta->caption().endsWith(QString::number(n)))
+            std::fprintf(stderr, "not on the last record: %s\n", qPrintable(dta->caption()));
+        best.open = std::min(best.open, opened);
+        best.last = std::min(best.last, total - opened);
+        form.done(0);
+    }
+    store::CloseDb();
+    return best;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+    const Figures small = openAndMoveLast(1'000);
+    const Figures large = openAndMoveLast(100'000);
+    std::printf("open the item form and move to the last record: 1,000 items %.1f ms, 100,000 items %.1f ms "
+                "(ratio %.2f, goal at most 3)\n",
+                small.total(), large.total(), large.total() / small.total());
+    std::printf("  opening with its activation: %.1f ms / %.1f ms (ratio %.2f)\n", small.open, large.open,
+                large.open / small.open);
+    std::printf("  moving to the last record and drawing it: %.2f ms / %.2f ms (ratio %.2f)\n", small.last,
+                large.last, large.last / small.last);
+    return 0;
+}
