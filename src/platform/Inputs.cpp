@@ -181,12 +181,6 @@ bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
             paste();
             return true;
         }
-        // A multi-line box's own Enter would insert a line break past the guard.
-        if (m_plain && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)
-            && !(ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
-            insert(u"\n"_s);
-            return true;
-        }
         if (typedText(ke)) {
             insert(ke->text());
             return true;
