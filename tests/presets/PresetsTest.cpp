@@ -103,6 +103,7 @@ private Q_SLOTS:
     void fixedKeysAsTheTableSays_data();
     void fixedKeysAsTheTableSays();
     void presetKeysInTheirBlock();
+    void drawnWhereTheModelSays();
     void captionsByKeyNumber_data();
     void captionsByKeyNumber();
     void pictureSizesTheSheet();
@@ -787,6 +788,40 @@ void PresetsTest::presetKeysInTheirBlock()
     int count = 0;
     sheet.forEachKey([&](const presets::SheetKey &) { ++count; });
     QCOMPARE(count, 64);
+}
+
+void PresetsTest::drawnWhereTheModelSays()
+{
+    // Drawn at 0.1 device pixel a twip (144 dots an inch): each key's colour at its centre,
+    // the picture's own colour between the keys.
+    QImage pic(1100, 640, QImage::Format_RGB32);
+    pic.fill(QColor(10, 20, 30));
+    const presets::KeySheet sheet = presets::buildKeySheet(pic, {});
+    QImage out(1700, 1000, QImage::Format_RGB32);
+    out.fill(Qt::black);
+    {
+        QPainter p(&out);
+        presets::drawKeySheet(p, sheet, 0.1);
+    }
+    struct Probe {
+        double x, y; // twips
+        QColor colour;
+    };
+    for (const Probe &probe : {Probe{492 + 510, 130 + 453, QColor(255, 255, 255)},   // key 1
+                               Probe{8024 + 510, 3982 + 453, QColor(255, 255, 255)}, // key 40
+                               Probe{9100 + 510, 1093 + 100, QColor(128, 255, 128)}, // 정액
+                               Probe{11206 + 482, 3982 + 100, QColor(255, 128, 128)}, // 소거
+                               Probe{13246 + 482, 2500, QColor(255, 255, 0)},       // 호출 spans two rows
+                               Probe{14427 + 482, 130 + 100, QColor(255, 128, 128)}, // 리세트
+                               Probe{1540, 600, QColor(10, 20, 30)},                // between keys 1 and 2
+                               Probe{12000, 8000, QColor(10, 20, 30)}}) {
+        const QColor got = out.pixelColor(int(probe.x * 0.1), int(probe.y * 0.1));
+        QVERIFY2(got == probe.colour, qPrintable(u"%1,%2: %3"_s.arg(probe.x).arg(probe.y).arg(got.name())));
+    }
+    // Nothing past the picture's edge (16500 x 9600 twips).
+    QCOMPARE(out.pixelColor(1649, 959), QColor(10, 20, 30));
+    QCOMPARE(out.pixelColor(1651, 100), QColor(Qt::black));
+    QCOMPARE(out.pixelColor(100, 961), QColor(Qt::black));
 }
 
 void PresetsTest::captionsByKeyNumber_data()
