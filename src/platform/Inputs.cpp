@@ -102,7 +102,9 @@ void LengthGuard::setLimit(int limit, LimitUnit unit)
 
 int LengthGuard::lengthOf(const QString &text) const
 {
-    return m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    const int breaks = int(text.count(u'\n'));
+    const int plain = m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    return plain + breaks * (m_lineBreakLength - 1);
 }
 
 QString LengthGuard::admissible(const QString &kept, const QString &inserted) const
