@@ -297,6 +297,8 @@ void EndToEndTest::sendWindowOnScreen()
     };
     QVERIFY2(filled(grabs[1].pixels) > filled(grabs[0].pixels),
              qPrintable(u"%1 then %2 pixels filled"_s.arg(filled(grabs[0].pixels)).arg(filled(grabs[1].pixels))));
+}
+
 void EndToEndTest::farEndGone_data()
 {
     QTest::addColumn<bool>("receive");
