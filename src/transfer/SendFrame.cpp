@@ -44,7 +44,8 @@ public:
             const qint64 slice = std::min(deadlineMs, platform::clock().nowMs() + SendProgress::PaintEveryMs);
             if (m_link.readByte(slice, b))
                 return true;
-            if (slice >= deadlineMs)
+            // A vanished line fails at once; its slices would only spin to the deadline.
+            if (slice >= deadlineMs || m_link.lost())
                 return false;
         }
     }
@@ -55,6 +56,7 @@ public:
     }
     void clearReceive() override { m_link.clearReceive(); }
     bool isOpen() const override { return m_link.isOpen(); }
+    bool lost() const override { return m_link.lost(); }
 
 private:
     scalelink::ByteLink &m_link;
