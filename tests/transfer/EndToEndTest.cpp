@@ -373,11 +373,13 @@ void EndToEndTest::killedMidReceive()
     QVERIFY(accepted >= 399);
     QCOMPARE(qsizetype(accepted), answers.size() - 1); // nothing was refused
 
+    // Read-write, so that a journal the kill left behind is rolled back as the program's next
+    // open would; a read-only connection cannot read past a hot journal.
     sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file.path()).constData(), &db, SQLITE_OPEN_READONLY, nullptr),
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
              SQLITE_OK);
     sqlite3_stmt *st = nullptr;
-    sqlite3_prepare_v2(db, "SELECT cPluno FROM Item", -1, &st, nullptr);
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT cPluno FROM Item", -1, &st, nullptr), SQLITE_OK);
     QSet<int> stored;
     while (sqlite3_step(st) == SQLITE_ROW)
         stored.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed().toInt());
