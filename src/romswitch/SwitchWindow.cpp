@@ -175,20 +175,20 @@ void frmConfg::activated()
             throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
-    if (!ConfigRecordset)
-        return focusBox(0);
-    store::Recordset &rs = *ConfigRecordset;
-    databaseWork(&rs, [&] {
-        if (rs.recordCount() == 0) {
-            rs.addNew();
-            WriteDefaultSwitches(rs);
-            rs.update();
-        }
-        rs.moveFirst();
-        const SwitchTexts texts = LoadSwitchFields(rs);
-        for (int n = 0; n < kBoxCount; ++n)
-            m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
-    });
+    if (ConfigRecordset) {
+        store::Recordset &rs = *ConfigRecordset;
+        databaseWork(&rs, [&] {
+            if (rs.recordCount() == 0) {
+                rs.addNew();
+                WriteDefaultSwitches(rs);
+                rs.update();
+            }
+            rs.moveFirst();
+            const SwitchTexts texts = LoadSwitchFields(rs);
+            for (int n = 0; n < kBoxCount; ++n)
+                m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
+        });
+    }
     focusBox(0);
 }
 

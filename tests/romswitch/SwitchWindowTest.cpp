@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -22,9 +23,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -127,6 +130,7 @@ private Q_SLOTS:
     void enterMovesOn();
     void keysSetTheFlag_data();
     void keysSetTheFlag();
+    void menuPasteSetsTheFlag();
     void tabThroughEveryBoxAsksNothing();
     void saveThenExitAsksNothing();
     void exitAnswers_data();
@@ -168,6 +172,8 @@ void SwitchWindowTest::initTestCase()
 
 void SwitchWindowTest::init()
 {
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
     m_db = std::make_unique<fixture::OpenDatabase>();
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
     platform::OpenWindowCount = 0;
@@ -466,6 +472,36 @@ void SwitchWindowTest::keysSetTheFlag()
     button(u"cmdExit"_s)->click();
     QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
     QVERIFY(closed());
+}
+
+void SwitchWindowTest::menuPasteSetsTheFlag()
+{
+    // The box's context menu pastes without a key: through the box's filter (no Hangul), and
+    // a change all the same, or 종료 would drop it.
+    frmConfg *w = open();
+    QGuiApplication::clipboard()->setText(u"1가F"_s);
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(u"\tCtrl+V"_s)) {
+                a->trigger();
+                pasted = true;
+            }
+        menu->close();
+    });
+    box(12)->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box(12)->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(box(12), &event);
+    QVERIFY(pasted);
+    QCOMPARE(box(12)->boxText(), u"1F"_s);
+    QVERIFY(w->switchChangeFlag());
+    m_boxes->answer(platform::Answer::Yes);
+    button(u"cmdExit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
+    QCOMPARE(stored(12, 12), QStringList{u"1F"_s});
 }
 
 void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
