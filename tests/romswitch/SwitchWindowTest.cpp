@@ -124,6 +124,8 @@ private Q_SLOTS:
     void layoutAndTabOrder();
     void leavingChecks_data();
     void leavingChecks();
+    void refusalShowsOneMessage();
+    void leavingForAnotherWindowRunsNoCheck();
     void buttonAfterRefusedText_data();
     void buttonAfterRefusedText();
     void enterMovesOn_data();
@@ -142,6 +144,7 @@ private Q_SLOTS:
     void everyBoxAtItsOwnField();
     void failingUpdateKeepsTheFlag();
     void missingTable();
+    void failingAdd();
     void inputRefusesHangul();
 
 private:
@@ -390,6 +393,37 @@ void SwitchWindowTest::leavingChecks()
     // Nothing is stored by leaving a box.
     QCOMPARE(stored(0, 63), handDefaults().mid(0, 64));
     QVERIFY(w->switchChangeFlag());
+}
+
+void SwitchWindowTest::refusalShowsOneMessage()
+{
+    // The focus goes back to SW00 from SW01, which holds a value out of its range (as a receive
+    // may store it): SW01 was only passed through, so its check does not run.
+    m_db->add(u"Config"_s, {{u"cSw001"_s, u"FF"_s}});
+    open();
+    typeInto(0, u"65"_s);
+    QTest::keyClick(box(0), Qt::Key_Tab);
+    settle();
+    QCOMPARE(m_boxes->texts(), QStringList{kRange64});
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(0)));
+    QCOMPARE(box(1)->boxText(), u"FF"_s);
+}
+
+void SwitchWindowTest::leavingForAnotherWindowRunsNoCheck()
+{
+    open();
+    typeInto(0, u"G1"_s);
+    auto *other = m_area->addSubWindow(new QLineEdit);
+    other->show();
+    m_area->setActiveSubWindow(other);
+    waitForActivation(other->widget());
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(box(0)->boxText(), u"G1"_s);
+    // Coming back reloads the stored value; nothing is asked on the way.
+    m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
+    waitForActivation(m_window);
+    QCOMPARE(box(0)->boxText(), u"32"_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void SwitchWindowTest::buttonAfterRefusedText_data()
@@ -721,6 +755,29 @@ void SwitchWindowTest::missingTable()
     m_boxes->clear();
     sub->close();
     QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void SwitchWindowTest::failingAdd()
+{
+    // The default row cannot be added: the box, no row, and the pending add dropped.
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    open();
+    QCOMPARE(m_boxes->shown().size(), std::size_t(1));
+    QVERIFY(m_boxes->texts().front().endsWith(u") 에러입니다."_s));
+    QCOMPARE(m_boxes->shown().front().title, kTitle);
+    QCOMPARE(m_db->rows(u"Config"_s).size(), 0);
+    // Once the file takes it, the next activation adds it.
+    exec("DROP TRIGGER refuse");
+    m_boxes->clear();
+    auto *other = m_area->addSubWindow(new QWidget);
+    other->show();
+    m_area->setActiveSubWindow(other);
+    waitForActivation(other->widget());
+    m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
+    waitForActivation(m_window);
+    QCOMPARE(stored(0, 115), handDefaults());
+    QCOMPARE(box(0)->boxText(), u"32"_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void SwitchWindowTest::inputRefusesHangul()
