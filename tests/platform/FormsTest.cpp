@@ -83,6 +83,7 @@ private Q_SLOTS:
     void focusNoticesIgnoreBoxesAndPopups();
     void nextControlSkipsDisabledAndHidden();
     void enterMovesOnFromClosedCombo();
+    void enterClicksFocusedButton();
     void queuedCheckRunsLaterAndAlone();
     void modalEditorKeysAndUnload();
     void activationNotice();
@@ -410,6 +411,17 @@ void FormsTest::enterMovesOnFromClosedCombo()
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), combo);
+}
+
+void FormsTest::enterClicksFocusedButton()
+{
+    QWidget w;
+    auto *b = new QPushButton(u"저장"_s, &w);
+    platform::enterClicks(b);
+    QSignalSpy clicks(b, &QPushButton::clicked);
+    QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_Enter);
+    QCOMPARE(clicks.count(), 2);
 }
 
 void FormsTest::queuedCheckRunsLaterAndAlone()
