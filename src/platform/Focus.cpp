@@ -1,5 +1,6 @@
 #include "platform/Focus.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -103,6 +104,17 @@ void enterMovesOn(QWidget *control)
         if (key != Qt::Key_Return && key != Qt::Key_Enter)
             return false;
         focusNextControl(control);
+        return true;
+    });
+}
+
+void enterClicks(QAbstractButton *button)
+{
+    onKeyDown(button, [button](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Return && key != Qt::Key_Enter)
+            return false;
+        if (button->isEnabled())
+            button->click();
         return true;
     });
 }

@@ -10,6 +10,7 @@
 
 #include <functional>
 
+class QAbstractButton;
 class QWidget;
 
 namespace platform {
@@ -48,6 +49,10 @@ void onKeyDown(QWidget *control, std::function<bool(int key, Qt::KeyboardModifie
 // Enter (Return or the keypad's Enter) in the control moves on to the next control. Also
 // catches the Enter that a closed combo box ignores.
 void enterMovesOn(QWidget *control);
+
+// Enter on the focused button clicks it, as in the modal editors; in a window that is no
+// dialog Qt's buttons ignore Enter.
+void enterClicks(QAbstractButton *button);
 
 // Runs check after the current event has been handled, unless a check or a box is up then.
 void queueCheck(QObject *context, std::function<void()> check);

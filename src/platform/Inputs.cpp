@@ -8,6 +8,7 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -48,10 +49,21 @@ bool typedText(const QKeyEvent *ke)
     return !t.isEmpty() && t.at(0).isPrint() && !(ke->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
 }
 
+// The paste entry of a standard context menu. Qt 6.4 names none of its actions, so it is known
+// by the Paste shortcut the entry's text ends with, whatever the translation.
+QAction *pasteAction(QMenu *menu)
+{
+    const QString shortcut = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction *a : menu->actions())
+        if (a->objectName() == QStringLiteral("edit-paste") || a->text().endsWith(shortcut))
+            return a;
+    return nullptr;
+}
+
 // The standard context menu with its paste going through our own.
 void showMenu(QMenu *menu, const QPoint &at, const std::function<void()> &paste)
 {
-    if (auto *p = menu->findChild<QAction *>(QStringLiteral("edit-paste"))) {
+    if (auto *p = pasteAction(menu)) {
         QObject::disconnect(p, &QAction::triggered, nullptr, nullptr);
         QObject::connect(p, &QAction::triggered, menu, paste);
     }

@@ -96,8 +96,7 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         const int row = n / 8;
         const int column = n % 8;
         const int top = 90 + 420 * row;
-        panel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345)
-            ->setFocusPolicy(Qt::NoFocus);
+        panel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
         auto *box = new platform::MaskedBox(2, platform::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
@@ -110,13 +109,7 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         b->setObjectName(name);
         b->setAutoDefault(false);
         place(b, left, 3450, 2235, 615);
-        // Enter on a focused button clicks it, as on the original buttons.
-        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                return false;
-            b->click();
-            return true;
-        });
+        platform::enterClicks(b);
         return b;
     };
     cmdSave = button(u"cmdSave"_s, u"저장"_s, 6030);
@@ -175,20 +168,20 @@ void frmConfg::activated()
             throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
-    if (!ConfigRecordset)
-        return focusBox(0);
-    store::Recordset &rs = *ConfigRecordset;
-    databaseWork(&rs, [&] {
-        if (rs.recordCount() == 0) {
-            rs.addNew();
-            WriteDefaultSwitches(rs);
-            rs.update();
-        }
-        rs.moveFirst();
-        const SwitchTexts texts = LoadSwitchFields(rs);
-        for (int n = 0; n < kBoxCount; ++n)
-            m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
-    });
+    if (ConfigRecordset) {
+        store::Recordset &rs = *ConfigRecordset;
+        databaseWork(&rs, [&] {
+            if (rs.recordCount() == 0) {
+                rs.addNew();
+                WriteDefaultSwitches(rs);
+                rs.update();
+            }
+            rs.moveFirst();
+            const SwitchTexts texts = LoadSwitchFields(rs);
+            for (int n = 0; n < kBoxCount; ++n)
+                m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
+        });
+    }
     focusBox(0);
 }
 

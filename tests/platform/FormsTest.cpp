@@ -11,12 +11,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPrinter>
@@ -24,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -66,6 +69,7 @@ private Q_SLOTS:
     void maskedBoxRefuses_data();
     void maskedBoxRefuses();
     void maskedBoxPaste();
+    void contextMenuPasteIsFiltered();
     void maskedBoxWidthChange_data();
     void maskedBoxWidthChange();
     void maskedBoxSelectsAllOnControlFocusOnly();
@@ -79,6 +83,7 @@ private Q_SLOTS:
     void focusNoticesIgnoreBoxesAndPopups();
     void nextControlSkipsDisabledAndHidden();
     void enterMovesOnFromClosedCombo();
+    void enterClicksFocusedButton();
     void queuedCheckRunsLaterAndAlone();
     void modalEditorKeysAndUnload();
     void activationNotice();
@@ -138,6 +143,37 @@ void FormsTest::maskedBoxPaste()
     blank.setCursorPosition(0);
     pasteText(&blank, u" 가5"_s);
     QCOMPARE(blank.boxText(), u" 5"_s);
+}
+
+void FormsTest::contextMenuPasteIsFiltered()
+{
+    // The context menu's paste takes the same way as Ctrl+V: the class of a masked box, the
+    // limit of a line box.
+    platform::MaskedBox digits(6);
+    platform::LineBox line;
+    line.setLimit(4);
+    for (QLineEdit *box : std::initializer_list<QLineEdit *>{&digits, &line}) {
+        QGuiApplication::clipboard()->setText(u"12a3456"_s);
+        bool pasted = false;
+        QTimer::singleShot(0, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            const QString shortcut = u'\t' + QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+            for (QAction *a : menu->actions())
+                if (a->text().endsWith(shortcut)) {
+                    a->trigger();
+                    pasted = true;
+                }
+            menu->close();
+        });
+        box->setCursorPosition(0);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(2, 2), QPoint(2, 2));
+        QApplication::sendEvent(box, &event);
+        QVERIFY(pasted);
+    }
+    QCOMPARE(digits.boxText(), u"123456"_s);
+    QCOMPARE(line.text(), u"12a3"_s);
 }
 
 void FormsTest::maskedBoxWidthChange_data()
@@ -386,6 +422,17 @@ void FormsTest::enterMovesOnFromClosedCombo()
     QCOMPARE(QApplication::focusWidget(), edit);
     QTest::keyClick(edit, Qt::Key_Enter);
     QCOMPARE(QApplication::focusWidget(), combo);
+}
+
+void FormsTest::enterClicksFocusedButton()
+{
+    QWidget w;
+    auto *b = new QPushButton(u"저장"_s, &w);
+    platform::enterClicks(b);
+    QSignalSpy clicks(b, &QPushButton::clicked);
+    QTest::keyClick(b, Qt::Key_Return);
+    QTest::keyClick(b, Qt::Key_Enter);
+    QCOMPARE(clicks.count(), 2);
 }
 
 void FormsTest::queuedCheckRunsLaterAndAlone()

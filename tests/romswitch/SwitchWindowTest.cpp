@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QInputMethodEvent>
 #include <QLabel>
@@ -22,9 +23,11 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -121,12 +124,15 @@ private Q_SLOTS:
     void layoutAndTabOrder();
     void leavingChecks_data();
     void leavingChecks();
+    void refusalShowsOneMessage();
+    void leavingForAnotherWindowRunsNoCheck();
     void buttonAfterRefusedText_data();
     void buttonAfterRefusedText();
     void enterMovesOn_data();
     void enterMovesOn();
     void keysSetTheFlag_data();
     void keysSetTheFlag();
+    void menuPasteSetsTheFlag();
     void tabThroughEveryBoxAsksNothing();
     void saveThenExitAsksNothing();
     void exitAnswers_data();
@@ -138,6 +144,7 @@ private Q_SLOTS:
     void everyBoxAtItsOwnField();
     void failingUpdateKeepsTheFlag();
     void missingTable();
+    void failingAdd();
     void inputRefusesHangul();
 
 private:
@@ -168,6 +175,8 @@ void SwitchWindowTest::initTestCase()
 
 void SwitchWindowTest::init()
 {
+    m_frame->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
     m_db = std::make_unique<fixture::OpenDatabase>();
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
     platform::OpenWindowCount = 0;
@@ -386,6 +395,37 @@ void SwitchWindowTest::leavingChecks()
     QVERIFY(w->switchChangeFlag());
 }
 
+void SwitchWindowTest::refusalShowsOneMessage()
+{
+    // The focus goes back to SW00 from SW01, which holds a value out of its range (as a receive
+    // may store it): SW01 was only passed through, so its check does not run.
+    m_db->add(u"Config"_s, {{u"cSw001"_s, u"FF"_s}});
+    open();
+    typeInto(0, u"65"_s);
+    QTest::keyClick(box(0), Qt::Key_Tab);
+    settle();
+    QCOMPARE(m_boxes->texts(), QStringList{kRange64});
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(0)));
+    QCOMPARE(box(1)->boxText(), u"FF"_s);
+}
+
+void SwitchWindowTest::leavingForAnotherWindowRunsNoCheck()
+{
+    open();
+    typeInto(0, u"G1"_s);
+    auto *other = m_area->addSubWindow(new QLineEdit);
+    other->show();
+    m_area->setActiveSubWindow(other);
+    waitForActivation(other->widget());
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(box(0)->boxText(), u"G1"_s);
+    // Coming back reloads the stored value; nothing is asked on the way.
+    m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
+    waitForActivation(m_window);
+    QCOMPARE(box(0)->boxText(), u"32"_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
 void SwitchWindowTest::buttonAfterRefusedText_data()
 {
     QTest::addColumn<QString>("button");
@@ -466,6 +506,36 @@ void SwitchWindowTest::keysSetTheFlag()
     button(u"cmdExit"_s)->click();
     QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
     QVERIFY(closed());
+}
+
+void SwitchWindowTest::menuPasteSetsTheFlag()
+{
+    // The box's context menu pastes without a key: through the box's filter (no Hangul), and
+    // a change all the same, or 종료 would drop it.
+    frmConfg *w = open();
+    QGuiApplication::clipboard()->setText(u"1가F"_s);
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        for (QAction *a : menu->actions())
+            if (a->text().endsWith(u"\tCtrl+V"_s)) {
+                a->trigger();
+                pasted = true;
+            }
+        menu->close();
+    });
+    box(12)->selectAll();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(4, 4), box(12)->mapToGlobal(QPoint(4, 4)));
+    QCoreApplication::sendEvent(box(12), &event);
+    QVERIFY(pasted);
+    QCOMPARE(box(12)->boxText(), u"1F"_s);
+    QVERIFY(w->switchChangeFlag());
+    m_boxes->answer(platform::Answer::Yes);
+    button(u"cmdExit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
+    QCOMPARE(stored(12, 12), QStringList{u"1F"_s});
 }
 
 void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
@@ -685,6 +755,29 @@ void SwitchWindowTest::missingTable()
     m_boxes->clear();
     sub->close();
     QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void SwitchWindowTest::failingAdd()
+{
+    // The default row cannot be added: the box, no row, and the pending add dropped.
+    exec("CREATE TRIGGER refuse BEFORE INSERT ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    open();
+    QCOMPARE(m_boxes->shown().size(), std::size_t(1));
+    QVERIFY(m_boxes->texts().front().endsWith(u") 에러입니다."_s));
+    QCOMPARE(m_boxes->shown().front().title, kTitle);
+    QCOMPARE(m_db->rows(u"Config"_s).size(), 0);
+    // Once the file takes it, the next activation adds it.
+    exec("DROP TRIGGER refuse");
+    m_boxes->clear();
+    auto *other = m_area->addSubWindow(new QWidget);
+    other->show();
+    m_area->setActiveSubWindow(other);
+    waitForActivation(other->widget());
+    m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
+    waitForActivation(m_window);
+    QCOMPARE(stored(0, 115), handDefaults());
+    QCOMPARE(box(0)->boxText(), u"32"_s);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void SwitchWindowTest::inputRefusesHangul()
