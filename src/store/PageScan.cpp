@@ -113,7 +113,7 @@ int FileImage::leafColumns(int n) const
             continue;
         const unsigned char *record = c;
         if (!varint(c, end, headerSize) || headerSize < 1 || headerSize > payload
-            || record + headerSize > end)
+            || headerSize > quint64(end - record))
             continue;
         int columns = 0;
         quint64 type = 0;

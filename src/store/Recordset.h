@@ -90,6 +90,9 @@ public:
     Value valueAt(int position, int field) const;
 
     // Editing. A move, a find that matches or a requery drops a pending AddNew or Edit.
+    // Several recordsets may stand over one table: Edit starts from the row as the file holds
+    // it now, and Update writes only the fields set since AddNew or Edit, so another
+    // recordset's change to the other fields stays.
     void addNew();
     void edit();          // 3021 without a current row
     void update();        // 3020 without AddNew/Edit; 3022, 3314, 3315 as the rules say
@@ -101,6 +104,8 @@ public:
     // Finds by the numeric value of a field ("Str(cPluno) = 12", "val(cPluno) = 12"):
     // the first row in the recordset's order whose field's leading number equals number.
     // On a match it becomes current and true is returned; otherwise the position is kept.
+    // After another recordset of the database has added rows to the table or changed a
+    // number in it, the map of numbers is built again first, and the rows added join the end.
     bool findFirstByNumber(const QString &field, double number);
     bool noMatch() const;
 
