@@ -1,6 +1,9 @@
 // Transfer benchmark, run by hand (not a test): build/bench/TransferBench
 //  - sending 1,000 items to the simulated scale paced at 38400 baud on a pseudo-terminal,
-//    against the line time of every byte both ways (goal: at most 1.05 times);
+//    through the transfer-status window, against the line time of every byte both ways
+//    (goal for short items: at most 1.02 times), and the program's own turn on the wire: from
+//    reading an answer's last byte to writing the next frame's first byte (goal: a median of
+//    at most 0.2 ms);
 //  - receiving 10,000 items into a database that already holds 10,000, in processor time per
 //    record (goal: under 1 ms), and the same for tables of 1,000, 10,000 and 100,000 rows
 //    (goal: flat).
@@ -12,6 +15,7 @@
 #include "store/DataFile.h"
 #include "transfer/Receive.h"
 #include "transfer/SendFrame.h"
+#include "transfer/SendWindow.h"
 
 #include <QApplication>
 #include <QDir>
@@ -21,17 +25,54 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-struct NoProgress final : transfer::SendProgress {
-    void showTotal(int) override {}
-    void showSent(int, float) override {}
-    void redraw() override {}
+// The serial line with a stopwatch on the program's turns: each time the program writes
+// after it has read, the time since that read is one turn.
+class TurnTimer final : public scalelink::ByteLink {
+public:
+    bool readByte(qint64 deadlineMs, quint8 &b) override
+    {
+        const bool got = scalelink::serialLink().readByte(deadlineMs, b);
+        if (got) {
+            m_lastRead = now();
+            m_afterRead = true;
+        }
+        return got;
+    }
+    bool writeByte(quint8 b) override
+    {
+        if (m_afterRead) {
+            m_turnsUs.push_back(double(now() - m_lastRead) / 1e3);
+            m_afterRead = false;
+        }
+        return scalelink::serialLink().writeByte(b);
+    }
+    void clearReceive() override { scalelink::serialLink().clearReceive(); }
+    bool isOpen() const override { return scalelink::serialLink().isOpen(); }
+
+    // The turn below which the given share of the turns lie, in milliseconds.
+    double percentileMs(double share)
+    {
+        if (m_turnsUs.empty())
+            return 0;
+        std::sort(m_turnsUs.begin(), m_turnsUs.end());
+        const size_t i = std::min(m_turnsUs.size() - 1, size_t(share * double(m_turnsUs.size())));
+        return m_turnsUs[i] / 1e3;
+    }
+
+private:
+    static qint64 now() { return std::chrono::steady_clock::now().time_since_epoch().count(); }
+    qint64 m_lastRead = 0;
+    bool m_afterRead = false;
+    std::vector<double> m_turnsUs;
 };
 
 double cpuSeconds()
@@ -94,18 +135,24 @@ void sendBench(bool longNames)
     // pseudo-terminal the frame arrives at once, so keep a small turnaround of our own.
     scale.setTurnaroundFloorMicros(1000);
     testsupport::ScriptedBoxes boxes;
-    NoProgress progress;
+    TurnTimer timer;
+    scalelink::setCurrentLink(&timer);
+    // The window the operator watches, shown as the send shows it.
+    transfer::frmJunsong window;
+    window.show();
     QElapsedTimer t;
     t.start();
-    transfer::runSend(transfer::Kind::Item, progress);
+    transfer::runSend(transfer::Kind::Item, window);
     const double seconds = double(t.nsecsElapsed()) / 1e9;
+    scalelink::setCurrentLink(nullptr);
     const qsizetype frames = scale.framesReceived().size();
     const qsizetype bytes = scale.received().size() + 6 * frames; // every frame gets a 6-byte answer
     const double lineSeconds = double(bytes) * 10.0 / 38400.0;
     std::printf("send: 1,000 items (%s names), %lld frames, %lld bytes both ways, %.3f s; line time %.3f s; "
-                "ratio %.3f (goal <= 1.05)\n",
+                "ratio %.3f (goal <= %s); the program's turn %.3f ms median, %.3f ms 99th percentile "
+                "(goal: median <= 0.2 ms)\n",
                 longNames ? "four 104-byte" : "one short", (long long)frames, (long long)bytes, seconds, lineSeconds,
-                seconds / lineSeconds);
+                seconds / lineSeconds, longNames ? "1.05" : "1.02", timer.percentileMs(0.5), timer.percentileMs(0.99));
     scalelink::ShutDownPort();
     store::CloseDb();
 }
@@ -130,10 +177,10 @@ double receivePerRecord(int existing, int count)
     // The receive window's own loop, without the window; a decoder's failure shows a box.
     testsupport::ScriptedBoxes boxes;
     const double start = cpuSeconds();
-    const transfer::ReceiveEnd end = transfer::receiveLoop(tables, {}, [](const transfer::KindInfo *) {});
+    const transfer::ReceiveOutcome out = transfer::receiveLoop(tables, {}, [](bool, const transfer::KindInfo *) {});
     const double perRecord = (cpuSeconds() - start) / count;
-    if (end != transfer::ReceiveEnd::Complete || !boxes.shown().empty())
-        std::printf("receive: ended %d with %zu failed records\n", int(end), boxes.shown().size());
+    if (out.end != transfer::ReceiveEnd::Complete || out.lost != 0)
+        std::printf("receive: ended %d with %d failed records\n", int(out.end), out.lost);
     tables.close();
     store::CloseDb();
     return perRecord;
@@ -146,9 +193,13 @@ int main(int argc, char **argv)
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    // "receive" skips the two sends, which take about two and a half minutes.
-    if (argc < 2 || qstrcmp(argv[1], "receive") != 0) {
+    // "receive" skips the two sends, which take about two and a half minutes; "send" runs the
+    // short-item send alone.
+    const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
+    if (only != "receive") {
         sendBench(false);
+        if (only == "send")
+            return 0;
         sendBench(true);
     }
     std::printf("receive: 10,000 items into 10,000: %.3f ms processor time a record (goal < 1 ms)\n",

@@ -16,6 +16,8 @@ public:
     virtual void clearReceive() = 0;
     // Whether bytes can pass at all; a line that is not open only ever times out.
     virtual bool isOpen() const { return true; }
+    // True once the far end is gone (a device unplugged, a hang-up): reads then fail at once.
+    virtual bool lost() const { return false; }
 };
 
 // The serial port of SerialPort.h as a ByteLink.

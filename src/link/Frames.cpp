@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <limits>
+#include <optional>
 
 namespace scalelink {
 
@@ -57,14 +59,54 @@ quint8 readAnswer(ByteLink &link, CommandLetter letter)
     }
 }
 
-void sendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter)
+// The reads of a received frame: each waits until its deadline, asking the cancel check at
+// least every CancelStepMs, and gives up at once when the line is gone.
+class FrameReader {
+public:
+    FrameReader(ByteLink &link, qint64 &nextCheckMs, const CancelCheck &cancel)
+        : m_link(link), m_nextCheckMs(nextCheckMs), m_cancel(cancel) {}
+
+    // nullopt when b was read, else how the frame ends.
+    std::optional<FrameResult> read(qint64 deadlineMs, quint8 &b)
+    {
+        platform::Clock &clock = platform::clock();
+        for (;;) {
+            qint64 now = clock.nowMs();
+            if (m_cancel && now >= m_nextCheckMs) {
+                if (m_cancel())
+                    return FrameResult::Cancelled;
+                now = clock.nowMs();
+                m_nextCheckMs = now + CancelStepMs;
+            }
+            // Without a cancel check the wait still goes in steps, so "no deadline" stays a
+            // number the line can wait for.
+            const qint64 step = m_cancel ? m_nextCheckMs : now + ByteLimitMs;
+            if (m_link.readByte(std::min(deadlineMs, step), b))
+                return std::nullopt;
+            if (m_link.lost() || clock.nowMs() >= deadlineMs)
+                return FrameResult::TimeOut;
+        }
+    }
+
+private:
+    ByteLink &m_link;
+    qint64 &m_nextCheckMs;
+    const CancelCheck &m_cancel;
+};
+
+} // namespace
+
+void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter)
 {
     std::array<quint8, 6> frame{Stx, FrameSecond, quint8(status), quint8(letter), Etx, 0};
     frame[5] = CheckByte(std::span(frame).subspan(1, 4));
     writeAll(link, frame);
 }
 
-} // namespace
+void SendAnswer(AnswerStatus status, CommandLetter letter)
+{
+    SendAnswer(currentLink(), status, letter);
+}
 
 bool isCommandLetter(quint8 b)
 {
@@ -148,119 +190,141 @@ qint16 SendBlocks(CommandLetter letter, qint16 length)
     return SendBlocks(currentLink(), letter, length, XferBuf);
 }
 
-FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, std::span<quint8> data,
+FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::span<quint8> data,
                          const CancelCheck &cancel)
 {
-    // Only blocks that arrived intact count: top is the highest of them, and block 0
-    // completes the record only when every block from top down to 1 is among them. A damaged
-    // block counts for nothing, its number included: that may be the byte that was damaged.
-    int top = 0;
-    std::bitset<HighestReceivedBlock + 1> intact;
+    platform::Clock &clock = platform::clock();
+    FrameReader in(link, st.nextCancelCheckMs, cancel);
     std::array<quint8, BlockSize> block{};
+    constexpr qint64 never = std::numeric_limits<qint64>::max();
 
-    auto read = [&link](quint8 &b) {
-        return link.readByte(platform::clock().nowMs() + ByteLimitMs, b);
+    // Every end but a command frame closes the record in progress.
+    const auto end = [&st](FrameResult r) {
+        if (r != FrameResult::Command) {
+            st.top = 0;
+            st.intact.reset();
+            st.damaged.reset();
+            st.interrupted = false;
+        }
+        return r;
     };
 
     for (;;) {
         quint8 b = 0;
-        // The wait for a frame: in short steps when the caller can cancel it.
-        const int stepMs = cancel ? 100 : ByteLimitMs;
-        while (!link.readByte(platform::clock().nowMs() + stepMs, b)) {
-            if (cancel && cancel())
-                return FrameResult::Cancelled;
-        }
+        if (const auto r = in.read(never, b))
+            return end(*r);
         if (b != Stx)
-            return FrameResult::Framing;
-        if (!read(b))
-            return FrameResult::TimeOut;
+            return end(FrameResult::Framing);
+        qint64 frameEnd = never;
+        const auto next = [&](quint8 &v) {
+            return in.read(std::min(clock.nowMs() + ByteLimitMs, frameEnd), v);
+        };
+        const qint64 stxAt = clock.nowMs();
+        if (const auto r = next(b))
+            return end(*r);
         quint8 x = b; // the second byte is not compared with 31
         quint8 c = 0;
-        if (!read(c))
-            return FrameResult::TimeOut;
+        if (const auto r = next(c))
+            return end(*r);
         x ^= c;
 
         if (isCommandLetter(c)) {
-            if (!read(b))
-                return FrameResult::TimeOut;
+            if (const auto r = next(b))
+                return end(*r);
             if (b != Etx)
-                return FrameResult::Framing;
+                return end(FrameResult::Framing);
             x ^= Etx;
             quint8 check = 0;
-            if (!read(check))
-                return FrameResult::TimeOut;
+            if (const auto r = next(check))
+                return end(*r);
             if (check == x) {
-                letter = CommandLetter(c);
-                sendAnswer(link, AnswerStatus::Ack, letter);
-                return FrameResult::Command;
+                st.letter = CommandLetter(c);
+                // Blocks above 0 without their block 0: whatever block 0 comes next does not
+                // complete them. Damage before this frame belongs to no record that follows.
+                st.interrupted = st.interrupted || st.intact.any();
+                st.damaged.reset();
+                if (!st.interrupted)
+                    st.top = 0;
+                SendAnswer(link, AnswerStatus::Ack, st.letter);
+                return end(FrameResult::Command);
             }
             // A damaged command frame changes nothing; the scale sends it again.
-            sendAnswer(link, AnswerStatus::Nak, CommandLetter(c));
+            SendAnswer(link, AnswerStatus::Nak, CommandLetter(c));
             continue;
         }
 
         const int n = c;
         if (n > HighestReceivedBlock)
-            return FrameResult::Framing;
+            return end(FrameResult::Framing);
+        frameEnd = stxAt + BlockLimitMs;
         quint8 count = 0;
-        if (!read(count))
-            return FrameResult::TimeOut;
+        if (const auto r = next(count))
+            return end(*r);
         x ^= count;
         const int size = std::min<int>(count, BlockSize);
-        const int blockTop = std::max(top, n);
+        const int blockTop = std::max(st.top, n);
         const qsizetype at = qsizetype(blockTop - n) * BlockSize;
         if (at + size > qsizetype(data.size()))
-            return FrameResult::Framing;
+            return end(FrameResult::Framing);
         for (int i = 0; i < size; ++i) {
-            if (!read(block[i]))
-                return FrameResult::TimeOut;
+            if (const auto r = next(block[i]))
+                return end(*r);
             x ^= block[i];
         }
-        if (!read(b))
-            return FrameResult::TimeOut;
+        if (const auto r = next(b))
+            return end(*r);
         if (b != Etx)
-            return FrameResult::NoEtx;
+            return end(FrameResult::NoEtx);
         x ^= Etx;
         quint8 check = 0;
-        if (!read(check))
-            return FrameResult::TimeOut;
+        if (const auto r = next(check))
+            return end(*r);
         if (check != x) {
-            // Neither the buffer nor top changes; the scale may send the block again.
-            sendAnswer(link, AnswerStatus::Nak, letter);
+            // Neither the buffer nor top changes; the scale may send the block again. Its
+            // number may be the damaged byte, so the number as read stays owed.
+            st.damaged.set(n);
+            SendAnswer(link, AnswerStatus::Nak, st.letter);
             continue;
         }
-        if (n > top) {
+        if (n > st.top) {
             // A new highest block begins the record again: blocks stored so far were placed
             // for a lower top and would land in the wrong place.
-            intact.reset();
-            top = n;
+            st.intact.reset();
+            st.top = n;
         }
-        bool complete = true;
-        if (n == 0) {
-            for (int k = 1; k <= top; ++k)
-                complete = complete && intact.test(k);
+        // An intact block pays what damaged blocks of its number or lower owed.
+        std::bitset<HighestReceivedBlock + 1> above;
+        above.set();
+        st.damaged &= above << (n + 1);
+        if (n > 0) {
+            std::copy_n(block.begin(), size, data.begin() + at);
+            // A short block above 0 leaves a gap in its slot; no byte of an earlier record
+            // may stay in it.
+            if (size < BlockSize)
+                std::fill(data.begin() + at + size, data.begin() + std::min<qsizetype>(at + BlockSize, data.size()),
+                          quint8(0));
+            st.intact.set(n);
+            SendAnswer(link, AnswerStatus::Ack, st.letter);
+            continue;
         }
-        sendAnswer(link, complete ? AnswerStatus::Ack : AnswerStatus::Nak, letter);
-        if (!complete)
-            return FrameResult::Framing;
+        bool complete = !st.interrupted && st.damaged.none();
+        for (int k = 1; k <= st.top; ++k)
+            complete = complete && st.intact.test(k);
+        if (!complete) {
+            SendAnswer(link, AnswerStatus::Nak, st.letter);
+            return end(FrameResult::Framing);
+        }
         std::copy_n(block.begin(), size, data.begin() + at);
-        // A short block above 0 leaves a gap in its slot; no byte of an earlier record may
-        // stay in it.
-        if (n > 0 && size < BlockSize)
-            std::fill(data.begin() + at + size, data.begin() + std::min<qsizetype>(at + BlockSize, data.size()),
-                      quint8(0));
-        intact.set(n);
-        if (n == 0) {
-            length = qint16(top * BlockSize + size);
-            std::fill(data.begin() + length, data.end(), quint8(0));
-            return FrameResult::Record;
-        }
+        length = qint16(st.top * BlockSize + size);
+        std::fill(data.begin() + length, data.end(), quint8(0));
+        // Block 0 stays unanswered: the caller answers once the record is stored or not.
+        return end(FrameResult::Record);
     }
 }
 
-FrameResult ReceiveFrame(CommandLetter &letter, qint16 &length, const CancelCheck &cancel)
+FrameResult ReceiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel)
 {
-    return ReceiveFrame(currentLink(), letter, length, XferBuf, cancel);
+    return ReceiveFrame(currentLink(), state, length, XferBuf, cancel);
 }
 
 } // namespace scalelink

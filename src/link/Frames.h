@@ -10,6 +10,7 @@
 #include "link/ByteLink.h"
 
 #include <QtGlobal>
+#include <bitset>
 #include <functional>
 #include <span>
 
@@ -32,10 +33,11 @@ enum class FrameResult : qint16 {
     Record = 1,     // block 0 arrived intact; the record is complete and its length set
     Command = 44,   // a command frame arrived intact and was answered; its letter is set
     Framing = 9,    // not a frame, no 03 after a letter, a block number above 47, a block
-                    // past the end of the buffer, or a record with a block missing
-    TimeOut = 99,   // a byte inside a frame did not come within 3 seconds
+                    // past the end of the buffer, or an incomplete record (refused with 30)
+    TimeOut = 99,   // a byte inside a frame did not come within 3 seconds, a block took more
+                    // than 10 seconds, or the line is gone
     NoEtx = 0,      // a data block's data was not followed by 03
-    Cancelled = -1, // the caller's cancel check ended the wait for a frame
+    Cancelled = -1, // the caller's cancel check said so; nothing of the frame is answered
 };
 
 inline constexpr quint8 Stx = 0x02;
@@ -44,6 +46,8 @@ inline constexpr quint8 Etx = 0x03;
 inline constexpr int BlockSize = 250;
 inline constexpr int ByteLimitMs = 3000;   // every byte of an answer or a received frame
 inline constexpr int AnswerLimitMs = 10000; // a whole answer, from the end of its frame
+inline constexpr int BlockLimitMs = 10000;  // a whole received data block, from its 02
+inline constexpr int CancelStepMs = 50;     // the longest time between two cancel checks
 inline constexpr int HighestReceivedBlock = 47;
 
 // XOR of the bytes; over a frame's bytes after the STX up to and including the ETX it is
@@ -62,17 +66,42 @@ qint16 SendCommand(CommandLetter letter); // on currentLink()
 qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data);
 qint16 SendBlocks(CommandLetter letter, qint16 length); // XferBuf on currentLink()
 
-// Asked while waiting for the first byte of a frame (several times a second); true ends the
-// wait with FrameResult::Cancelled. It may process events.
+// Asked at least every CancelStepMs while a frame is awaited or arriving; true ends the
+// receive with FrameResult::Cancelled. It may process events.
 using CancelCheck = std::function<bool()>;
 
-// Receives the next command frame or whole record and answers it. letter is the current
-// letter of the receive (start it as End); it is set by every intact command frame and put
-// into every answer to a block. length is set only with Record; the bytes of data past the
-// record are zeroed then. A damaged frame is answered with 30 and the call waits on.
-// Without a cancel check the wait for a frame has no limit.
-FrameResult ReceiveFrame(ByteLink &link, CommandLetter &letter, qint16 &length, std::span<quint8> data,
+// What one receive carries from frame to frame. Start each receive with a fresh one.
+struct ReceiveState {
+    ReceiveState() = default;
+    explicit ReceiveState(CommandLetter start) : letter(start) {}
+
+    // The current letter: set by every intact command frame and put into every answer to a
+    // block.
+    CommandLetter letter = CommandLetter::End;
+
+    // The record whose blocks are arriving (all of it is cleared when its block 0 is dealt
+    // with). A damaged block counts for nothing, but its number as read stays owed until an
+    // intact block of that number or a higher one follows.
+    int top = 0; // the highest intact block, where the record's blocks are placed from
+    std::bitset<HighestReceivedBlock + 1> intact;
+    std::bitset<HighestReceivedBlock + 1> damaged;
+    bool interrupted = false; // a command frame came while blocks above 0 were outstanding
+    qint64 nextCancelCheckMs = 0;
+};
+
+// Writes the answer frame 02 31 status letter 03 check.
+void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter);
+void SendAnswer(AnswerStatus status, CommandLetter letter); // on currentLink()
+
+// Receives the next command frame or whole record. A command frame and every block above 0
+// are answered here; a record comes back with its block 0 unanswered, so the caller answers
+// it with SendAnswer once it knows whether the record is stored. A damaged frame is answered
+// with 30 and the call waits on; block 0 of an incomplete record (a block still owed, or a
+// command frame in its middle) is answered with 30 and gives Framing. length is set only
+// with Record; the bytes of data past the record are zeroed then. Without a cancel check the
+// wait for a frame ends only with the line.
+FrameResult ReceiveFrame(ByteLink &link, ReceiveState &state, qint16 &length, std::span<quint8> data,
                          const CancelCheck &cancel = {});
-FrameResult ReceiveFrame(CommandLetter &letter, qint16 &length, const CancelCheck &cancel = {}); // XferBuf
+FrameResult ReceiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel = {}); // XferBuf
 
 } // namespace scalelink

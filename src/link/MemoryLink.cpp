@@ -39,6 +39,8 @@ bool MemoryLink::readByte(qint64 deadlineMs, quint8 &b)
         m_incoming.pop_front();
         return true;
     }
+    if (lost())
+        return false;
     if (deadlineMs > now)
         clock.sleepMs(int(deadlineMs - now));
     return false;
@@ -93,6 +95,7 @@ void MemoryLink::reset()
     m_written.clear();
     m_frame.clear();
     m_clears = 0;
+    m_lost = false;
 }
 
 } // namespace scalelink

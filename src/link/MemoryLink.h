@@ -24,6 +24,7 @@ public:
     bool readByte(qint64 deadlineMs, quint8 &b) override;
     bool writeByte(quint8 b) override;
     void clearReceive() override;
+    bool lost() const override { return m_lost && m_incoming.empty(); }
 
     // Bytes that arrive afterMs after the last byte already scheduled (or after now, when
     // that is later), with gapMs between each of them.
@@ -35,6 +36,8 @@ public:
     const QByteArray &written() const { return m_written; }
     int clears() const { return m_clears; }
     qsizetype pending() const { return qsizetype(m_incoming.size()); }
+    // The far end goes away once the bytes fed so far have arrived: reads then fail at once.
+    void hangUp() { m_lost = true; }
     void reset();
 
 private:
@@ -50,6 +53,7 @@ private:
     Responder m_responder;
     qint64 m_responseDelayMs = 1;
     int m_clears = 0;
+    bool m_lost = false;
 };
 
 } // namespace scalelink

@@ -6,6 +6,7 @@
 
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSerialPort>
 
@@ -24,6 +25,9 @@ namespace {
 
 std::unique_ptr<QSerialPort> g_port;
 qint64 g_deadline = 0; // seconds, for SetTimeLimit / TimeLeft
+// The device went away under the open port (unplugged, hung up): every read and write then
+// fails at once instead of waiting out its limit, until the port is opened again.
+bool g_lost = false;
 
 constexpr int WriteLimitMs = 100 + 3000; // one byte: 100 ms a byte plus 3000 ms
 
@@ -35,6 +39,13 @@ void closeQuietly()
         g_port.reset();
     }
     PortIsOpen = false;
+    g_lost = false;
+}
+
+// A read error or hang-up: the device is gone, not merely quiet.
+bool lineGone(QSerialPort::SerialPortError e)
+{
+    return e == QSerialPort::ResourceError || e == QSerialPort::ReadError;
 }
 
 // Only a character device may be opened: a stored name that points at a plain file must
@@ -45,9 +56,12 @@ bool isCharacterDevice(const QString &path)
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 && S_ISCHR(st.st_mode);
 }
 
-bool openAndConfigure(const QString &path)
+bool openAndConfigure(const QString &name)
 {
-    if (!isCharacterDevice(path))
+    // One device under two spellings must meet the same lock, so it is opened by its one
+    // canonical path.
+    const QString path = QFileInfo(name).canonicalFilePath();
+    if (path.isEmpty() || !isCharacterDevice(path))
         return false;
     auto port = std::make_unique<QSerialPort>();
     port->setPortName(path);
@@ -85,6 +99,8 @@ bool readUntil(qint64 deadlineMs, quint8 &b)
                 return true;
             }
         }
+        if (g_lost)
+            return false;
         const qint64 start = clock.nowMs();
         const qint64 left = deadlineMs - start;
         if (left <= 0)
@@ -101,6 +117,10 @@ bool readUntil(qint64 deadlineMs, quint8 &b)
             const qint64 moved = clock.nowMs() - start;
             if (moved < waited.elapsed())
                 clock.sleepMs(int(waited.elapsed() - moved));
+            if (g_port->bytesAvailable() == 0 && lineGone(g_port->error())) {
+                g_lost = true;
+                return false;
+            }
             if (g_port->bytesAvailable() == 0 && g_port->error() != QSerialPort::NoError
                 && g_port->error() != QSerialPort::TimeoutError) {
                 // A dead device: wait out the limit without spinning.
@@ -118,7 +138,8 @@ public:
     bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
     bool writeByte(quint8 b) override { return WriteByte(b); }
     void clearReceive() override { ClearReceive(); }
-    bool isOpen() const override { return PortIsOpen; }
+    bool isOpen() const override { return PortIsOpen && !g_lost; }
+    bool lost() const override { return g_lost; }
 };
 
 SerialLink g_serialLink;
@@ -201,12 +222,16 @@ bool ReadByte(qint16 limit, quint8 &b)
 
 bool WriteByte(const quint8 &b)
 {
-    if (!g_port || !g_port->isOpen())
+    if (!g_port || !g_port->isOpen() || g_lost)
         return false;
     const char c = char(b);
     if (g_port->write(&c, 1) != 1)
         return false;
-    return g_port->waitForBytesWritten(WriteLimitMs) || g_port->bytesToWrite() == 0;
+    if (g_port->waitForBytesWritten(WriteLimitMs) || g_port->bytesToWrite() == 0)
+        return true;
+    if (lineGone(g_port->error()))
+        g_lost = true;
+    return false;
 }
 
 void ClearReceive()

@@ -50,6 +50,10 @@ QFont formFont(const QString &name, double points, bool bold)
     else if (name == u"바탕체"_s)
         family = u"NanumMyeongjo"_s;
     QFont f(family);
+    if (name == u"MS Sans Serif"_s) {
+        f.setFamily(u"Sans Serif"_s);
+        f.setStyleHint(QFont::SansSerif);
+    }
     f.setPointSizeF(points);
     f.setBold(bold);
     return f;

@@ -14,9 +14,11 @@ void setDefaultCursor();
 bool isBusyCursor();
 
 // Twips convert at a fixed 15 per pixel, whatever the screen.
-constexpr int twips(int tw) { return tw / 15; }
+constexpr int TwipsPerPixel = 15;
+constexpr int twips(int tw) { return tw / TwipsPerPixel; }
 
-// 굴림 and 돋움 / 굴림체 / 바탕체 map to NanumGothic / NanumGothicCoding / NanumMyeongjo.
+// 굴림 and 돋움 / 굴림체 / 바탕체 map to NanumGothic / NanumGothicCoding / NanumMyeongjo;
+// "MS Sans Serif" to the desktop's sans-serif face.
 QFont formFont(const QString &name, double points, bool bold = false);
 
 } // namespace platform

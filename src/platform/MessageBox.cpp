@@ -1,6 +1,9 @@
 #include "platform/MessageBox.h"
 
+#include "platform/FormWindow.h"
+
 #include <QApplication>
+#include <QLayout>
 #include <QMessageBox>
 
 namespace platform {
@@ -11,6 +14,26 @@ MessageBoxHandler &handlerSlot()
     static MessageBoxHandler h;
     return h;
 }
+
+class ProgramBox final : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent *event) override
+    {
+        // Qt sizes the box to its text (and a title in a font smaller than a window manager's)
+        // and places it on its parent; widen it to the whole title, then centre it.
+        QMessageBox::showEvent(event);
+        const int least = titleBarWidth(windowTitle());
+        if (width() < least) {
+            const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(least)
+                                                                         : this->height();
+            setFixedSize(least, std::max(height, minimumSizeHint().height()));
+        }
+        centreOnMainWindow(this);
+    }
+};
 } // namespace
 
 QString scaleTitle()
@@ -34,30 +57,38 @@ Answer messageBox(const QString &text, const QString &title, Buttons buttons, Ic
     if (handlerSlot())
         return handlerSlot()(box);
 
-    QMessageBox mb(QApplication::activeWindow());
-    mb.setWindowTitle(box.title);
-    mb.setText(text);
-    switch (icon) {
-    case Icon::None: mb.setIcon(QMessageBox::NoIcon); break;
-    case Icon::Information: mb.setIcon(QMessageBox::Information); break;
-    case Icon::Exclamation: mb.setIcon(QMessageBox::Warning); break;
-    case Icon::Critical: mb.setIcon(QMessageBox::Critical); break;
-    case Icon::Question: mb.setIcon(QMessageBox::Question); break;
-    }
-    switch (buttons) {
-    case Buttons::Ok: mb.setStandardButtons(QMessageBox::Ok); break;
-    case Buttons::YesNo: mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
-    case Buttons::OkCancel: mb.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
-    case Buttons::YesNoCancel:
-        mb.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        break;
-    }
-    switch (mb.exec()) {
+    // Owned by the active window, so it stands over it; placed on the main window.
+    const std::unique_ptr<QMessageBox> mb = makeMessageBox(box, QApplication::activeWindow());
+    switch (mb->exec()) {
     case QMessageBox::Yes: return Answer::Yes;
     case QMessageBox::No: return Answer::No;
     case QMessageBox::Cancel: return Answer::Cancel;
     default: return buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
     }
+}
+
+std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent)
+{
+    auto mb = std::make_unique<ProgramBox>(parent);
+    mb->setWindowFlags(fixedFrameFlags(Qt::Dialog));
+    mb->setWindowTitle(box.title);
+    mb->setText(box.text);
+    switch (box.icon) {
+    case Icon::None: mb->setIcon(QMessageBox::NoIcon); break;
+    case Icon::Information: mb->setIcon(QMessageBox::Information); break;
+    case Icon::Exclamation: mb->setIcon(QMessageBox::Warning); break;
+    case Icon::Critical: mb->setIcon(QMessageBox::Critical); break;
+    case Icon::Question: mb->setIcon(QMessageBox::Question); break;
+    }
+    switch (box.buttons) {
+    case Buttons::Ok: mb->setStandardButtons(QMessageBox::Ok); break;
+    case Buttons::YesNo: mb->setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case Buttons::OkCancel: mb->setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel); break;
+    case Buttons::YesNoCancel:
+        mb->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        break;
+    }
+    return mb;
 }
 
 } // namespace platform

@@ -3,8 +3,10 @@
 // read what was shown. A box without a title of its own shows "movan".
 #include <QString>
 #include <functional>
+#include <memory>
 #include <vector>
 
+class QMessageBox;
 class QWidget;
 
 namespace platform {
@@ -29,6 +31,10 @@ QString scaleTitle(QStringView tag);
 // Shows a modal box over the program's active window and returns the button chosen.
 Answer messageBox(const QString &text, const QString &title = {}, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None);
+
+// The box messageBox shows, built but not shown: the program's frame, at least as wide as its
+// whole title, centred on the main window when it shows. Tests look at it.
+std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent = nullptr);
 
 // Test hook: while set, boxes are not shown; the handler answers them.
 using MessageBoxHandler = std::function<Answer(const ShownBox &)>;

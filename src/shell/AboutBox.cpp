@@ -1,6 +1,7 @@
 #include "shell/AboutBox.h"
 
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "shell/Icons.h"
 
 #include <QLabel>
@@ -23,12 +24,10 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, 
 } // namespace
 
 AboutBox::AboutBox(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint
-                          | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent)
 {
     setObjectName(u"frmAbout"_s);
-    setWindowTitle(u" 프로그램 정보"_s);
-    setFixedSize(twips(5235), twips(3555));
+    platform::setFixedFrame(this, u" 프로그램 정보"_s, 5235, 3555);
 
     auto *picture = label(this, u"picIcon"_s, {}, 270, 90, 4755, 1215);
     picture->setPixmap(aboutPicture(twips(4755), twips(1215), palette().color(QPalette::Window)));

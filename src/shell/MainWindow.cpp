@@ -3,6 +3,7 @@
 #include "link/SerialPort.h"
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
@@ -24,6 +25,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QTime>
 #include <QTimer>
@@ -52,6 +54,19 @@ bool isBlank(const QString &s)
         if (c != u' ')
             return false;
     return true;
+}
+
+// The status bar panels' widths in twips: the least each one takes.
+constexpr int kPanelWidths[4] = {1440, 1000, 1200, 1200};
+
+// The system's short time form, hours and minutes only: some forms ("HH:mm:ss" of the C
+// locale) carry seconds, which a clock panel updated once a second should not show.
+QString hoursAndMinutes(const QLocale &locale)
+{
+    static const QRegularExpression seconds(u"[^A-Za-z']*s+([.,]z+)?"_s);
+    QString format = locale.timeFormat(QLocale::ShortFormat);
+    format.remove(seconds);
+    return format.trimmed();
 }
 
 struct ToolButton {
@@ -212,23 +227,20 @@ void MainWindow::buildStatusBar()
     bar->setObjectName(u"stsStatusBar"_s);
     bar->setSizeGripEnabled(false);
     bar->setFixedHeight(twips(300));
-    const int widths[4] = {1440, 1000, 1200, 1200};
     for (int i = 0; i < 4; ++i) {
         auto *l = new QLabel(bar);
         l->setObjectName(u"Panel"_s + QString::number(i + 1));
         l->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         l->setContentsMargins(2, 0, 2, 0);
-        if (i == 0) {
-            l->setMinimumWidth(twips(widths[i]));
+        l->setMinimumWidth(twips(kPanelWidths[i]));
+        if (i == 0)
             bar->addWidget(l, 1);
-        } else {
-            l->setFixedWidth(twips(widths[i]));
+        else
             bar->addPermanentWidget(l);
-        }
         m_panels[static_cast<std::size_t>(i)] = l;
     }
-    m_panels[0]->setText(u"준비"_s);
-    m_panels[1]->setText(u"COM1"_s);
+    setPanelText(1, u"준비"_s);
+    setPanelText(2, u"COM1"_s);
     m_clock = new QTimer(this);
     m_clock->setInterval(1000);
     connect(m_clock, &QTimer::timeout, this, &MainWindow::updateClock);
@@ -238,9 +250,9 @@ void MainWindow::buildStatusBar()
 
 void MainWindow::updateClock()
 {
-    const QLocale locale = QLocale::system();
-    m_panels[2]->setText(locale.toString(QDate::currentDate(), QLocale::ShortFormat));
-    m_panels[3]->setText(locale.toString(QTime::currentTime(), QLocale::ShortFormat));
+    const QLocale locale;
+    setPanelText(3, locale.toString(QDate::currentDate(), QLocale::ShortFormat));
+    setPanelText(4, locale.toString(QTime::currentTime(), hoursAndMinutes(locale)));
 }
 
 void MainWindow::startUp()
@@ -290,8 +302,13 @@ void MainWindow::shutDown()
 
 void MainWindow::setPanelText(int panel, const QString &text)
 {
-    if (panel >= 1 && panel <= 4)
-        m_panels[static_cast<std::size_t>(panel - 1)]->setText(text);
+    if (panel < 1 || panel > 4)
+        return;
+    QLabel *l = m_panels[static_cast<std::size_t>(panel - 1)];
+    l->setText(text);
+    // The panel's own width is its least; it grows to show the whole text.
+    if (panel > 1)
+        l->setMinimumWidth(std::max(twips(kPanelWidths[panel - 1]), l->sizeHint().width()));
 }
 
 QString MainWindow::panelText(int panel) const

@@ -81,16 +81,26 @@ void OpenDbAtPath()
     const QString path = DbPath;
     for (;;) {
         std::optional<RuntimeError> failure;
+        std::unique_ptr<Database> db;
+        QString rolledBackCopy;
         try {
-            std::unique_ptr<Database> db = Database::open(path);
+            db = Database::open(path, &rolledBackCopy);
+        } catch (const RuntimeError &e) {
+            failure = e;
+        }
+        if (!rolledBackCopy.isEmpty()) {
+            platform::setDefaultCursor();
+            platform::messageBox(u"마치지 못한 변경을 되돌렸습니다.\r\n원래 파일: "_s + rolledBackCopy, kTitle,
+                                 platform::Buttons::Ok, platform::Icon::Exclamation);
+            platform::setBusyCursor();
+        }
+        if (db) {
             platform::mainWindow().setCaption(u"MOVAN   "_s + path);
             OpenDb = std::move(db);
             DbIsOpen = true;
             ShowStatus(u"준비 "_s, false);
             platform::setDefaultCursor();
             return;
-        } catch (const RuntimeError &e) {
-            failure = e;
         }
 
         // A damaged file may be repaired, as often as the operator asks; a repair that

@@ -10,8 +10,14 @@
 #include <QSet>
 #include <QTemporaryFile>
 
+#include <QUrl>
+
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 #include <algorithm>
@@ -110,6 +116,89 @@ QString createIndexSql(const TableDef &t)
         + u')';
 }
 
+// Objects of the file run nothing that its author wrote: no double-quoted text taken for a
+// string, no function of the schema that is not harmless.
+void harden(sqlite3 *db)
+{
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// Whether a name is taken, by a file, a folder or a link (even one that leads nowhere).
+bool nameTaken(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+#else
+    const QFileInfo fi(path);
+    return fi.exists() || fi.isSymLink();
+#endif
+}
+
+// Gives a file a new name without following a link there and without replacing anything:
+// a name already taken, even by a dangling link, fails. Never falls back to a copy.
+bool placeFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray f = QFile::encodeName(from);
+    const QByteArray t = QFile::encodeName(to);
+    if (::renameat2(AT_FDCWD, f.constData(), AT_FDCWD, t.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a hard link refuses a taken name as well.
+    if (::link(f.constData(), t.constData()) != 0)
+        return false;
+    ::unlink(f.constData());
+    return true;
+#else
+    return !nameTaken(to) && QFile::rename(from, to);
+#endif
+}
+
+// Copies a file byte for byte to a name that must be free (no link followed).
+bool copyFile(const QString &from, const QString &to)
+{
+#ifdef Q_OS_UNIX
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    const int fd = ::open(QFile::encodeName(to).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          0666);
+    if (fd < 0)
+        return false;
+    QFile out;
+    if (!out.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    out.setPermissions(in.permissions());
+    bool ok = true;
+    while (ok && !in.atEnd()) {
+        const QByteArray chunk = in.read(1 << 20);
+        ok = !chunk.isEmpty() && out.write(chunk) == chunk.size();
+    }
+    ok = ok && out.flush();
+    out.close();
+    if (!ok)
+        QFile::remove(to);
+    return ok;
+#else
+    return !nameTaken(to) && QFile::copy(from, to);
+#endif
+}
+
+QString nextBackupPath(const QString &path)
+{
+    QString candidate = path + u".bak"_s;
+    for (int n = 1; nameTaken(candidate) || nameTaken(candidate + u"-journal"_s); ++n)
+        candidate = path + u".bak"_s + QString::number(n);
+    return candidate;
+}
+
 struct Handle {
     sqlite3 *db = nullptr;
     ~Handle()
@@ -173,7 +262,7 @@ struct NewFile {
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             if (rc != SQLITE_OK)
                 sql::raise(h.db, rc);
-            sqlite3_extended_result_codes(h.db, 1);
+            harden(h.db);
             exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
             exec(h.db, u"BEGIN"_s);
             for (const TableDef &t : tables()) {
@@ -219,6 +308,96 @@ QString notOursText()
     return u"이 프로그램의 데이터베이스 파일이 아닙니다"_s;
 }
 
+enum class Verdict { Ours, NotOurs, Damaged };
+
+bool damage(int rc)
+{
+    return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+}
+
+Verdict damagedOrRaise(sqlite3 *db, int rc)
+{
+    if (damage(rc))
+        return Verdict::Damaged;
+    sql::raise(db, rc);
+}
+
+// Ours: the six tables with every column of the schema, and nothing that could run (a
+// trigger, a view). Further tables and indexes are left alone.
+Verdict judge(sqlite3 *db)
+{
+    const sql::Statement s = sql::tryPrepare(db, u"SELECT type, name FROM sqlite_master"_s);
+    if (!s)
+        return damagedOrRaise(db, sqlite3_extended_errcode(db));
+    QSet<QString> names;
+    int rc;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        const QByteArray type(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0)));
+        if (type == "trigger" || type == "view")
+            return Verdict::NotOurs;
+        if (type == "table")
+            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 1))).toLower());
+    }
+    if (rc != SQLITE_DONE)
+        return damagedOrRaise(db, rc);
+    for (const TableDef &t : tables())
+        if (!names.contains(QString::fromUtf16(t.name).toLower()))
+            return Verdict::NotOurs;
+    for (const TableDef &t : tables()) {
+        const sql::Statement info = sql::tryPrepare(db, u"PRAGMA table_info("_s + quoted(t.name) + u')');
+        if (!info)
+            return damage(sqlite3_extended_errcode(db)) ? Verdict::Damaged : Verdict::NotOurs;
+        QSet<QString> columns;
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+            columns.insert(
+                QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))).toLower());
+        if (rc != SQLITE_DONE)
+            return damagedOrRaise(db, rc);
+        for (const FieldDef &f : t.fields)
+            if (!columns.contains(QString::fromUtf16(f.name).toLower()))
+                return Verdict::NotOurs;
+    }
+    return Verdict::Ours;
+}
+
+// A connection that cannot change the file or anything beside it: read-only and immutable,
+// so no journal is played back, no write-ahead log read or merged, no lock or -shm file made.
+Verdict judgeUntouched(const QString &path)
+{
+    const QString uri = u"file:"_s
+        + QString::fromLatin1(QUrl::toPercentEncoding(QFileInfo(path).absoluteFilePath(), "/"))
+        + u"?mode=ro&immutable=1"_s;
+    Handle h;
+    const int rc = sqlite3_open_v2(uri.toUtf8().constData(), &h.db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    if (rc != SQLITE_OK)
+        return damagedOrRaise(h.db, rc);
+    harden(h.db);
+    return judge(h.db);
+}
+
+// A journal SQLite would play back into the file when it next reads it.
+bool hotJournal(const QString &path)
+{
+    QFile j(path + u"-journal"_s);
+    if (!j.open(QIODevice::ReadOnly) || j.size() == 0)
+        return false;
+    char first = 0;
+    return j.getChar(&first) && first != 0;
+}
+
+// Keeps the file and its journal as they stand, before the roll-back changes the file.
+QString keepBeforeRollBack(const QString &path)
+{
+    const QString copy = nextBackupPath(path);
+    if (!copyFile(path, copy))
+        fail(dberr::CannotOpen, u"파일을 복사할 수 없습니다: "_s + copy);
+    if (!copyFile(path + u"-journal"_s, copy + u"-journal"_s)) {
+        QFile::remove(copy);
+        fail(dberr::CannotOpen, u"파일을 복사할 수 없습니다: "_s + copy + u"-journal"_s);
+    }
+    return copy;
+}
+
 } // namespace
 
 Database::Database(sqlite3 *db, QString path)
@@ -241,6 +420,13 @@ void Database::close()
     }
 }
 
+void Database::noteWrite(const QString &table, bool rowSet)
+{
+    ++m_writes;
+    if (rowSet)
+        ++m_rowSetVersions[table.toLower()];
+}
+
 void Database::raiseSqlite(int rc) const
 {
     sql::raise(m_db, rc);
@@ -248,13 +434,13 @@ void Database::raiseSqlite(int rc) const
 
 void Database::create(const QString &path)
 {
-    if (QFileInfo::exists(path))
+    if (nameTaken(path)) // a link that leads nowhere as well: nothing is written through it
         fail(dberr::DatabaseExists, u"데이터베이스가 이미 있습니다"_s);
     NewFile file(path);
     try {
         file.commit();
-        // rename() never replaces an existing file, so a file that appeared meanwhile is kept.
-        if (!QFile::rename(file.tempPath, path))
+        // Never replaces a name that appeared meanwhile, nor writes through a link standing there.
+        if (!placeFile(file.tempPath, path))
             fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + path);
     } catch (...) {
         file.discard();
@@ -262,7 +448,7 @@ void Database::create(const QString &path)
     }
 }
 
-std::unique_ptr<Database> Database::open(const QString &path)
+std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBackCopy)
 {
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
@@ -275,26 +461,38 @@ std::unique_ptr<Database> Database::open(const QString &path)
         || !QFileInfo(fi.absolutePath()).isWritable())
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
 
+    const bool journal = hotJournal(path);
+    const Verdict before = judgeUntouched(path);
+    if (before == Verdict::NotOurs)
+        fail(NotOurDatabase, notOursText());
+    // Half-written pages may look damaged until the journal has been played back.
+    if (before == Verdict::Damaged && !journal)
+        platform::raise(platform::err::DamagedDatabase);
+    // Ours, with a change that did not finish: whether our own crash left it or another copy
+    // of the file did, the roll-back stays SQLite's, but what stood there is kept.
+    if (journal) {
+        const QString copy = keepBeforeRollBack(path);
+        if (rolledBackCopy)
+            *rolledBackCopy = copy;
+    }
+
     Handle h;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK)
         sql::raise(h.db, rc);
-    sqlite3_extended_result_codes(h.db, 1);
+    harden(h.db);
     if (sqlite3_db_readonly(h.db, "main") != 0)
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
     sqlite3_busy_timeout(h.db, 2000);
 
-    QSet<QString> names;
-    {
-        const sql::Statement s = sql::prepare(h.db, u"SELECT name FROM sqlite_master WHERE type = 'table'"_s);
-        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW)
-            names.insert(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s.get(), 0))).toLower());
-        if (rc != SQLITE_DONE)
-            sql::raise(h.db, rc);
+    switch (judge(h.db)) {
+    case Verdict::NotOurs:
+        fail(NotOurDatabase, notOursText());
+    case Verdict::Damaged:
+        platform::raise(platform::err::DamagedDatabase);
+    case Verdict::Ours:
+        break;
     }
-    for (const TableDef &t : tables())
-        if (!names.contains(QString::fromUtf16(t.name).toLower()))
-            fail(NotOurDatabase, notOursText());
 
     {
         const sql::Statement s = sql::prepare(h.db, u"PRAGMA quick_check"_s);
@@ -311,14 +509,6 @@ std::unique_ptr<Database> Database::open(const QString &path)
 }
 
 namespace {
-
-QString nextBackupPath(const QString &path)
-{
-    QString candidate = path + u".bak"_s;
-    for (int n = 1; QFileInfo::exists(candidate) || QFileInfo::exists(candidate + u"-journal"_s); ++n)
-        candidate = path + u".bak"_s + QString::number(n);
-    return candidate;
-}
 
 // Reads the rows of one table in rowid order; past an unreadable stretch it seeks the next
 // readable row, so rows behind damage are still found. Rows lost are estimated from the gap
@@ -549,15 +739,15 @@ RepairReport repairDatabase(const QString &path)
         sqlite3_close_v2(damaged.release());
 
         report.backupPath = nextBackupPath(path);
-        if (!QFile::rename(path, report.backupPath))
+        if (!placeFile(path, report.backupPath))
             fail(dberr::CannotOpen, u"손상된 파일을 옮길 수 없습니다: "_s + path);
         // A journal left by a crash belongs to the damaged file; beside the new one it would
         // be played back into it.
         const QString journal = path + u"-journal"_s;
-        if (QFileInfo::exists(journal))
-            QFile::rename(journal, report.backupPath + u"-journal"_s);
-        if (!QFile::rename(file.tempPath, path)) {
-            QFile::rename(report.backupPath, path);
+        if (nameTaken(journal))
+            placeFile(journal, report.backupPath + u"-journal"_s);
+        if (!placeFile(file.tempPath, path)) {
+            placeFile(report.backupPath, path);
             fail(dberr::CannotOpen, u"복구한 파일을 제자리에 둘 수 없습니다: "_s + path);
         }
     } catch (...) {

@@ -1,5 +1,6 @@
 #pragma once
 // One open database file (an SQLite database holding the six tables).
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -42,7 +43,12 @@ public:
     // Opens an existing file read-write. Throws RuntimeError: 3049 when SQLite finds the file
     // damaged; NotOurDatabase when it is not a database of this program; CannotOpen when it
     // cannot be written.
-    static std::unique_ptr<Database> open(const QString &path);
+    // Whether the file is ours is decided before anything can change it: a refused file and
+    // the files beside it stay as they were. A file of ours with an unfinished change beside
+    // it (a hot journal) is copied with that journal to the next free backup name before
+    // SQLite rolls the change back; rolledBackCopy then names the copy, even when the open
+    // fails afterwards.
+    static std::unique_ptr<Database> open(const QString &path, QString *rolledBackCopy = nullptr);
 
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
@@ -50,6 +56,13 @@ public:
 
     // Recordsets hold this token and stop working once the database is closed.
     std::weak_ptr<const bool> aliveToken() const { return m_alive; }
+
+    // Writes made through the program's recordsets, so that several recordsets over one table
+    // see each other: every write counts in writeCount(); a write that adds a row or changes
+    // the number a field reads as counts in the table's rowSetVersion() as well.
+    quint64 writeCount() const { return m_writes; }
+    quint64 rowSetVersion(const QString &table) const { return m_rowSetVersions.value(table.toLower()); }
+    void noteWrite(const QString &table, bool rowSet);
 
     // Throws the RuntimeError that an SQLite result code stands for.
     [[noreturn]] void raiseSqlite(int rc) const;
@@ -61,6 +74,8 @@ private:
     sqlite3 *m_db;
     QString m_path;
     std::shared_ptr<const bool> m_alive;
+    quint64 m_writes = 0;
+    QHash<QString, quint64> m_rowSetVersions;
 };
 
 struct RepairReport {

@@ -10,6 +10,7 @@
 #include <QByteArrayView>
 #include <QHash>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <vector>
@@ -117,18 +118,22 @@ struct Recordset::Impl {
     Mode mode = Mode::None;
     std::vector<Value> buffer;   // the row being added or edited
     std::vector<Value> original; // its stored values when the edit began
+    std::vector<bool> assigned;  // the fields set since AddNew or Edit: all that Update writes
 
     mutable int cachedIndex = -1;
+    mutable quint64 cachedAtWrite = 0; // the database's write count when the cache was read
     mutable std::vector<Value> cachedValues;
     mutable std::vector<int> livePositions; // row index of each live position
     mutable bool livePositionsValid = false;
 
     std::map<int, NumberMap> numberMaps; // by field index, built on the first find
+    quint64 mapsVersion = 0;             // the table's row-set version the maps reflect
     RecordsetObserver *observer = nullptr;
     bool open = true;
 
     mutable CachedStatement fetch;
-    CachedStatement insert, updateStmt, del;
+    CachedStatement insert, del;
+    std::map<std::vector<bool>, sql::Statement> updates; // by the fields they write
 
     void checkOpen() const
     {
@@ -187,13 +192,66 @@ struct Recordset::Impl {
             db->raiseSqlite(rc);
         live = int(rows.size());
         cur = rows.empty() ? -1 : 0;
+        mapsVersion = db->rowSetVersion(selection.table);
+    }
+
+    QString selectRowids() const
+    {
+        QString text = u"SELECT rowid FROM "_s + quoted(tableDef->name);
+        if (!selection.where.isEmpty())
+            text += u" WHERE "_s + selection.where;
+        return text;
+    }
+
+    // Another recordset of the database has added rows or changed numbers since the maps were
+    // built: they are dropped, and the rows it added join this recordset's end, as its own do.
+    void catchUp()
+    {
+        const quint64 version = db->rowSetVersion(selection.table);
+        if (version == mapsVersion)
+            return;
+        numberMaps.clear();
+        const sql::Statement s = sql::prepare(db->handle(), selectRowids() + u" ORDER BY rowid"_s);
+        int rc;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(s.get(), 0);
+            if (indexOfRowid.contains(id))
+                continue;
+            const int index = int(rows.size());
+            const int position = live;
+            if (observer)
+                observer->rowAboutToBeAppended(position);
+            rows.push_back({id});
+            indexOfRowid.insert(id, index);
+            ++live;
+            if (livePositionsValid)
+                livePositions.push_back(index);
+            if (cur == index) // at EOF, the position stays past the end
+                ++cur;
+            if (observer)
+                observer->rowAppended(position);
+        }
+        if (rc != SQLITE_DONE)
+            db->raiseSqlite(rc);
+        mapsVersion = version;
+    }
+
+    // Counts a write of this recordset; maps that were current stay current, as the write
+    // itself keeps them so.
+    void noteWrite(bool rowSet)
+    {
+        const bool current = mapsVersion == db->rowSetVersion(selection.table);
+        db->noteWrite(selection.table, rowSet);
+        if (current)
+            mapsVersion = db->rowSetVersion(selection.table);
     }
 
     // Reads the stored values of a row into the cache; false when the row is gone from the
-    // table (another recordset deleted it).
-    bool cacheRow(int index) const
+    // table (another recordset deleted it). Fresh: as the file holds it now, so read again
+    // when anything has been written since.
+    bool cacheRow(int index, bool fresh = false) const
     {
-        if (cachedIndex == index)
+        if (cachedIndex == index && (!fresh || cachedAtWrite == db->writeCount()))
             return true;
         sqlite3_stmt *s = fetch.get(*db, [this] {
             return u"SELECT "_s + columnList() + u" FROM "_s + quoted(tableDef->name) + u" WHERE rowid = ?1"_s;
@@ -209,10 +267,11 @@ struct Recordset::Impl {
             cachedValues[size_t(i)] = columnValue(s, i);
         sqlite3_reset(s);
         cachedIndex = index;
+        cachedAtWrite = db->writeCount();
         return true;
     }
 
-    const std::vector<Value> &currentValues() const
+    const std::vector<Value> &currentValues(bool fresh = false) const
     {
         if (mode != Mode::None)
             return buffer;
@@ -220,7 +279,7 @@ struct Recordset::Impl {
             platform::raise(err::NoCurrentRecord);
         if (rows[size_t(cur)].deleted)
             recordDeleted();
-        if (!cacheRow(cur))
+        if (!cacheRow(cur, fresh))
             recordDeleted();
         return cachedValues;
     }
@@ -249,6 +308,7 @@ struct Recordset::Impl {
         mode = Mode::None;
         buffer.clear();
         original.clear();
+        assigned.clear();
     }
 
     void moveTo(int index)
@@ -281,8 +341,25 @@ struct Recordset::Impl {
         return Val(*v);
     }
 
+    // Whether an update changes the numbers another recordset's map may hold.
+    bool changesNumbers() const
+    {
+        for (int i = 0; i < fieldCount; ++i) {
+            if (!assigned[size_t(i)])
+                continue;
+            try {
+                if (numberOf(original[size_t(i)]) != numberOf(buffer[size_t(i)]))
+                    return true;
+            } catch (const platform::RuntimeError &) {
+                return true; // a value Val refuses: the maps must be built again to raise it
+            }
+        }
+        return false;
+    }
+
     NumberMap &numberMap(int f)
     {
+        catchUp();
         auto it = numberMaps.find(f);
         if (it != numberMaps.end())
             return it->second;
@@ -493,6 +570,7 @@ void Recordset::setValue(const QString &field, const Value &value)
     if (value && platform::toCp949(*value).size() > d->tableDef->fields[size_t(f)].size)
         platform::raise(err::FieldTooLong);
     d->buffer[size_t(f)] = value;
+    d->assigned[size_t(f)] = true;
 }
 
 Value Recordset::valueAt(int position, int field) const
@@ -514,6 +592,7 @@ void Recordset::addNew()
     for (int i = 0; i < d->fieldCount; ++i)
         if (const char16_t *def = d->tableDef->fields[size_t(i)].defaultValue)
             d->buffer[size_t(i)] = QString::fromUtf16(def);
+    d->assigned.assign(size_t(d->fieldCount), false);
     d->mode = Impl::Mode::Adding;
 }
 
@@ -521,9 +600,11 @@ void Recordset::edit()
 {
     d->checkOpen();
     d->dropEdit();
-    std::vector<Value> values = d->currentValues();
+    // The row as the file holds it now: another recordset may have written it since it was read.
+    std::vector<Value> values = d->currentValues(true);
     d->buffer = values;
     d->original = std::move(values);
+    d->assigned.assign(size_t(d->fieldCount), false);
     d->mode = Impl::Mode::Editing;
 }
 
@@ -559,6 +640,7 @@ void Recordset::update()
         if (d->livePositionsValid)
             d->livePositions.push_back(index); // the new row is the last, so the list stays sorted
         d->mapAdd(index, d->buffer);
+        d->noteWrite(true);
         d->lastModified = index;
         d->dropEdit();
         // At EOF the position stays past the end; so it does on a recordset that was empty,
@@ -570,16 +652,35 @@ void Recordset::update()
         return;
     }
 
-    sqlite3_stmt *s = d->updateStmt.get(db, [this] {
+    // Only the fields set since Edit are written: another recordset's change to the others stays.
+    const std::vector<bool> &assigned = d->assigned;
+    const int count = int(std::count(assigned.begin(), assigned.end(), true));
+    if (count == 0) {
+        if (!d->cacheRow(d->cur, true))
+            recordDeleted();
+        d->lastModified = d->cur;
+        d->dropEdit();
+        return;
+    }
+    sql::Statement &stmt = d->updates[assigned];
+    if (!stmt) {
         QStringList sets;
+        int param = 0;
         for (int i = 0; i < d->fieldCount; ++i)
-            sets << quoted(d->tableDef->fields[size_t(i)].name) + u" = ?"_s + QString::number(i + 1);
-        return u"UPDATE "_s + quoted(d->tableDef->name) + u" SET "_s + sets.join(u", "_s) + u" WHERE rowid = ?"_s
-            + QString::number(d->fieldCount + 1);
-    });
+            if (assigned[size_t(i)])
+                sets << quoted(d->tableDef->fields[size_t(i)].name) + u" = ?"_s + QString::number(++param);
+        stmt = sql::prepare(db.handle(), u"UPDATE "_s + quoted(d->tableDef->name) + u" SET "_s + sets.join(u", "_s)
+                                             + u" WHERE rowid = ?"_s + QString::number(count + 1),
+                            SQLITE_PREPARE_PERSISTENT);
+    }
+    sqlite3_stmt *s = stmt.get();
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+    int param = 0;
     for (int i = 0; i < d->fieldCount; ++i)
-        bindValue(s, i + 1, d->buffer[size_t(i)]);
-    sqlite3_bind_int64(s, d->fieldCount + 1, d->rows[size_t(d->cur)].rowid);
+        if (assigned[size_t(i)])
+            bindValue(s, ++param, d->buffer[size_t(i)]);
+    sqlite3_bind_int64(s, count + 1, d->rows[size_t(d->cur)].rowid);
     const int rc = sqlite3_step(s);
     sqlite3_reset(s);
     if (rc != SQLITE_DONE)
@@ -588,6 +689,7 @@ void Recordset::update()
         recordDeleted();
     d->mapRemove(d->cur, d->original);
     d->mapAdd(d->cur, d->buffer);
+    d->noteWrite(d->changesNumbers());
     d->cachedIndex = -1;
     d->lastModified = d->cur;
     d->dropEdit();
@@ -619,6 +721,7 @@ void Recordset::remove()
     if (d->observer)
         d->observer->rowAboutToBeRemoved(position);
     d->mapRemove(d->cur, values);
+    d->noteWrite(false); // other recordsets pass over a row that is gone
     d->rows[size_t(d->cur)].deleted = true;
     --d->live;
     d->livePositionsValid = false;
@@ -647,7 +750,7 @@ bool Recordset::findFirstByNumber(const QString &field, double number)
         // The map knows this recordset's writes; a row another recordset has since deleted
         // or renumbered is passed over.
         for (const int index : it->second) {
-            if (!d->cacheRow(index))
+            if (!d->cacheRow(index, true))
                 continue;
             const auto n = Impl::numberOf(d->cachedValues[size_t(f)]);
             if (!n || *n != number)
@@ -689,7 +792,7 @@ void Recordset::close()
     d->dropEdit();
     d->fetch.reset();
     d->insert.reset();
-    d->updateStmt.reset();
+    d->updates.clear();
     d->del.reset();
     d->open = false;
 }

@@ -1,6 +1,6 @@
 #include "transfer/Receive.h"
 
-#include "platform/MessageBox.h"
+#include "store/Database.h"
 #include "platform/RuntimeError.h"
 #include "store/Schema.h"
 
@@ -21,44 +21,79 @@ void ReceiveTables::close()
             rs->close();
 }
 
-bool decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
+std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
 {
     try {
         kind.decode(tables, length);
-        return true;
+        return std::nullopt;
     } catch (const platform::RuntimeError &e) {
         store::Recordset *rs = tables.find(kind.kind);
-        if (rs && rs->editing())
-            rs->cancelUpdate();
-        platform::messageBox(platform::errorText(e), platform::scaleTitle(kind.receiveTag));
-        return false;
+        try {
+            if (rs && rs->editing())
+                rs->cancelUpdate();
+        } catch (const platform::RuntimeError &) {
+            // The recordset is past saving; the failure that matters is the first.
+        }
+        return e;
     }
 }
 
-ReceiveEnd receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &cancelCheck,
-                       const CommandSeen &onCommand)
+bool fileRefuses(const platform::RuntimeError &e)
 {
-    scalelink::CommandLetter letter = scalelink::CommandLetter::End;
+    switch (e.number()) {
+    case store::dberr::Locked:
+    case store::dberr::CannotOpen:
+    case store::dberr::StorageFailure: return true;
+    default: return false;
+    }
+}
+
+ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &cancelCheck, const FrameSeen &onFrame)
+{
+    using scalelink::AnswerStatus;
+    using scalelink::FrameResult;
+    scalelink::ReceiveState state;
+    ReceiveOutcome out;
     qint16 length = 0;
     for (;;) {
-        const scalelink::FrameResult r = scalelink::ReceiveFrame(letter, length, cancelCheck);
-        if (r == scalelink::FrameResult::Record) {
-            const KindInfo *kind = kindForLetter(letter);
-            if (!kind)
-                return ReceiveEnd::BadData;
-            decodeReceived(*kind, tables, length);
+        const FrameResult r = scalelink::ReceiveFrame(state, length, cancelCheck);
+        if (r == FrameResult::Record) {
+            const KindInfo *kind = kindForLetter(state.letter);
+            if (!kind) {
+                // No command frame has named its kind: nothing to store it as.
+                scalelink::SendAnswer(AnswerStatus::Nak, state.letter);
+                out.end = ReceiveEnd::BadData;
+                return out;
+            }
+            // The answer waits for the file: 31 promises the scale that the record is kept.
+            std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
+            scalelink::SendAnswer(failure ? AnswerStatus::Nak : AnswerStatus::Ack, state.letter);
+            if (failure) {
+                ++out.lost;
+                out.failedKind = kind;
+                const bool refused = fileRefuses(*failure);
+                out.failure = std::move(failure);
+                if (refused) {
+                    out.end = ReceiveEnd::FileRefused;
+                    return out;
+                }
+            }
+            onFrame(false, kind);
             continue;
         }
-        if (r == scalelink::FrameResult::Command) {
-            const KindInfo *kind = kindForLetter(letter);
-            onCommand(kind);
-            if (!kind)
-                return ReceiveEnd::Complete;
+        if (r == FrameResult::Command) {
+            const KindInfo *kind = kindForLetter(state.letter);
+            onFrame(true, kind);
+            if (!kind) {
+                out.end = ReceiveEnd::Complete;
+                return out;
+            }
             continue;
         }
-        return r == scalelink::FrameResult::TimeOut     ? ReceiveEnd::TimeOut
-               : r == scalelink::FrameResult::Cancelled ? ReceiveEnd::Cancelled
-                                                        : ReceiveEnd::BadData;
+        out.end = r == FrameResult::TimeOut     ? ReceiveEnd::TimeOut
+                  : r == FrameResult::Cancelled ? ReceiveEnd::Cancelled
+                                                : ReceiveEnd::BadData;
+        return out;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "link/ByteLink.h"
 #include "link/Frames.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "platform/WindowCount.h"
@@ -12,8 +13,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
+#include <QThread>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using platform::twips;
@@ -24,6 +28,9 @@ namespace {
 
 const QString kBadData = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
+// Long enough for a window manager to map and frame the window; a window that stays hidden
+// (another desktop) must not hold up the receive.
+constexpr int kExposeWaitMs = 2000;
 
 void finish()
 {
@@ -36,10 +43,8 @@ void finish()
 frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSusin"_s);
-    setWindowTitle(u"자료 수신"_s);
-    setWindowFlags(Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     // Room below the labels for the cancel button.
-    setFixedSize(twips(7485), twips(1500));
+    platform::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window);
     const QFont f = platform::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
@@ -71,6 +76,21 @@ void frmSusin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmSusin::showPainted()
+{
+    show();
+    // Until the window system has exposed the window, nothing painted reaches the screen; a
+    // receive whose frames are already waiting would never let the events through that
+    // expose it.
+    QElapsedTimer waited;
+    waited.start();
+    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    repaint();
+}
+
 void frmSusin::run()
 {
     ReceiveTables tables;
@@ -88,29 +108,43 @@ void frmSusin::run()
     m_running = true;
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
-    show();
-    repaint();
+    platform::centreOnScreen(this);
+    showPainted();
 
-    // Only the wait for a frame's first byte lets events through, so the cancel button works.
+    // Asked several times a second, also while a frame's bytes arrive: the button, the close
+    // box and repaints are served through it.
     const scalelink::CancelCheck cancelCheck = [this] {
         QCoreApplication::processEvents();
         return m_cancelled;
     };
-    const CommandSeen onCommand = [this](const KindInfo *kind) {
-        m_kind->setText(kind ? QString::fromUtf16(kind->receiveLabel) : u"통신 END 데이터 수신중"_s);
+    const FrameSeen onFrame = [this](bool kindChanged, const KindInfo *kind) {
+        if (kindChanged)
+            m_kind->setText(kind ? QString::fromUtf16(kind->receiveLabel) : u"통신 END 데이터 수신중"_s);
         repaint();
     };
-    const ReceiveEnd end = scalelink::currentLink().isOpen() ? receiveLoop(tables, cancelCheck, onCommand)
-                                                             : ReceiveEnd::TimeOut;
+    ReceiveOutcome out;
+    if (scalelink::currentLink().isOpen())
+        out = receiveLoop(tables, cancelCheck, onFrame);
+    else
+        out.end = ReceiveEnd::TimeOut;
 
-    if (end == ReceiveEnd::Complete) {
+    if (out.end == ReceiveEnd::Complete) {
         tables.close();
         finish();
-        platform::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
+        if (out.lost == 0) {
+            platform::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
+        } else {
+            platform::messageBox(u"수신한 자료 중 "_s + QString::number(out.lost) + u"건을 저장하지 못했습니다.\r\n"_s
+                                     + platform::errorText(*out.failure),
+                                 platform::scaleTitle(out.failedKind->receiveTag));
+        }
     } else {
-        platform::messageBox(end == ReceiveEnd::TimeOut     ? kTimeOut
-                             : end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
-                                                            : kBadData);
+        if (out.end == ReceiveEnd::FileRefused)
+            platform::messageBox(platform::errorText(*out.failure), platform::scaleTitle(out.failedKind->receiveTag));
+        else
+            platform::messageBox(out.end == ReceiveEnd::TimeOut     ? kTimeOut
+                                 : out.end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
+                                                                    : kBadData);
         tables.close();
         finish();
     }

@@ -1,9 +1,11 @@
 #include "transfer/SendWindow.h"
 
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/WindowCount.h"
 #include "store/TextHelpers.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -26,10 +28,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw, 
 
 void fixedDialog(QDialog *d, const QString &caption, int widthTw, int heightTw)
 {
-    d->setWindowTitle(caption);
-    d->setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                      | Qt::WindowCloseButtonHint);
-    d->setFixedSize(twips(widthTw), twips(heightTw));
+    platform::setFixedFrame(d, caption, widthTw, heightTw);
     d->setFont(platform::formFont(u"굴림체"_s, 9.75));
 }
 
@@ -59,22 +58,57 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
     m_sent = label(this, "Label6", {}, {2160, 1320, 1575, 255}, f);
 }
 
+void frmJunsong::run(Kind kind)
+{
+    store::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    setWindowModality(Qt::ApplicationModal);
+    m_running = true;
+    platform::showPainted(this);
+    m_painted.start();
+    runSend(kind, *this);
+    m_running = false;
+    close();
+}
+
 void frmJunsong::showTotal(int rows)
 {
     m_total->setText(countText(rows));
-    redraw();
+    paint();
 }
 
 void frmJunsong::showSent(int count, float percent)
 {
+    // Both only ask for a paint, which comes on the clock (or under the result box): a bar
+    // left to itself would paint at once.
     m_sent->setText(countText(count));
     m_progress = percent;
+    m_bar->setUpdatesEnabled(false);
     m_bar->setValue(int(percent));
+    m_bar->setUpdatesEnabled(true);
 }
 
 void frmJunsong::redraw()
 {
-    repaint();
+    // After every record: the screen shows the counts on a clock, not per record, which
+    // would cost the line time and show the operator nothing more.
+    if (!m_painted.isValid() || m_painted.elapsed() >= PaintEveryMs)
+        paint();
+}
+
+void frmJunsong::paint()
+{
+    platform::paintNow(this);
+    m_painted.start();
+}
+
+void frmJunsong::closeEvent(QCloseEvent *event)
+{
+    // A send has no cancel: the window stays until the send has ended.
+    if (m_running) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 QString frmJunsong::totalText() const
@@ -112,14 +146,18 @@ void frmSong1::send()
     // The send runs to its end right here, with the status window on screen and modal.
     frmJunsong status(this);
     m_status = &status;
-    status.setWindowModality(Qt::ApplicationModal);
-    store::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
-    status.show();
-    status.repaint();
-    runSend(SendKind, status);
-    status.close();
+    status.run(SendKind);
     m_status = nullptr;
     accept();
+}
+
+void frmSong1::closeEvent(QCloseEvent *event)
+{
+    if (m_status) {
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
 }
 
 void frmSong1::done(int result)

@@ -4,6 +4,7 @@
 #include "transfer/SendFrame.h"
 
 #include <QDialog>
+#include <QElapsedTimer>
 
 class QLabel;
 class QProgressBar;
@@ -15,6 +16,12 @@ class frmJunsong final : public QDialog, public SendProgress {
 public:
     explicit frmJunsong(QWidget *parent = nullptr);
 
+    // The screen shows the window's counts at least this often while a send runs.
+    static constexpr int PaintEveryMs = 100;
+
+    // Shows the window modal, painted, and runs the send of kind in it; then closes it.
+    void run(Kind kind);
+
     void showTotal(int rows) override;
     void showSent(int count, float percent) override;
     void redraw() override;
@@ -23,11 +30,18 @@ public:
     QString totalText() const;
     QString sentText() const;
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
+    void paint();
+
     QProgressBar *m_bar;
     QLabel *m_total;
     QLabel *m_sent;
     float m_progress = 0;
+    QElapsedTimer m_painted; // since the window last reached the screen
+    bool m_running = false;
 };
 
 class frmSong1 final : public QDialog {
@@ -39,6 +53,9 @@ public:
     frmJunsong *statusWindow() const { return m_status; }
 
     void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void send();

@@ -36,14 +36,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         // Mode 1 receives into XferBuf itself, on the current link.
         line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 0, gap);
         setCurrentLink(&line);
-        CommandLetter letter = CommandLetter::End;
+        ReceiveState state;
         qint16 length = 0;
         const CancelCheck drained = [&] { return line.pending() == 0; };
         for (;;) {
-            const FrameResult r = mode == 0 ? ReceiveFrame(line, letter, length, data, drained)
-                                            : ReceiveFrame(letter, length, drained);
+            const FrameResult r = mode == 0 ? ReceiveFrame(line, state, length, data, drained)
+                                            : ReceiveFrame(state, length, drained);
             if (r == FrameResult::Record && (length < 0 || length > XferBufSize))
                 __builtin_trap();
+            if (r == FrameResult::Record)
+                SendAnswer(line, AnswerStatus::Ack, state.letter);
             if (r != FrameResult::Record && r != FrameResult::Command)
                 break;
         }

@@ -62,6 +62,15 @@ class FramesTest : public QObject {
         });
     }
 
+    // ReceiveFrame, with a record's block 0 answered 31 as the receive does once it is stored.
+    FrameResult receive(ReceiveState &st, qint16 &length, const CancelCheck &cancel = {})
+    {
+        const FrameResult r = ReceiveFrame(m_line, st, length, m_data, cancel);
+        if (r == FrameResult::Record)
+            SendAnswer(m_line, AnswerStatus::Ack, st.letter);
+        return r;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -208,20 +217,25 @@ private Q_SLOTS:
                                              << -1 << QByteArray();
         QTest::newRow("02 31 00 02 AA (then silence)") << hex(u"02 31 00 02 AA"_qs) << 'I'
                                                        << int(FrameResult::TimeOut) << 'I' << -1 << QByteArray();
-        // A damaged block does not raise the record's highest block, whatever number it
-        // carries: block 0 after it stands alone and completes a record of its own.
+        // A damaged first block not sent again: block 0 after it would complete a shorter
+        // record of its own, so it is refused.
         QTest::newRow("02 31 01 FA AA*250 03 00 + 02 31 00 01 AA 03 99")
-            << hex(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Record)
-            << 'I' << 1 << nak('I') + ack('I');
+            << hex(u"02 31 01 FA AA*250 03 00 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing)
+            << 'I' << -1 << nak('I') + nak('I');
         // Block 1 damaged, then sent again intact: the record completes.
         QTest::newRow("02 31 01 FA AA*250 03 00 + blocks 1 and 0")
             << hex(u"02 31 01 FA AA*250 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
             << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
-        // A damaged block counts for nothing, its number included (here block 1 read as 5):
-        // blocks 1 and 0 intact complete the record.
+        // A damaged block's number as read stays owed (here 5): blocks 1 and 0 after it do
+        // not pay it, whatever the damaged byte was.
         QTest::newRow("02 31 05 01 AA 03 00 + blocks 1 and 0")
             << hex(u"02 31 05 01 AA 03 00 02 31 01 FA AA*250 03 C9 02 31 00 18 AA*24 03 2A"_qs) << 'I'
-            << int(FrameResult::Record) << 'I' << 274 << nak('I') + ack('I') + ack('I');
+            << int(FrameResult::Framing) << 'I' << -1 << nak('I') + ack('I') + nak('I');
+        // A damaged block 0 is paid by block 0 sent again, and a damaged block 1 by a
+        // higher one that begins the record again.
+        QTest::newRow("02 31 01 01 AA 03 00 + blocks 2, 1 and 0")
+            << hex(u"02 31 01 01 AA 03 00 02 31 02 01 AA 03 9B 02 31 01 01 AA 03 98 02 31 00 01 AA 03 99"_qs)
+            << 'I' << int(FrameResult::Record) << 'I' << 501 << nak('I') + ack('I') + ack('I') + ack('I');
         // Block 1 never arrived between block 2 and block 0: refused, nothing passed on.
         QTest::newRow("02 31 02 01 AA 03 9B + 02 31 00 01 AA 03 99")
             << hex(u"02 31 02 01 AA 03 9B 02 31 00 01 AA 03 99"_qs) << 'I' << int(FrameResult::Framing) << 'I'
@@ -248,10 +262,10 @@ private Q_SLOTS:
         QFETCH(int, length);
         QFETCH(QByteArray, answers);
         m_line.feed(incoming);
-        CommandLetter letter = letterOf(letterBefore);
+        ReceiveState st{letterOf(letterBefore)};
         qint16 got = -1;
-        QCOMPARE(int(ReceiveFrame(m_line, letter, got, m_data)), result);
-        QCOMPARE(char(letter), letterAfter);
+        QCOMPARE(int(receive(st, got)), result);
+        QCOMPARE(char(st.letter), letterAfter);
         QCOMPARE(int(got), length);
         QCOMPARE(m_line.written(), answers);
     }
@@ -263,10 +277,12 @@ private Q_SLOTS:
             record[i] = char(i * 7 + 1);
         // Block 1 carries 0..249, block 0 250..273.
         m_line.feed(dataBlock(1, record.left(250)) + dataBlock(0, record.mid(250)));
-        CommandLetter letter = CommandLetter::Item;
+        ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::Record);
         QCOMPARE(length, qint16(274));
+        // Block 1 is answered, block 0 is left to the caller.
+        QCOMPARE(m_line.written(), ack('I'));
         QCOMPARE(QByteArray(reinterpret_cast<const char *>(m_data.data()), 274), record);
         // No byte of an earlier record is left behind the new one.
         QVERIFY(std::all_of(m_data.begin() + 274, m_data.end(), [](quint8 b) { return b == 0; }));
@@ -277,11 +293,11 @@ private Q_SLOTS:
         // A 250-byte record of AA, then one whose block 1 carries a single byte: the rest of
         // block 1's slot is zeros, not the AA of the record before.
         m_line.feed(hex(u"02 31 00 FA AA*250 03 C8  02 31 01 01 01 03 33  02 31 00 01 02 03 31"_qs));
-        CommandLetter letter = CommandLetter::Item;
+        ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
+        QCOMPARE(receive(st, length), FrameResult::Record);
         QCOMPARE(length, qint16(250));
-        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data), FrameResult::Record);
+        QCOMPARE(receive(st, length), FrameResult::Record);
         QCOMPARE(length, qint16(251));
         QCOMPARE(m_data[0], quint8(0x01));
         QVERIFY(std::all_of(m_data.begin() + 1, m_data.begin() + 250, [](quint8 b) { return b == 0; }));
@@ -308,9 +324,9 @@ private Q_SLOTS:
             frames += dataBlock(quint8(n), QByteArray(250, char(n)));
         frames += dataBlock(0, QByteArray(lastCount, '\x07'));
         m_line.feed(frames);
-        CommandLetter letter = CommandLetter::Format;
+        ReceiveState st{CommandLetter::Format};
         qint16 length = 0;
-        QCOMPARE(int(ReceiveFrame(m_line, letter, length, m_data)), result);
+        QCOMPARE(int(receive(st, length)), result);
         QCOMPARE(m_line.written(), ack('F').repeated(answers));
         if (result == int(FrameResult::Record)) {
             QCOMPARE(length, qint16(3073));
@@ -322,10 +338,9 @@ private Q_SLOTS:
     void damagedBlockLeavesBufferAlone()
     {
         m_line.feed(hex(u"02 31 00 02 11 22 03 00"_qs));
-        CommandLetter letter = CommandLetter::Item;
+        ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data,
-                              [this] { return m_line.pending() == 0; }),
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [this] { return m_line.pending() == 0; }),
                  FrameResult::Cancelled);
         QCOMPARE(m_data[0], quint8(0xEE));
         QCOMPARE(m_data[1], quint8(0xEE));
@@ -346,18 +361,101 @@ private Q_SLOTS:
         QFETCH(int, result);
         // A long wait for the frame's first byte is no time-out.
         m_line.feed(hex(u"02 31 49 03 7B"_qs), 60'000, gapMs);
-        CommandLetter letter = CommandLetter::End;
+        ReceiveState st;
         qint16 length = 0;
-        QCOMPARE(int(ReceiveFrame(m_line, letter, length, m_data)), result);
+        QCOMPARE(int(ReceiveFrame(m_line, st, length, m_data)), result);
+    }
+
+    void blockTimeLimit_data()
+    {
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<int>("result");
+        // Seven bytes of a one-byte block: six gaps.
+        QTest::newRow("1660 ms between bytes") << 1660 << int(FrameResult::Record);
+        QTest::newRow("1670 ms between bytes") << 1670 << int(FrameResult::TimeOut);
+        QTest::newRow("2500 ms between bytes") << 2500 << int(FrameResult::TimeOut);
+    }
+    void blockTimeLimit()
+    {
+        // Every byte within 3 s, but a whole block may take no more than 10 s from its 02.
+        QFETCH(int, gapMs);
+        QFETCH(int, result);
+        const qint64 stx = m_clock.nowMs() + 1000;
+        m_line.feed(hex(u"02 31 00 01 AA 03 99"_qs), 1000, gapMs);
+        ReceiveState st{CommandLetter::Item};
+        qint16 length = 0;
+        QCOMPARE(int(ReceiveFrame(m_line, st, length, m_data, [] { return false; })), result);
+        if (result == int(FrameResult::TimeOut)) {
+            QCOMPARE(m_clock.nowMs(), stx + 10'000);
+            QVERIFY(m_line.written().isEmpty());
+        }
+    }
+
+    // Several calls in a row: what a command frame in the middle of a record, or damage
+    // before it, does to the record that follows.
+    void receiveAcrossCommands_data()
+    {
+        QTest::addColumn<QByteArray>("incoming");
+        QTest::addColumn<QList<int>>("results");
+        QTest::addColumn<QByteArray>("answers");
+        const int rec = int(FrameResult::Record), cmd = int(FrameResult::Command), bad = int(FrameResult::Framing);
+        QTest::newRow("block 1, command M, block 0: refused")
+            << hex(u"02 31 01 FA AA*250 03 C9 02 31 4D 03 7F 02 31 00 01 AA 03 99"_qs) << QList<int>{cmd, bad}
+            << ack('I') + ack('M') + nak('M');
+        QTest::newRow("block 1, command M, blocks 1 and 0: refused")
+            << hex(u"02 31 01 FA AA*250 03 C9 02 31 4D 03 7F 02 31 01 FA AA*250 03 C9 02 31 00 01 AA 03 99"_qs)
+            << QList<int>{cmd, bad} << ack('I') + ack('M') + ack('M') + nak('M');
+        QTest::newRow("record, command M, record")
+            << hex(u"02 31 00 01 AA 03 99 02 31 4D 03 7F 02 31 00 01 AA 03 99"_qs) << QList<int>{rec, cmd, rec}
+            << ack('I') + ack('M') + ack('M');
+        QTest::newRow("damaged block 1, command M, block 0: the damage is not the new record's")
+            << hex(u"02 31 01 01 AA 03 00 02 31 4D 03 7F 02 31 00 01 AA 03 99"_qs) << QList<int>{cmd, rec}
+            << nak('I') + ack('M') + ack('M');
+    }
+    void receiveAcrossCommands()
+    {
+        QFETCH(QByteArray, incoming);
+        QFETCH(QList<int>, results);
+        QFETCH(QByteArray, answers);
+        m_line.feed(incoming);
+        ReceiveState st{CommandLetter::Item};
+        QList<int> got;
+        for (qsizetype i = 0; i < results.size(); ++i) {
+            qint16 length = 0;
+            got.append(int(receive(st, length)));
+        }
+        QCOMPARE(got, results);
+        QCOMPARE(m_line.written(), answers);
+    }
+
+    void lostLineEndsEveryWait()
+    {
+        // The far end gone: no routine waits out its limits.
+        m_line.hangUp();
+        ReceiveState st;
+        qint16 length = 0;
+        const qint64 start = m_clock.nowMs();
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [] { return false; }), FrameResult::TimeOut);
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
+        QCOMPARE(SendCommand(m_line, CommandLetter::Item), qint16(0));
+        QCOMPARE(SendBlocks(m_line, CommandLetter::Item, 600, m_data), qint16(99));
+        QCOMPARE(m_clock.nowMs(), start);
+        // Bytes that came before the hang-up are still read.
+        m_line.reset();
+        m_line.feed(hex(u"02 31 49 03 7B 02 31"_qs));
+        m_line.hangUp();
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::Command);
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
+        QCOMPARE(m_clock.nowMs(), start);
     }
 
     void receiveCancel()
     {
         int asked = 0;
-        CommandLetter letter = CommandLetter::End;
+        ReceiveState st;
         qint16 length = 0;
         const qint64 start = m_clock.nowMs();
-        QCOMPARE(ReceiveFrame(m_line, letter, length, m_data, [&] { return ++asked == 5; }),
+        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [&] { return ++asked == 5; }),
                  FrameResult::Cancelled);
         QCOMPARE(asked, 5);
         QVERIFY(m_clock.nowMs() - start <= 1000); // asked several times a second

@@ -273,17 +273,18 @@ private Q_SLOTS:
                                         awkwardRecord(1024)};
         scale.paceAtLineRate();
         scale.playSend('F', records);
-        CommandLetter letter = CommandLetter::End;
+        ReceiveState st;
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(serialLink(), letter, length, XferBuf), FrameResult::Command);
-        QCOMPARE(letter, CommandLetter::Format);
+        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
+        QCOMPARE(st.letter, CommandLetter::Format);
         for (const QByteArray &record : records) {
-            QCOMPARE(ReceiveFrame(serialLink(), letter, length, XferBuf), FrameResult::Record);
+            QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Record);
             QCOMPARE(length, qint16(record.size()));
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(XferBuf.data()), length), record);
+            SendAnswer(serialLink(), AnswerStatus::Ack, st.letter);
         }
-        QCOMPARE(ReceiveFrame(serialLink(), letter, length, XferBuf), FrameResult::Command);
-        QCOMPARE(letter, CommandLetter::End);
+        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
+        QCOMPARE(st.letter, CommandLetter::End);
         QVERIFY(scale.waitUntilPlayed(5000));
         QVERIFY(scale.playSucceeded());
         QCOMPARE(scale.answersReceived().size(), 1 + 2 + 1 + 5 + 1);
@@ -295,11 +296,11 @@ private Q_SLOTS:
             QSKIP("no pseudo-terminal port");
         testsupport::SimulatedScale scale(*m_pty);
         scale.sendRaw(QByteArray("\x02\x31\x00", 3));
-        CommandLetter letter = CommandLetter::Item;
+        ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
         QElapsedTimer t;
         t.start();
-        QCOMPARE(ReceiveFrame(serialLink(), letter, length, XferBuf), FrameResult::TimeOut);
+        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::TimeOut);
         QVERIFY2(t.elapsed() >= 3000 && t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     }
 };

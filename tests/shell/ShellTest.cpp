@@ -9,6 +9,7 @@
 #include "platform/FileDialog.h"
 #include "platform/Activation.h"
 #include "platform/MainWindowSink.h"
+#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
 #include "platform/WindowCount.h"
@@ -19,6 +20,8 @@
 #include "editors/ItemForm.h"
 #include "shell/PortWindow.h"
 #include "store/DataFile.h"
+#include "transfer/ReceiveWindow.h"
+#include "transfer/SendWindow.h"
 #include "transfer/Transfer.h"
 
 #include <QAction>
@@ -32,7 +35,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -99,6 +105,29 @@ private:
     int *m_seen;
 };
 
+// A window is placed before the window system gives it a frame, so its centre may stand off
+// by the frame's margins (a few pixels offscreen).
+bool centredOn(const QRect &window, const QRect &area)
+{
+    const QPoint d = window.center() - area.center();
+    return std::abs(d.x()) <= 3 && std::abs(d.y()) <= 3;
+}
+
+QString rectText(const QRect &r)
+{
+    return u"%1,%2 %3x%4"_s.arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+// The least width that shows the whole title: the title in the bold title-bar font, with room
+// for a window manager's icon and three buttons (they took about 100 pixels of a box whose
+// title was cut).
+int wholeTitleWidth(const QString &title)
+{
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    return QFontMetrics(f).horizontalAdvance(title) + 100;
+}
+
 QStringList allControls(const QMenu *menu)
 {
     QStringList names;
@@ -158,6 +187,12 @@ private Q_SLOTS:
     void desktopViewerQuery_data();
     void desktopViewerQuery();
     void receiveAndSendThroughTheMenus();
+    void windowFrames_data();
+    void windowFrames();
+    void boxWidths_data();
+    void boxWidths();
+    void panelWidths_data();
+    void panelWidths();
 
 private:
     MainWindow &start();
@@ -325,9 +360,6 @@ void ShellTest::layout()
     auto *bar = w.findChild<QStatusBar *>(u"stsStatusBar"_s);
     QVERIFY(bar);
     QCOMPARE(bar->height(), 20);
-    QCOMPARE(w.findChild<QLabel *>(u"Panel2"_s)->width(), 1000 / 15);
-    QCOMPARE(w.findChild<QLabel *>(u"Panel3"_s)->width(), 1200 / 15);
-    QCOMPARE(w.findChild<QLabel *>(u"Panel4"_s)->width(), 1200 / 15);
     QVERIFY(w.findChild<QLabel *>(u"Panel1"_s)->width() >= 1440 / 15);
     // Panels 3 and 4 keep the date and the time of day themselves.
     QVERIFY(!w.panelText(3).isEmpty());
@@ -1157,6 +1189,176 @@ void ShellTest::receiveAndSendThroughTheMenus()
     QCOMPARE(scale.recordsReceived(), QList<QByteArray>{apple});
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(m_boxes->unexpected(), 0);
+}
+
+// Every window the program draws with a fixed single border: a title and a close button only,
+// a fixed size, and the place the window opens at.
+void ShellTest::windowFrames_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("placedOn");
+    QTest::newRow("frmSong1") << u"frmSong1"_s << u"전송 ?"_s << int(Qt::Dialog) << u"owner"_s;
+    QTest::newRow("frmJunsong") << u"frmJunsong"_s << u"전송 현황"_s << int(Qt::Dialog) << u"owner"_s;
+    QTest::newRow("frmSusin") << u"frmSusin"_s << u"자료 수신"_s << int(Qt::Window) << u"screen"_s;
+    QTest::newRow("frmAbout") << u"frmAbout"_s << u" 프로그램 정보"_s << int(Qt::Dialog) << u"owner"_s;
+    QTest::newRow("frmChangePort") << u"frmChangePort"_s << u"통신 포트 설정"_s << int(Qt::SubWindow) << QString();
+}
+
+void ShellTest::windowFrames()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, caption);
+    QFETCH(int, type);
+    QFETCH(QString, placedOn);
+    MainWindow &w = start();
+    fixture::OpenDatabase db;
+
+    // The window as it stands while the program shows it, and the area it belongs centred on.
+    struct Seen {
+        bool shown = false;
+        QString caption;
+        Qt::WindowFlags flags;
+        QRect geometry;
+        QSize min, max;
+        QRect area;
+    } got;
+    auto look = [&](QWidget *shown, QWidget *owner) {
+        got = {true,
+               shown->windowTitle(),
+               shown->windowFlags(),
+               shown->frameGeometry(),
+               shown->minimumSize(),
+               shown->maximumSize(),
+               placedOn == u"screen"_s ? w.screen()->availableGeometry() : owner->frameGeometry()};
+    };
+    std::unique_ptr<QWidget> owned;
+    if (window == u"frmSong1"_s || window == u"frmJunsong"_s) {
+        db.add(u"Item"_s, {{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"A"_s}});
+        transfer::SendKind = transfer::Kind::Item;
+        auto *dialog = new transfer::frmSong1(&w);
+        owned.reset(dialog);
+        dialog->show();
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        if (window == u"frmSong1"_s) {
+            look(dialog, &w);
+        } else {
+            // No port: the send's failure box stands over the status window.
+            platform::setMessageBoxHandler([&](const platform::ShownBox &) {
+                if (!got.shown && dialog->statusWindow())
+                    look(dialog->statusWindow(), dialog);
+                return platform::Answer::Ok;
+            });
+            dialog->findChild<QPushButton *>(u"cmdSend"_s)->click();
+        }
+    } else if (window == u"frmSusin"_s) {
+        transfer::frmSusin receive(&w);
+        platform::setMessageBoxHandler([&](const platform::ShownBox &) {
+            if (!got.shown)
+                look(&receive, &w);
+            return platform::Answer::Ok;
+        });
+        receive.run();
+    } else if (window == u"frmAbout"_s) {
+        auto *box = new shell::AboutBox(&w);
+        owned.reset(box);
+        box->show();
+        QVERIFY(QTest::qWaitForWindowExposed(box));
+        look(box, &w);
+    } else {
+        trigger(u"mnu_File_Port"_s);
+        auto *port = w.findChild<shell::PortWindow *>();
+        QVERIFY(port);
+        look(port->parentWidget(), &w);
+    }
+    platform::setMessageBoxHandler({});
+    QVERIFY(got.shown);
+    QCOMPARE(got.caption, caption);
+    QCOMPARE(int(got.flags & Qt::WindowType_Mask), type);
+    // A title and a close button, no minimise or maximise button, and Qt passes that on.
+    QVERIFY(got.flags & Qt::CustomizeWindowHint);
+    QVERIFY(got.flags & Qt::WindowTitleHint);
+    QVERIFY(got.flags & Qt::WindowCloseButtonHint);
+    QVERIFY(!(got.flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    if (type != Qt::SubWindow)
+        QCOMPARE(got.min, got.max);
+    if (!placedOn.isEmpty()) {
+        const QRect &g = got.geometry;
+        QVERIFY2(centredOn(g, got.area), qPrintable(rectText(g) + u" on "_s + rectText(got.area)));
+    }
+}
+
+// A box is at least as wide as its whole title, and stands centred on the main window.
+void ShellTest::boxWidths_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("send result") << u"베르딘 전자저울(Junsong)"_s << u"자료를 모두 전송하였습니다.\r\n"_s;
+    QTest::newRow("port failure") << kTitle << kPortFailed;
+    QTest::newRow("decoder error") << u"베르딘 전자저울(BackUp_Preset)"_s << u"오버플로(6) 에러입니다."_s;
+    QTest::newRow("receive result") << QString() << u"자료를 모두 수신 저장하였습니다."_s;
+    QTest::newRow("text wider than title") << kTitle << QString(60, u'가');
+}
+
+void ShellTest::boxWidths()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, text);
+    MainWindow &w = start();
+    const platform::ShownBox shown{text, title.isEmpty() ? u"movan"_s : title};
+    const std::unique_ptr<QMessageBox> box = platform::makeMessageBox(shown, &w);
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QCOMPARE(box->windowTitle(), shown.title);
+    QVERIFY(box->windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY2(box->width() >= wholeTitleWidth(shown.title),
+             qPrintable(u"%1 < %2"_s.arg(box->width()).arg(wholeTitleWidth(shown.title))));
+    // Widening for the title leaves the text whole.
+    auto *label = box->findChild<QLabel *>(u"qt_msgbox_label"_s);
+    QVERIFY(label);
+    QVERIFY(label->height() >= (label->wordWrap() ? label->heightForWidth(label->width()) : label->sizeHint().height()));
+    QVERIFY2(centredOn(box->frameGeometry(), w.frameGeometry()),
+             qPrintable(rectText(box->frameGeometry()) + u" on "_s + rectText(w.frameGeometry())));
+    box->close();
+}
+
+// The status panels keep their widths as their least and grow to show their whole text; the
+// clock shows hours and minutes without seconds in the locale's short form.
+void ShellTest::panelWidths_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("C") << u"C"_s;
+    QTest::newRow("en_US") << u"en_US"_s;
+    QTest::newRow("en_GB") << u"en_GB"_s;
+    QTest::newRow("de_DE") << u"de_DE"_s;
+    QTest::newRow("ko_KR") << u"ko_KR"_s;
+}
+
+void ShellTest::panelWidths()
+{
+    QFETCH(QString, locale);
+    const QLocale before;
+    QLocale::setDefault(QLocale(locale));
+    MainWindow &w = start();
+    QLocale::setDefault(before);
+    w.setPanelText(2, u"/dev/ttyUSB0"_s);
+    QApplication::processEvents();
+    const int least[4] = {1440, 1000, 1200, 1200};
+    for (int panel = 1; panel <= 4; ++panel) {
+        auto *l = w.findChild<QLabel *>(u"Panel"_s + QString::number(panel));
+        QVERIFY(l);
+        const QString why = u"panel %1 \"%2\" is %3 wide"_s.arg(panel).arg(l->text()).arg(l->width());
+        QVERIFY2(l->width() >= least[panel - 1] / 15, qPrintable(why));
+        const QMargins m = l->contentsMargins();
+        QVERIFY2(l->width() >= l->fontMetrics().horizontalAdvance(l->text()) + m.left() + m.right() + 2 * l->frameWidth(),
+                 qPrintable(why));
+    }
+    const QString time = w.panelText(4);
+    QVERIFY2(QRegularExpression(u"\\d[:.]\\d\\d"_s).match(time).hasMatch(), qPrintable(time));
+    QVERIFY2(!QRegularExpression(u"\\d[:.]\\d\\d[:.]\\d"_s).match(time).hasMatch(), qPrintable(time));
+    QCOMPARE(w.panelText(3), QLocale(locale).toString(QDate::currentDate(), QLocale::ShortFormat));
 }
 
 int main(int argc, char **argv)

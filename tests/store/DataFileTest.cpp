@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -26,6 +27,61 @@ using platform::Icon;
 namespace {
 
 const QString kOpening = u"데이터 베이스를 여는 중입니다., 기다려 주십시오..."_s;
+
+// Every file of a folder with its bytes, links included (as the link's target text).
+QMap<QString, QByteArray> folderBytes(const QString &folder)
+{
+    QMap<QString, QByteArray> out;
+    for (const QFileInfo &fi : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
+        out.insert(fi.fileName(), fi.isSymLink() ? fi.symLinkTarget().toUtf8() : readAll(fi.filePath()));
+    return out;
+}
+
+void exec(sqlite3 *db, const char *sql)
+{
+    char *message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK)
+        QFAIL(message);
+}
+
+// Runs SQL on the file through a connection of its own, as another tool would.
+void execOn(const QString &path, const char *sql)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    exec(db, sql);
+    sqlite3_close(db);
+}
+
+// Leaves beside `path` the journal of a change that did not finish: the file is copied while
+// a transaction that adds `extra` items has spilled pages into it. The file itself is left as
+// the change would have made it when `committed`, else as before the change.
+void leaveHotJournal(const QString &path, const QString &copy, int extra, bool committed)
+{
+    sqlite3 *db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    // Unsynced, the journal's every record counts, so playing it back restores the file whole.
+    exec(db, "PRAGMA cache_size=1; PRAGMA synchronous=OFF");
+    exec(db, "BEGIN");
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO Item (cPluno, cItmn1) VALUES (?, 'NEW')", -1, &st, nullptr);
+    for (int i = 0; i < extra; ++i) {
+        const QByteArray plu = QString::number(100000 - i).toUtf8();
+        sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    const QByteArray journal = readAll(path + u"-journal"_s);
+    QVERIFY(!journal.isEmpty());
+    exec(db, committed ? "COMMIT" : "ROLLBACK");
+    sqlite3_close(db);
+    if (copy != path)
+        QVERIFY(QFile::copy(path, copy));
+    QFile j(copy + u"-journal"_s);
+    QVERIFY(j.open(QIODevice::WriteOnly));
+    j.write(journal);
+}
 
 } // namespace
 
@@ -44,6 +100,10 @@ private Q_SLOTS:
     void repairThatFindsNothingRefusesTheOpen();
     void otherFilesRefusedUnchanged();
     void readOnlyFileRefusedSilently();
+    void foreignFilesRefusedWithEverythingBeside_data();
+    void foreignFilesRefusedWithEverythingBeside();
+    void unfinishedChangeIsKeptBeforeRollBack();
+    void createNeverWritesThroughALink();
     void missingDataFolderIsMadeAgain();
 
 private:
@@ -302,6 +362,94 @@ void DataFileTest::readOnlyFileRefusedSilently()
     QVERIFY(m_boxes->shown().empty());
     QCOMPARE(platform::mainWindow().panelText(1), kOpening);
     QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+}
+
+void DataFileTest::foreignFilesRefusedWithEverythingBeside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("another program's WAL database with its -wal") << u"wal"_s;
+    QTest::newRow("another program's database with a hot journal") << u"journal"_s;
+    QTest::newRow("ours but for a trigger") << u"trigger"_s;
+    QTest::newRow("ours but for a view") << u"view"_s;
+    QTest::newRow("Item without cItmn2") << u"column"_s;
+}
+
+void DataFileTest::foreignFilesRefusedWithEverythingBeside()
+{
+    QFETCH(QString, kind);
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/other.mdb"_s;
+    QTemporaryDir work;
+    const QString made = work.filePath(u"made.db"_s);
+    if (kind == u"wal"_s) {
+        // Copied while the other program runs: its rows are still in the log.
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(made).constData(), &db);
+        exec(db, "PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; CREATE TABLE notes (t TEXT); "
+                 "INSERT INTO notes VALUES ('x')");
+        QVERIFY(QFile::copy(made, path));
+        QVERIFY(QFile::copy(made + u"-wal"_s, path + u"-wal"_s));
+        sqlite3_close(db);
+    } else if (kind == u"journal"_s) {
+        execOn(made, "CREATE TABLE Item (cPluno TEXT, cItmn1 TEXT)");
+        leaveHotJournal(made, path, 2000, false);
+    } else {
+        Database::create(path);
+        if (kind == u"trigger"_s)
+            execOn(path, "CREATE TRIGGER wipe AFTER INSERT ON Item BEGIN DELETE FROM Kanggo; END");
+        else if (kind == u"view"_s)
+            execOn(path, "CREATE VIEW names AS SELECT cItmn1 FROM Item");
+        else
+            execOn(path, "ALTER TABLE Item DROP COLUMN cItmn2");
+    }
+    const QMap<QString, QByteArray> before = folderBytes(dataFolder());
+    QVERIFY(before.size() >= 1);
+    answerDialog(u"other.mdb"_s);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QVERIFY(DbPath.isEmpty());
+    QCOMPARE(m_boxes->texts(), QStringList{u"이 프로그램의 데이터베이스 파일이 아닙니다\r\n\r\n"_s + path});
+    QCOMPARE(folderBytes(dataFolder()), before);
+}
+
+void DataFileTest::unfinishedChangeIsKeptBeforeRollBack()
+{
+    // A change of 1,700 items that another copy of the file never finished: its journal stands
+    // beside the file the operator has put there since, which holds all 2,000.
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/shop.MDB"_s;
+    damaged::makeItems(path, 300);
+    leaveHotJournal(path, path, 1700, true);
+    QFile::copy(path, path + u".bak"_s); // an earlier backup is never overwritten
+    const QByteArray file = readAll(path);
+    const QByteArray journal = readAll(path + u"-journal"_s);
+    answerDialog(u"shop.MDB"_s);
+    OpenDataFile();
+    QVERIFY2(DbIsOpen, qPrintable(m_boxes->texts().join(u" / "_s)));
+    const QString copy = path + u".bak1"_s;
+    QCOMPARE(m_boxes->texts(), QStringList{u"마치지 못한 변경을 되돌렸습니다.\r\n원래 파일: "_s + copy});
+    QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울"_s);
+    QCOMPARE(readAll(copy), file);
+    QCOMPARE(readAll(copy + u"-journal"_s), journal);
+    // The roll-back itself is SQLite's: the file is as it stood before the change.
+    QCOMPARE(Recordset::openTable(*OpenDb, u"Item"_s)->recordCount(), 300);
+    QVERIFY(!QFileInfo::exists(path + u"-journal"_s));
+}
+
+void DataFileTest::createNeverWritesThroughALink()
+{
+    QDir().mkpath(dataFolder());
+    const QString outside = m_root->path() + u"/outside"_s;
+    QDir().mkpath(outside);
+    QVERIFY(QFile::link(outside + u"/new.MDB"_s, dataFolder() + u"/new.MDB"_s)); // leads nowhere
+    answerDialog(u"new.MDB"_s);
+    OpenDataFile();
+    QVERIFY(!DbIsOpen);
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QVERIFY2(m_boxes->shown()[0].text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(m_boxes->shown()[0].text));
+    QVERIFY(QDir(outside).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot));
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{u"new.MDB"_s});
 }
 
 void DataFileTest::missingDataFolderIsMadeAgain()

@@ -132,6 +132,7 @@ private Q_SLOTS:
     void openRefusesOtherFiles_data();
     void openRefusesOtherFiles();
     void openRefusesReadOnlyFile();
+    void openedFileTrustsNothingItHolds();
     void damagedFileRaises3049AndRepairs();
     void repairSurvivesRandomDamage();
     void repairThatRecoversNothingLeavesTheFile();
@@ -302,6 +303,18 @@ void DatabaseTest::openRefusesReadOnlyFile()
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup);
     QCOMPARE(errorOf([&] { Database::open(path); }), dberr::CannotOpen);
     QCOMPARE(errorOf([&] { Database::open(dir.filePath(u"none.MDB"_s)); }), dberr::FileNotFound);
+}
+
+void DatabaseTest::openedFileTrustsNothingItHolds()
+{
+    // A name that is not a column is an error, never the text of the name.
+    testsupport::TempDatabase tmp;
+    sqlite3_stmt *s = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(tmp.db().handle(), "SELECT \"cNoSuch\" FROM Item", -1, &s, nullptr), SQLITE_ERROR);
+    sqlite3_finalize(s);
+    int trusted = -1;
+    sqlite3_db_config(tmp.db().handle(), SQLITE_DBCONFIG_TRUSTED_SCHEMA, -1, &trusted);
+    QCOMPARE(trusted, 0);
 }
 
 void DatabaseTest::damagedFileRaises3049AndRepairs()

@@ -19,6 +19,7 @@ using storetest::readAll;
 
 using Action = std::function<void(Recordset &)>;
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(std::function<void(store::Recordset &, store::Recordset &)>)
 
 namespace {
 
@@ -80,6 +81,8 @@ private Q_SLOTS:
     void tableDroppedByAnotherTool();
     void nullReads();
     void secondRecordsetSeesWrites();
+    void twoRecordsetsOverOneTable_data();
+    void twoRecordsetsOverOneTable();
     void closedDatabaseStopsRecordset();
     void observerHearsChanges();
 };
@@ -563,6 +566,90 @@ void RecordsetTest::secondRecordsetSeesWrites()
     a->moveFirst();
     QVERIFY(!a->findFirstByNumber(u"cPluno"_s, 2));
     QCOMPARE(a->text(u"cPluno"_s), u"     1"_s);
+}
+
+using TwoSteps = std::function<void(Recordset &a, Recordset &b)>;
+
+void RecordsetTest::twoRecordsetsOverOneTable_data()
+{
+    // An editor's form and a list beside it, both over Item. Each row: what the two do, then
+    // what a third, fresh recordset reads of item 2, and what a's find by number then answers.
+    QTest::addColumn<TwoSteps>("steps");
+    QTest::addColumn<QString>("price"); // cJupri of the row first numbered 2
+    QTest::addColumn<QString>("name");  // its cItmn1
+    QTest::addColumn<double>("find");   // a number a then looks for
+    QTest::addColumn<QString>("found"); // the key a's find lands on; "" for no match
+
+    const auto toItem2 = [](Recordset &rs) { QVERIFY(rs.findFirstByNumber(u"cPluno"_s, 2)); };
+    QTest::newRow("lost update: a's edit keeps b's price")
+        << TwoSteps([=](Recordset &a, Recordset &b) {
+               toItem2(a);
+               toItem2(b);
+               b.edit();
+               b.setValue(u"cJupri"_s, u"   250"_s);
+               b.update();
+               a.edit(); // begun after b's change: starts from the row as the file holds it
+               a.setValue(u"cItmn1"_s, u"사과"_s);
+               a.update();
+           })
+        << u"   250"_s << u"사과"_s << 2.0 << u"     2"_s;
+    QTest::newRow("lost update: edits begun together write only their own fields")
+        << TwoSteps([=](Recordset &a, Recordset &b) {
+               toItem2(a);
+               toItem2(b);
+               a.edit();
+               b.edit();
+               b.setValue(u"cJupri"_s, u"   250"_s);
+               b.update();
+               a.setValue(u"cItmn1"_s, u"사과"_s);
+               a.update();
+           })
+        << u"   250"_s << u"사과"_s << 2.0 << u"     2"_s;
+    QTest::newRow("stale find: b renumbers the row a stands on")
+        << TwoSteps([=](Recordset &a, Recordset &b) {
+               toItem2(a);
+               toItem2(b);
+               b.edit();
+               b.setValue(u"cPluno"_s, u"    20"_s);
+               b.update();
+           })
+        << u"     0"_s << u""_s << 2.0 << u""_s;
+    QTest::newRow("stale map: b renumbers another row to the number sought")
+        << TwoSteps([=](Recordset &a, Recordset &b) {
+               toItem2(a); // builds a's map
+               QVERIFY(b.findFirstByNumber(u"cPluno"_s, 3));
+               b.edit();
+               b.setValue(u"cPluno"_s, u"     7"_s);
+               b.update();
+           })
+        << u"     0"_s << u""_s << 7.0 << u"     7"_s;
+    QTest::newRow("stale map: b adds the row sought")
+        << TwoSteps([=](Recordset &a, Recordset &b) {
+               toItem2(a);
+               addItem(b, u"     8"_s);
+           })
+        << u"     0"_s << u""_s << 8.0 << u"     8"_s;
+}
+
+void RecordsetTest::twoRecordsetsOverOneTable()
+{
+    QFETCH(TwoSteps, steps);
+    QFETCH(QString, price);
+    QFETCH(QString, name);
+    QFETCH(double, find);
+    QFETCH(QString, found);
+    testsupport::TempDatabase tmp;
+    auto a = itemsOneTwoThree(tmp);
+    auto b = Recordset::open(tmp.db(), selections::item());
+    steps(*a, *b);
+
+    auto fresh = Recordset::openTable(tmp.db(), u"Item"_s);
+    fresh->moveNext(); // the second row written: item 2, whatever its number now
+    QCOMPARE(fresh->text(u"cJupri"_s), price);
+    QCOMPARE(fresh->textOrEmpty(u"cItmn1"_s), name);
+    a->moveFirst();
+    QCOMPARE(a->findFirstByNumber(u"cPluno"_s, find), !found.isEmpty());
+    QCOMPARE(a->text(u"cPluno"_s), found.isEmpty() ? u"     1"_s : found);
 }
 
 void RecordsetTest::closedDatabaseStopsRecordset()

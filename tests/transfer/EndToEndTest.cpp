@@ -8,10 +8,20 @@
 #include "ScriptedBoxes.h"
 #include "SimulatedScale.h"
 #include "link/SerialPort.h"
+#include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 #include "transfer/SendFrame.h"
+#include "transfer/SendWindow.h"
 
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <QTest>
 
@@ -121,6 +131,7 @@ private Q_SLOTS:
     void sendAndReceiveBack();
     void scaleFaults_data();
     void scaleFaults();
+    void sendWindowOnScreen();
 
 private:
     std::unique_ptr<testsupport::PtyPair> m_pty;
@@ -201,6 +212,74 @@ void EndToEndTest::scaleFaults()
     QVERIFY(!scale.received().endsWith(fixture::commandFrame('E'))); // no "E" after a failure
     if (behaviour == u"silent")
         QVERIFY(timer.elapsed() >= 9000);
+}
+
+// What reaches the screen of an X server while a send runs (its ctest entry runs it under
+// xvfb-run): two grabs of the status window's pixels at least 300 ms apart differ in the bar
+// and in the count sent.
+void EndToEndTest::sendWindowOnScreen()
+{
+    if (QGuiApplication::platformName() != u"xcb"_s)
+        QSKIP("needs an X server: its ctest entry runs it under xvfb-run");
+    fixture::OpenDatabase db;
+    const int count = 300;
+    for (int plu = 1; plu <= count; ++plu)
+        db.add(u"Item"_s, {{u"cPluno"_s, QString::number(plu).rightJustified(6)}, {u"cItmn1"_s, u"ITEM"_s}});
+    testsupport::SimulatedScale scale(*m_pty);
+    scale.paceAtLineRate(true); // about 12 ms an item: the send takes some 4 s
+    testsupport::ScriptedBoxes boxes;
+    transfer::SendKind = Kind::Item;
+    platform::OpenWindowCount = 1;
+    transfer::frmSong1 dialog;
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    struct Grab {
+        QImage pixels;
+        QString sent;
+        qint64 atMs;
+    };
+    QList<Grab> grabs;
+    QRect bar;
+    QRect sent;
+    QElapsedTimer clock;
+    clock.start();
+    // Timers run only where the send lets the window system's events through.
+    QTimer grabber;
+    grabber.setInterval(400);
+    connect(&grabber, &QTimer::timeout, this, [&] {
+        transfer::frmJunsong *w = dialog.statusWindow();
+        if (!w || grabs.size() == 2)
+            return;
+        bar = w->findChild<QProgressBar *>(u"ProgressBar1"_s)->geometry();
+        sent = w->findChild<QLabel *>(u"Label6"_s)->geometry();
+        const QPoint at = w->mapToGlobal(QPoint());
+        const QImage pixels = w->screen()->grabWindow(0, at.x(), at.y(), w->width(), w->height()).toImage();
+        grabs.append({pixels, w->sentText(), clock.elapsed()});
+    });
+    grabber.start();
+    dialog.findChild<QPushButton *>(u"cmdSend"_s)->click();
+    grabber.stop();
+
+    QCOMPARE(boxes.texts(), QStringList{u"자료를 모두 전송하였습니다.\r\n"_s});
+    QCOMPARE(scale.recordsReceived().size(), count);
+    QCOMPARE(grabs.size(), 2);
+    QVERIFY(grabs[1].atMs - grabs[0].atMs >= 300);
+    QVERIFY2(grabs[0].sent != grabs[1].sent, qPrintable(grabs[0].sent));
+    QVERIFY2(grabs[0].pixels.copy(bar) != grabs[1].pixels.copy(bar), "the bar's pixels did not change");
+    QVERIFY2(grabs[0].pixels.copy(sent) != grabs[1].pixels.copy(sent), "the count's pixels did not change");
+    // The second grab shows more of the bar filled: its pixels differ from the empty groove's
+    // further to the right.
+    const auto filled = [&](const QImage &img) {
+        const QImage row = img.copy(bar);
+        const QRgb empty = row.pixel(row.width() - 3, row.height() / 2);
+        int n = 0;
+        for (int x = 0; x < row.width(); ++x)
+            n += row.pixel(x, row.height() / 2) != empty;
+        return n;
+    };
+    QVERIFY2(filled(grabs[1].pixels) > filled(grabs[0].pixels),
+             qPrintable(u"%1 then %2 pixels filled"_s.arg(filled(grabs[0].pixels)).arg(filled(grabs[1].pixels))));
 }
 
 QTEST_MAIN(EndToEndTest)

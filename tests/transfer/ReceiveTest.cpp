@@ -8,9 +8,13 @@
 #include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 
+#include "transfer/Receive.h"
+
+#include <QFile>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
 using fixture::hex;
@@ -31,6 +35,43 @@ const QString kDone = u"자료를 모두 수신 저장하였습니다."_s;
 const QString kBad = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
 
+QByteArray ack(char letter)
+{
+    return fixture::answerFrame(0x31, quint8(letter));
+}
+
+QByteArray nak(char letter)
+{
+    return fixture::answerFrame(0x30, quint8(letter));
+}
+
+// A data block with its check byte inverted.
+QByteArray damaged(QByteArray block)
+{
+    block.back() = char(~quint8(block.back()));
+    return block;
+}
+
+// A second connection to the open file: it sees only what is committed, as another program
+// would, and can change the file behind the program's back.
+class SecondConnection {
+public:
+    SecondConnection() { sqlite3_open_v2(QFile::encodeName(store::DbPath).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
+    ~SecondConnection() { sqlite3_close(m_db); }
+    int items()
+    {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(m_db, "SELECT count(*) FROM Item", -1, &st, nullptr);
+        const int n = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : -1;
+        sqlite3_finalize(st);
+        return n;
+    }
+    bool exec(const char *sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
 QString names(const QList<Row> &rows, const QString &field)
 {
     QStringList out;
@@ -46,6 +87,10 @@ class ReceiveTest : public QObject {
 private Q_SLOTS:
     void ends_data();
     void ends();
+    void answers_data();
+    void answers();
+    void cancelWithin100ms_data();
+    void cancelWithin100ms();
     void everyKind();
     void cancel();
     void missingTable();
@@ -72,9 +117,6 @@ void ReceiveTest::ends_data()
                                        << u"단품 데이터 수신중"_s << QString();
     QTest::newRow("silence inside a frame") << kindOnTheWire('M') + hex("02 31") << QStringList{kTimeOut}
                                             << u"광고문 2 데이터 수신중"_s << QString();
-    QTest::newRow("a decoder fault does not end the receive")
-        << kindOnTheWire('I', {itemRecord("00 01 23", "A") .replace(26, 2, hex("80 00")), apple}) + kEnd
-        << QStringList{u"오버플로(6) 에러입니다."_s, kDone} << u"통신 END 데이터 수신중"_s << u"APPLE"_s;
     QTest::newRow("two commands in a row: the second counts")
         << kindOnTheWire('I') + kindOnTheWire('M', {hex("07 00 00 03 0D 06 41")}) + hex("02 31") << QStringList{kTimeOut}
         << u"광고문 2 데이터 수신중"_s << QString();
@@ -101,6 +143,138 @@ void ReceiveTest::ends()
     QVERIFY(!window.isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+}
+
+void ReceiveTest::answers_data()
+{
+    QTest::addColumn<QByteArray>("wire");
+    QTest::addColumn<bool>("refuseWrites");
+    // Each answer the program wrote, with the items in the file (to another connection) as it
+    // was written: "31@1" is an acceptance while one item was stored.
+    QTest::addColumn<QString>("answers");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<QString>("title"); // of the last box
+    QTest::addColumn<QString>("items");
+
+    const QByteArray apple = itemRecord("00 01 23", "APPLE");
+    const QByteArray overflow = itemRecord("00 01 24", "A").replace(26, 2, hex("80 00"));
+    const QByteArray beyond = itemRecord("00 01 25", "B").replace(26, 2, hex("0F A0"));
+    // 276 bytes: block 1 of 250 and block 0 of 26, which alone would read as an item of its own.
+    const QByteArray longItem = itemRecord("00 04 56", QByteArray(246, '4').constData());
+    const QList<QByteArray> longBlocks = fixture::dataBlocks(longItem);
+    const QString item = u"베르딘 전자저울(BackUp_Item)"_s;
+
+    QTest::newRow("stored, then answered") << kindOnTheWire('I', {apple}) + kEnd << false << u"31@0 31@1 31@1"_s
+                                           << QStringList{kDone} << u"movan"_s << u"APPLE"_s;
+    QTest::newRow("the file refuses: 30, one box, nothing after it answered")
+        << kindOnTheWire('I', {apple, itemRecord("00 00 05", "FIG")}) + kEnd << true << u"31@0 30@0"_s
+        << QStringList{u"데이터베이스 오류: disk full(3043) 에러입니다."_s} << item << QString();
+    QTest::newRow("records that do not decode: 30, counted, no box until the end")
+        << kindOnTheWire('I', {overflow, apple, beyond}) + kEnd << false << u"31@0 30@0 31@1 30@1 31@1"_s
+        << QStringList{u"수신한 자료 중 2건을 저장하지 못했습니다.\r\n첨자 범위 초과(9) 에러입니다."_s} << item
+        << u"APPLE"_s;
+    QTest::newRow("damaged first block not sent again")
+        << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[1] + kEnd << false << u"31@0 30@0 30@0"_s
+        << QStringList{kBad} << u"movan"_s << QString();
+    QTest::newRow("damaged first block sent again")
+        << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[0] + longBlocks[1] + kEnd << false
+        << u"31@0 30@0 31@0 31@1 31@1"_s << QStringList{kDone} << u"movan"_s << QString(104, u'4'); // the field keeps 104
+    QTest::newRow("a command in mid-record")
+        << kindOnTheWire('I') + longBlocks[0] + fixture::commandFrame('M') + longBlocks[1] + kEnd << false
+        << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad} << u"movan"_s << QString();
+}
+
+void ReceiveTest::answers()
+{
+    QFETCH(QByteArray, wire);
+    QFETCH(bool, refuseWrites);
+    QFETCH(QString, answers);
+    QFETCH(QStringList, boxes);
+    QFETCH(QString, title);
+    QFETCH(QString, items);
+
+    fixture::OpenDatabase db;
+    SecondConnection other;
+    if (refuseWrites)
+        QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON Item BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    fixture::ScaleScript script;
+    QStringList seen;
+    script.line().setResponder([&](QByteArrayView frame) {
+        seen.append(u"%1@%2"_s.arg(quint8(frame[2]), 0, 16).arg(other.items()));
+        return QByteArray();
+    });
+    script.line().feed(wire);
+    testsupport::ScriptedBoxes shown;
+    platform::OpenWindowCount = 1;
+    transfer::frmSusin window;
+    window.run();
+    QCOMPARE(seen.join(u' '), answers);
+    QCOMPARE(shown.texts(), boxes);
+    QCOMPARE(shown.shown().back().title, title);
+    QCOMPARE(names(db.rows(u"Item"_s), u"cItmn1"_s), items);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+}
+
+void ReceiveTest::cancelWithin100ms_data()
+{
+    // What comes at once, then what follows with gapMs between bytes; the click is 4 s in.
+    QTest::addColumn<QByteArray>("head");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("gapMs");
+    QTest::addColumn<int>("stored");
+
+    QTest::newRow("a stream of damaged blocks")
+        << kindOnTheWire('I') << damaged(fixture::dataBlocks(hex("AA")).front()).repeated(2000) << 1 << 0;
+    QList<QByteArray> many;
+    for (int i = 1; i <= 3000; ++i)
+        many.append(itemRecord(QByteArray::number(i + 100000).right(6).insert(4, ' ').insert(2, ' ').constData(),
+                               "ITEM"));
+    QTest::newRow("a normal long receive") << QByteArray() << kindOnTheWire('I', many) + kEnd << 1 << -1;
+    QTest::newRow("a byte every 2.5 s") << kindOnTheWire('I') << fixture::dataBlocks(itemRecord("00 01 23", "APPLE")).front()
+                                         << 2500 << 0;
+}
+
+void ReceiveTest::cancelWithin100ms()
+{
+    QFETCH(QByteArray, head);
+    QFETCH(QByteArray, body);
+    QFETCH(int, gapMs);
+    QFETCH(int, stored);
+
+    fixture::OpenDatabase db;
+    fixture::ScaleScript script;
+    script.line().feed(head);
+    script.line().feed(body, 0, gapMs);
+    transfer::ReceiveTables tables;
+    tables.open(*store::OpenDb);
+    platform::Clock &clock = platform::clock();
+    const qint64 click = clock.nowMs() + 4000;
+    qint64 lastAsked = clock.nowMs();
+    qint64 longestGap = 0;
+    const transfer::ReceiveOutcome out = transfer::receiveLoop(
+        tables,
+        [&] {
+            longestGap = std::max(longestGap, clock.nowMs() - lastAsked);
+            lastAsked = clock.nowMs();
+            return clock.nowMs() >= click;
+        },
+        [](bool, const transfer::KindInfo *) {});
+    const QByteArray written = script.line().written();
+    tables.close();
+    QCOMPARE(out.end, transfer::ReceiveEnd::Cancelled);
+    QVERIFY2(clock.nowMs() - click <= 100, qPrintable(QString::number(clock.nowMs() - click)));
+    QVERIFY2(longestGap <= 50, qPrintable(QString::number(longestGap)));
+    const int rows = int(db.rows(u"Item"_s).size());
+    if (stored >= 0) {
+        QCOMPARE(rows, stored);
+    } else {
+        // Every record stored was answered 31, and no other.
+        QVERIFY(rows > 10);
+        QCOMPARE(written.count(ack('I')), 1 + rows);
+    }
+    QCOMPARE(written.count(ack('I')) + written.count(nak('I')), written.size() / 6);
 }
 
 void ReceiveTest::everyKind()
@@ -138,10 +312,17 @@ void ReceiveTest::cancel()
     testsupport::ScriptedBoxes shown;
     transfer::frmSusin window;
     bool modal = false;
-    QTimer::singleShot(0, &window, [&] {
+    // Once the record is answered, the close box does what the button does.
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+        if (script.line().written() != ack('I') + ack('I'))
+            return;
         modal = window.isModal() || window.windowModality() == Qt::ApplicationModal;
-        window.close(); // the close box does what the button does
+        window.close();
+        poll.stop();
     });
+    poll.start();
     window.run();
     QVERIFY(modal);
     QCOMPARE(shown.texts(), QStringList{u"수신이 취소되었습니다."_s});

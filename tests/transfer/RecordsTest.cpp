@@ -38,14 +38,15 @@ QByteArray encode(fixture::OpenDatabase &db, Kind kind, const QList<Row> &rows, 
 }
 
 // Puts a received record into the buffer (zeros after it, as the receive leaves it) and runs
-// the kind's decoder through the shared frame.
-bool decode(Kind kind, const QByteArray &record)
+// the kind's decoder through the shared frame: empty when stored, else the failure's text.
+QString decode(Kind kind, const QByteArray &record)
 {
     scalelink::ClearXferBuf();
     std::copy(record.begin(), record.end(), scalelink::XferBuf.begin());
     transfer::ReceiveTables tables;
     tables.open(*store::OpenDb);
-    return transfer::decodeReceived(transfer::kindInfo(kind), tables, qint16(record.size()));
+    const auto failure = transfer::decodeReceived(transfer::kindInfo(kind), tables, qint16(record.size()));
+    return failure ? platform::errorText(*failure) : QString();
 }
 
 // A row holding only the given fields of a row read back.
@@ -307,12 +308,8 @@ void RecordsTest::decoders()
     for (const Row &r : before)
         db.add(tableOf(Kind(kind)), r);
     testsupport::ScriptedBoxes boxes;
-    const bool stored = decode(Kind(kind), record);
-    QCOMPARE(stored, box.isEmpty());
-    QCOMPARE(boxes.texts(), box.isEmpty() ? QStringList() : QStringList{box});
-    if (!box.isEmpty())
-        QCOMPARE(boxes.shown().front().title,
-                 u"베르딘 전자저울("_s + QString::fromUtf16(transfer::kindInfo(Kind(kind)).receiveTag) + u')');
+    QCOMPARE(decode(Kind(kind), record), box);
+    QCOMPARE(boxes.shown().size(), size_t(0)); // the receive reports failures at its end
 
     const QList<Row> rows = db.rows(tableOf(Kind(kind)));
     QCOMPARE(rows.size(), box.isEmpty() ? std::max(before.size(), after.size()) : before.size());
@@ -326,9 +323,9 @@ void RecordsTest::formatRoundTrip()
     fixture::OpenDatabase db;
     testsupport::ScriptedBoxes boxes;
     QByteArray rec = hex(kDefaultFormatRecord);
-    QVERIFY(decode(Kind::Format, rec));
-    QVERIFY(decode(Kind::Format, rec)); // the same number again rewrites the row
-    QVERIFY(decode(Kind::Format, QByteArray(rec).replace(0, 1, hex("05"))));
+    QCOMPARE(decode(Kind::Format, rec), QString());
+    QCOMPARE(decode(Kind::Format, rec), QString()); // the same number again rewrites the row
+    QCOMPARE(decode(Kind::Format, QByteArray(rec).replace(0, 1, hex("05"))), QString());
     const QList<Row> rows = db.rows(u"Format"_s);
     QCOMPARE(rows.size(), 2);
     QCOMPARE(rows[0], fixture::defaultFormat());
@@ -344,11 +341,10 @@ void RecordsTest::decoderFaultKeepsRow()
     db.add(u"Jumju"_s, {{u"cShopn"_s, u"OLD"_s}, {u"cAddrn"_s, u"ADDR"_s}});
     testsupport::ScriptedBoxes boxes;
     const QByteArray tooLong = hex("00 01 00 64 0D 06") + QByteArray(98, 'N') + hex("00 03 0D 06 41 00*95");
-    QVERIFY(!decode(Kind::Jumju, tooLong)); // 98 bytes: the field takes 97
+    QVERIFY(!decode(Kind::Jumju, tooLong).isEmpty()); // 98 bytes: the field takes 97
     QCOMPARE(db.rows(u"Jumju"_s), (QList<Row>{{{u"cShopn"_s, u"OLD"_s}, {u"cAddrn"_s, u"ADDR"_s}}}));
-    QVERIFY(decode(Kind::Jumju, QByteArray(tooLong).replace(2, 2, hex("00 63"))));
+    QCOMPARE(decode(Kind::Jumju, QByteArray(tooLong).replace(2, 2, hex("00 63"))), QString());
     QCOMPARE(db.rows(u"Jumju"_s).front().value(u"cShopn"_s), QString(97, u'N'));
-    QCOMPARE(boxes.shown().size(), size_t(1));
 }
 
 QTEST_MAIN(RecordsTest)

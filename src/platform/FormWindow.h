@@ -1,0 +1,40 @@
+#pragma once
+// The frame of every window and box of the program, in one place: a fixed single border with
+// a title and a close button and no minimise or maximise button; where a window opens; the
+// least width that shows a whole title; and painting a window that long work keeps on screen
+// without returning to the event loop.
+#include <QString>
+#include <Qt>
+
+class QWidget;
+
+namespace platform {
+
+// The flags of a fixed-border window with a title and a close button only: Qt::Dialog for a
+// dialog over its owner, Qt::Window for a window of its own, Qt::SubWindow for an MDI child.
+// Qt passes the missing buttons on to an X11 window manager only with CustomizeWindowHint.
+Qt::WindowFlags fixedFrameFlags(Qt::WindowType type = Qt::Dialog);
+
+// Gives window those flags, its caption and its fixed size in twips.
+void setFixedFrame(QWidget *window, const QString &caption, int widthTw, int heightTw,
+                   Qt::WindowType type = Qt::Dialog);
+
+// The least width of a window whose title bar shows the whole of title: the title in the
+// title bar's bold font, with room for the window manager's icon, three buttons and borders.
+int titleBarWidth(const QString &title);
+
+// Places window, before it is shown, with its centre on the main window's centre, or on the
+// centre of the screen. A window without a main window to stand on keeps Qt's placement.
+void centreOnMainWindow(QWidget *window);
+void centreOnScreen(QWidget *window);
+
+// Shows window and paints it once the window system has exposed it (waiting at most limitMs),
+// so that it is on screen before work that does not return to the event loop begins.
+void showPainted(QWidget *window, int limitMs = 2000);
+
+// Paints window now and lets the window system's own events through (exposures, timers such
+// as the status bar's clock), never the operator's input: work that keeps a window on screen
+// without returning to the event loop calls it every so often.
+void paintNow(QWidget *window);
+
+} // namespace platform
