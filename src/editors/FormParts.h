@@ -48,9 +48,6 @@ QPushButton *formButton(QWidget *parent, const QString &name, const QString &tex
 // something else sets the status bar.
 void statusHint(QWidget *control, const QString &text);
 
-// Centres a window on its owner (its parent), or on the screen when it has none.
-void centreOnOwner(QWidget *window);
-
 // "정말 삭제하시겠습니까?" with OK and Cancel; true for OK.
 bool confirmDelete();
 

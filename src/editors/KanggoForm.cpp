@@ -5,6 +5,7 @@
 #include "editors/InputRules.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
@@ -444,7 +445,7 @@ void KanggoForm::showEvent(QShowEvent *event)
     platform::ModalEditor::showEvent(event);
     if (!m_centred) {
         m_centred = true;
-        centreOnOwner(this);
+        platform::centreOnMainWindow(this); // its owner
     }
 }
 
