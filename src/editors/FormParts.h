@@ -28,7 +28,8 @@ class DataControl;
 enum class RecordState { Browse, Adding, Editing };
 
 // A modal record window: its name and caption, a fixed single border without minimise and
-// maximise, the form font 굴림 12 and a fixed client area of width x height twips.
+// maximise, centred on its owner when shown, the form font 굴림 12 and a fixed client area
+// of width x height twips.
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height);
 
 // left, top, width, height in twips.

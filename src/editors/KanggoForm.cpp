@@ -5,7 +5,6 @@
 #include "editors/InputRules.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
-#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
@@ -439,15 +438,6 @@ void KanggoForm::unload()
 }
 
 // --- window ---------------------------------------------------------------------------
-
-void KanggoForm::showEvent(QShowEvent *event)
-{
-    platform::ModalEditor::showEvent(event);
-    if (!m_centred) {
-        m_centred = true;
-        platform::centreOnMainWindow(this); // its owner
-    }
-}
 
 bool KanggoForm::eventFilter(QObject *watched, QEvent *event)
 {

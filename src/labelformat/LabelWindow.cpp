@@ -84,16 +84,10 @@ void ReadLabelLayout()
     ChangeFlag = true;
 }
 
-void applyPreviewFrame(QWidget *window)
-{
-    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
-}
-
 frmLabel::frmLabel(LabelForm *form, QWidget *parent) : QWidget(parent), m_form(form)
 {
     setObjectName(u"frmLabel"_s);
     setWindowTitle(u"라벨지"_s);
-    applyPreviewFrame(this);
     setMaximumSize(toPixelsUp(MaxLabelWidth), toPixelsUp(MaxLabelHeight));
     g_preview = this;
     LayoutReady = false;

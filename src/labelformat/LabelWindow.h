@@ -26,9 +26,6 @@ void ShowLabelLayout();
 // store::WorkingFormat; sets ChangeFlag.
 void ReadLabelLayout();
 
-// The preview's frame: a sizable tool window without minimise, maximise or close buttons.
-void applyPreviewFrame(QWidget *window);
-
 class frmLabel final : public QWidget {
     Q_OBJECT
 public:

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QScreen>
+#include <QShowEvent>
 #include <QThread>
 #include <QWidget>
 #include <QWindow>
@@ -21,6 +22,26 @@ QScreen *screenOf(QWidget *window)
         return frame->screen();
     return window->screen() ? window->screen() : QGuiApplication::primaryScreen();
 }
+
+// Centres a window each time it is shown, before the window system places it (Qt's own guess
+// at the frames of X11 windows puts a dialog off its owner's centre).
+class Centring final : public QObject {
+public:
+    Centring(QWidget *window, Placement placement) : QObject(window), m_placement(placement)
+    {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !static_cast<QShowEvent *>(event)->spontaneous())
+            centre(static_cast<QWidget *>(watched), m_placement);
+        return false;
+    }
+
+private:
+    Placement m_placement;
+};
 
 void centreOn(QWidget *window, const QRect &area)
 {
@@ -47,11 +68,14 @@ Qt::WindowFlags fixedFrameFlags(Qt::WindowType type)
     return flags;
 }
 
-void setFixedFrame(QWidget *window, const QString &caption, int widthTw, int heightTw, Qt::WindowType type)
+void setFixedFrame(QWidget *window, const QString &caption, int widthTw, int heightTw, Qt::WindowType type,
+                   Placement placement)
 {
     window->setWindowTitle(caption);
     window->setWindowFlags(fixedFrameFlags(type));
     window->setFixedSize(twips(widthTw), twips(heightTw));
+    if (placement != Placement::Frame)
+        new Centring(window, placement);
 }
 
 int titleBarWidth(const QString &title)
@@ -67,17 +91,18 @@ int titleBarWidth(const QString &title)
     return width;
 }
 
-void centreOnMainWindow(QWidget *window)
+void centre(QWidget *window, Placement placement)
 {
-    QWidget *frame = mainWindow().widget();
-    if (frame && frame != window && frame->isVisible())
-        centreOn(window, frame->frameGeometry());
-}
-
-void centreOnScreen(QWidget *window)
-{
-    if (QScreen *screen = screenOf(window))
-        centreOn(window, screen->availableGeometry());
+    if (placement == Placement::Screen) {
+        if (QScreen *screen = screenOf(window))
+            centreOn(window, screen->availableGeometry());
+        return;
+    }
+    QWidget *over = placement == Placement::MainWindow ? mainWindow().widget()
+                    : window->parentWidget()           ? window->parentWidget()->window()
+                                                       : nullptr;
+    if (over && over != window && over->isVisible())
+        centreOn(window, over->frameGeometry());
 }
 
 void showPainted(QWidget *window, int limitMs)

@@ -15,18 +15,22 @@ namespace platform {
 // Qt passes the missing buttons on to an X11 window manager only with CustomizeWindowHint.
 Qt::WindowFlags fixedFrameFlags(Qt::WindowType type = Qt::Dialog);
 
-// Gives window those flags, its caption and its fixed size in twips.
+// Where a window opens: centred on its owner (the window it belongs to), on the main window,
+// or on the screen; an MDI child stands where its frame puts it.
+enum class Placement { Owner, MainWindow, Screen, Frame };
+
+// Gives window those flags, its caption and its fixed size in twips, and centres it where
+// placement says each time it is shown.
 void setFixedFrame(QWidget *window, const QString &caption, int widthTw, int heightTw,
-                   Qt::WindowType type = Qt::Dialog);
+                   Qt::WindowType type = Qt::Dialog, Placement placement = Placement::Owner);
 
 // The least width of a window whose title bar shows the whole of title: the title in the
 // title bar's bold font, with room for the window manager's icon, three buttons and borders.
 int titleBarWidth(const QString &title);
 
-// Places window, before it is shown, with its centre on the main window's centre, or on the
-// centre of the screen. A window without a main window to stand on keeps Qt's placement.
-void centreOnMainWindow(QWidget *window);
-void centreOnScreen(QWidget *window);
+// Places window, before it is shown, with its centre on the centre of its owner, of the main
+// window or of the screen. Without an owner or main window on screen it keeps Qt's placement.
+void centre(QWidget *window, Placement placement);
 
 // Shows window and paints it once the window system has exposed it (waiting at most limitMs),
 // so that it is on screen before work that does not return to the event loop begins.

@@ -102,7 +102,9 @@ void LengthGuard::setLimit(int limit, LimitUnit unit)
 
 int LengthGuard::lengthOf(const QString &text) const
 {
-    return m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    const int breaks = int(text.count(u'\n'));
+    const int plain = m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    return plain + breaks * (m_lineBreakLength - 1);
 }
 
 QString LengthGuard::admissible(const QString &kept, const QString &inserted) const
@@ -172,6 +174,8 @@ void LengthGuard::paste()
 
 bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((m_line && m_line->isReadOnly()) || (m_plain && m_plain->isReadOnly()))
+        return QObject::eventFilter(watched, event); // nothing goes in: the box's own handling
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
@@ -243,7 +247,12 @@ MaskedBox::MaskedBox(int places, MaskClass cls, QWidget *parent)
 bool MaskedBox::admits(QChar c) const
 {
     const char16_t u = c.unicode();
-    return m_class == MaskClass::Digits ? (u >= u'0' && u <= u'9') : (u >= 0x21 && u <= 0x7E);
+    switch (m_class) {
+    case MaskClass::Digits: return u >= u'0' && u <= u'9';
+    case MaskClass::PrintableAscii: return u >= 0x21 && u <= 0x7E;
+    case MaskClass::PrintableAsciiAndBlank: return u >= 0x20 && u <= 0x7E;
+    }
+    return false;
 }
 
 QString MaskedBox::filtered(const QString &text) const
@@ -309,7 +318,7 @@ void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton) { // X11's selection paste
         const QString part = filtered(QGuiApplication::clipboard()->text(QClipboard::Selection));
-        if (!part.isEmpty())
+        if (!part.isEmpty() && !isReadOnly())
             insert(part);
         return;
     }
@@ -323,6 +332,8 @@ void MaskedBox::contextMenuEvent(QContextMenuEvent *event)
 
 void MaskedBox::paste()
 {
+    if (isReadOnly())
+        return;
     const QString part = filtered(QGuiApplication::clipboard()->text());
     if (!part.isEmpty())
         insert(part);

@@ -36,6 +36,9 @@ public:
     LimitUnit unit() const { return m_unit; }
     void setInputMode(InputMode mode) { m_mode = mode; }
     InputMode inputMode() const { return m_mode; }
+    // What a line break of a multi-line box counts towards the limit: 1 by default, 2 where
+    // the text is stored with CR LF.
+    void setLineBreakLength(int length) { m_lineBreakLength = length; }
 
     // Length of a text in the guard's unit.
     int lengthOf(const QString &text) const;
@@ -61,6 +64,7 @@ private:
     int m_limit = 32767;
     LimitUnit m_unit = LimitUnit::Characters;
     InputMode m_mode = InputMode::Off;
+    int m_lineBreakLength = 1;
     bool m_resending = false;
 };
 
@@ -68,6 +72,7 @@ private:
 enum class MaskClass {
     Digits,         // ASCII 0-9 only: no '+', '-', full-width or other Unicode digits
     PrintableAscii, // U+0021-007E
+    PrintableAsciiAndBlank, // U+0020-007E: a typed or pasted blank fills its place
 };
 
 class MaskedBox final : public QLineEdit {

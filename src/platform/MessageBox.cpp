@@ -3,7 +3,8 @@
 #include "platform/FormWindow.h"
 
 #include <QApplication>
-#include <QLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QMessageBox>
 
 namespace platform {
@@ -19,19 +20,25 @@ class ProgramBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
 
+    // Qt sizes a box to the least width of its layout (and a title in a font smaller than a
+    // window manager's): a row as wide as the whole title makes that width enough for it.
+    void fitTitle()
+    {
+        auto *grid = qobject_cast<QGridLayout *>(layout());
+        if (!grid)
+            return;
+        const QMargins m = grid->contentsMargins();
+        const int least = titleBarWidth(windowTitle()) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(least, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                      grid->columnCount());
+    }
+
 protected:
     void showEvent(QShowEvent *event) override
     {
-        // Qt sizes the box to its text (and a title in a font smaller than a window manager's)
-        // and places it on its parent; widen it to the whole title, then centre it.
+        // Qt places the box on its parent (the active window); it belongs on the main window.
         QMessageBox::showEvent(event);
-        const int least = titleBarWidth(windowTitle());
-        if (width() < least) {
-            const int height = layout() && layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(least)
-                                                                         : this->height();
-            setFixedSize(least, std::max(height, minimumSizeHint().height()));
-        }
-        centreOnMainWindow(this);
+        centre(this, Placement::MainWindow);
     }
 };
 } // namespace
@@ -88,6 +95,7 @@ std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent
         mb->setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         break;
     }
+    mb->fitTitle();
     return mb;
 }
 

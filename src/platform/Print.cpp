@@ -30,9 +30,20 @@ std::unique_ptr<QPrinter> defaultPrinter()
 
 std::unique_ptr<QPrinter> choosePrinter(QWidget *parent)
 {
-    if (slot())
-        return slot()(PrintTarget::PrintDialog);
+    return choosePrinter(parent, {});
+}
+
+std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const std::function<void(QPrinter &)> &propose)
+{
+    if (slot()) {
+        auto printer = slot()(PrintTarget::PrintDialog);
+        if (printer && propose)
+            propose(*printer);
+        return printer;
+    }
     auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (propose)
+        propose(*printer);
     QPrintDialog dialog(printer.get(), parent);
     if (dialog.exec() != QDialog::Accepted)
         return nullptr;

@@ -19,6 +19,10 @@ enum class PrintTarget { DefaultPrinter, PrintDialog };
 std::unique_ptr<QPrinter> defaultPrinter();
 // The printer chosen in the print dialog; null when the operator cancels.
 std::unique_ptr<QPrinter> choosePrinter(QWidget *parent);
+// The same, with settings the dialog proposes (for example the orientation), applied to the
+// printer before the dialog shows; a test hook's printer gets them as an operator who
+// accepts the proposal would.
+std::unique_ptr<QPrinter> choosePrinter(QWidget *parent, const std::function<void(QPrinter &)> &propose);
 
 // Test hook: while set, no printer or dialog is asked; the handler answers (null: cancelled).
 using PrinterHandler = std::function<std::unique_ptr<QPrinter>(PrintTarget)>;

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/FormWindow.h"
 #include "shell/Icons.h"
@@ -27,6 +28,8 @@ AboutBox::AboutBox(QWidget *parent)
     : QDialog(parent)
 {
     setObjectName(u"frmAbout"_s);
+    // One of the program's own windows: coming back from it is a change of the active window.
+    platform::Activation::instance().watchWindow(this);
     platform::setFixedFrame(this, u" 프로그램 정보"_s, 5235, 3555);
 
     auto *picture = label(this, u"picIcon"_s, {}, 270, 90, 4755, 1215);

@@ -3,6 +3,13 @@
 #include "editors/ItemForm.h"
 #include "editors/JumjuForm.h"
 #include "editors/KanggoForm.h"
+#include "labelformat/FormatForm.h"
+#include "platform/Guard.h"
+#include "presets/SheetWindow.h"
+#include "romswitch/SwitchWindow.h"
+#include "shell/MainWindow.h"
+
+#include <QPointer>
 
 using namespace Qt::StringLiterals;
 
@@ -18,9 +25,23 @@ std::array<EditorEntry, 6> &editorTable()
          [](QWidget *frame) -> QWidget * { return new editors::KanggoForm(frame); }, nullptr},
         {Editor::Jumju, u"mnu_Input_Jumju"_s, u"점명 주소"_s, false,
          [](QWidget *) -> QWidget * { return new editors::JumjuForm; }, nullptr},
-        {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false, nullptr, nullptr},
-        {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false, nullptr, nullptr},
-        {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false, nullptr, nullptr},
+        {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false,
+         [](QWidget *) -> QWidget * { return new presets::frmSheet; }, nullptr},
+        {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false,
+         [](QWidget *frame) -> QWidget * {
+             // "저장" opens the editor again through the menu entry's own opener.
+             QPointer<MainWindow> main = qobject_cast<MainWindow *>(frame);
+             return new labelformat::frmFormat([main] {
+                 if (main)
+                     platform::guarded([&] { main->openEditor(Editor::Format); });
+             });
+         },
+         [](QWidget *window) {
+             if (auto *form = qobject_cast<labelformat::frmFormat *>(window))
+                 form->toFront();
+         }},
+        {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false,
+         [](QWidget *) -> QWidget * { return new romswitch::frmConfg; }, nullptr},
     }};
     return table;
 }

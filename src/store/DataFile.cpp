@@ -38,7 +38,8 @@ QString withSuffix(const QString &path)
 void showRepairReport(const RepairReport &r)
 {
     QString text = u"복구하였습니다."_s + u"\r\n\r\n"_s + u"옮긴 자료: "_s + QString::number(r.rowsCopied)
-        + u"\r\n"_s + u"잃은 자료: "_s + QString::number(r.rowsLost);
+        + u"\r\n"_s + u"잃은 자료: "_s
+        + (r.rowsLostKnown ? QString::number(r.rowsLost) : u"알 수 없음"_s);
     if (!r.unreadableTables.isEmpty())
         text += u"\r\n"_s + u"읽을 수 없는 테이블: "_s + r.unreadableTables.join(u", "_s);
     text += u"\r\n"_s + u"원래 파일: "_s + r.backupPath;

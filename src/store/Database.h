@@ -81,7 +81,8 @@ private:
 struct RepairReport {
     QString backupPath;            // where the damaged original was kept
     int rowsCopied = 0;
-    int rowsLost = 0;              // unreadable, or refused by the unique indexes
+    int rowsLost = 0;              // rows the file held less rows copied, where it can tell
+    bool rowsLostKnown = true;     // false when what survives tells too little to count
     QStringList unreadableTables;  // tables of which nothing could be read
 };
 

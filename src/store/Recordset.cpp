@@ -28,6 +28,7 @@ Selection jumju() { return {u"Jumju"_s, {}, {}}; }
 Selection preset() { return {u"Preset"_s, {}, u"cPreno"_s}; }
 // Compared as text, as the engine compares two texts: "9 " and " 9" are below '10'.
 Selection format() { return {u"Format"_s, u"cFmtno >= '10'"_s, u"cFmtno"_s}; }
+Selection formatByNumber() { return {u"Format"_s, {}, u"cFmtno"_s}; }
 Selection config() { return {u"Config"_s, {}, {}}; }
 Selection table(const QString &name) { return {name, {}, {}}; }
 } // namespace selections

@@ -32,6 +32,7 @@ Selection kanggo();     // " SELECT * FROM Kanggo ORDER BY cMesno"
 Selection jumju();      // " SELECT * FROM Jumju"
 Selection preset();     // " SELECT * FROM Preset ORDER BY cPreno"
 Selection format();     // " SELECT * FROM format where cFmtno >= '10' ORDER BY cFmtno"
+Selection formatByNumber(); // the whole table Format ORDER BY cFmtno (the label-format editor's)
 Selection config();     // " SELECT * FROM Config"
 Selection table(const QString &name); // the whole table in its own order
 } // namespace selections

@@ -85,7 +85,8 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             const KindInfo *kind = kindForLetter(state.letter);
             onFrame(true, kind);
             if (!kind) {
-                out.end = ReceiveEnd::Complete;
+                // An end in the middle of a record leaves that record behind.
+                out.end = state.interrupted ? ReceiveEnd::BadData : ReceiveEnd::Complete;
                 return out;
             }
             continue;

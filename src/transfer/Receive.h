@@ -21,7 +21,8 @@ bool fileRefuses(const platform::RuntimeError &e);
 
 enum class ReceiveEnd {
     Complete,     // the scale's end command arrived
-    BadData,      // a framing fault, an incomplete record, or a record no command announced
+    BadData,      // a framing fault, an incomplete record (also one the end command cut
+                  // short), or a record no command announced
     TimeOut,      // the scale fell silent inside a frame, or the line went away
     Cancelled,    // cancelCheck said so
     FileRefused,  // the file refused a write; the failing record was answered 30

@@ -44,7 +44,7 @@ frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSusin"_s);
     // Room below the labels for the cancel button.
-    platform::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window);
+    platform::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window, platform::Placement::Screen);
     const QFont f = platform::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
@@ -108,7 +108,6 @@ void frmSusin::run()
     m_running = true;
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
-    platform::centreOnScreen(this);
     showPainted();
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close

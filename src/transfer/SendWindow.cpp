@@ -87,10 +87,10 @@ void frmJunsong::showSent(int count, float percent)
     m_bar->setUpdatesEnabled(true);
 }
 
-void frmJunsong::redraw()
+void frmJunsong::whileWaiting()
 {
-    // After every record: the screen shows the counts on a clock, not per record, which
-    // would cost the line time and show the operator nothing more.
+    // The screen shows the counts on a clock, not per record, which would cost line time
+    // and show the operator nothing more.
     if (!m_painted.isValid() || m_painted.elapsed() >= PaintEveryMs)
         paint();
 }

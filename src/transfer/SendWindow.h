@@ -16,15 +16,12 @@ class frmJunsong final : public QDialog, public SendProgress {
 public:
     explicit frmJunsong(QWidget *parent = nullptr);
 
-    // The screen shows the window's counts at least this often while a send runs.
-    static constexpr int PaintEveryMs = 100;
-
     // Shows the window modal, painted, and runs the send of kind in it; then closes it.
     void run(Kind kind);
 
     void showTotal(int rows) override;
     void showSent(int count, float percent) override;
-    void redraw() override;
+    void whileWaiting() override;
 
     float progress() const { return m_progress; } // the bar's value as the send set it
     QString totalText() const;

@@ -14,7 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
 #include <termios.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using namespace scalelink;
@@ -195,6 +197,67 @@ private Q_SLOTS:
         QSerialPort other;
         other.setPortName(m_pty->slavePath());
         QVERIFY(!other.open(QIODevice::ReadWrite));
+    }
+
+    void oneDeviceUnderTwoNames()
+    {
+        // Opened under a roundabout spelling, the device is still the one locked device.
+        m_pty = std::make_unique<testsupport::PtyPair>();
+        if (!m_pty->ok())
+            QSKIP(qPrintable(m_pty->error()));
+        QString odd = m_pty->slavePath();
+        odd.replace(u"/dev/"_s, u"/dev/../dev/"_s);
+        PortName = odd;
+        testsupport::ScriptedBoxes boxes;
+        OpenPort();
+        QVERIFY(PortIsOpen);
+        QSerialPort other;
+        other.setPortName(m_pty->slavePath());
+        QVERIFY(!other.open(QIODevice::ReadWrite));
+    }
+
+    // The far end closed 300 ms into a wait: every routine ends within a second with the
+    // outcome of no answer, and so does every wait after it.
+    void farEndGone_data()
+    {
+        QTest::addColumn<int>("routine");
+        QTest::newRow("ReceiveFrame waiting for a frame") << 0;
+        QTest::newRow("ReceiveFrame inside a frame") << 1;
+        QTest::newRow("SendCommand waiting for its answer") << 2;
+        QTest::newRow("SendBlocks waiting for its answers") << 3;
+    }
+    void farEndGone()
+    {
+        QFETCH(int, routine);
+        if (!openPty())
+            QSKIP("no pseudo-terminal port");
+        if (routine == 1)
+            QVERIFY(m_pty->write(QByteArray("\x02\x31\x00\x05", 4)));
+        std::thread closer([this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            m_pty->closeMaster();
+        });
+        QElapsedTimer t;
+        t.start();
+        ReceiveState st{CommandLetter::Item};
+        qint16 length = 0;
+        XferBuf.fill(0);
+        const auto run = [&] {
+            switch (routine) {
+            case 0:
+            case 1: return int(ReceiveFrame(serialLink(), st, length, XferBuf, [] { return false; }));
+            case 2: return int(SendCommand(serialLink(), CommandLetter::Item));
+            default: return int(SendBlocks(serialLink(), CommandLetter::Item, 600, XferBuf));
+            }
+        };
+        const int expected = routine < 2 ? int(FrameResult::TimeOut) : routine == 2 ? 0 : 99;
+        QCOMPARE(run(), expected);
+        closer.join();
+        QVERIFY2(t.elapsed() < 1300, qPrintable(QString::number(t.elapsed())));
+        t.restart();
+        QCOMPARE(run(), expected);
+        QVERIFY2(t.elapsed() < 100, qPrintable(QString::number(t.elapsed())));
+        QVERIFY(!serialLink().isOpen());
     }
 
     void failedPortWaitsItsLimitOnTheClock()

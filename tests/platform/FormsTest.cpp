@@ -133,6 +133,11 @@ void FormsTest::maskedBoxPaste()
     ascii.setCursorPosition(0);
     pasteText(&ascii, u"가F~"_s);
     QCOMPARE(ascii.boxText(), u"F~"_s);
+    // With the blank in its class, a pasted blank fills its place.
+    platform::MaskedBox blank(2, platform::MaskClass::PrintableAsciiAndBlank);
+    blank.setCursorPosition(0);
+    pasteText(&blank, u" 가5"_s);
+    QCOMPARE(blank.boxText(), u" 5"_s);
 }
 
 void FormsTest::maskedBoxWidthChange_data()
@@ -292,6 +297,13 @@ void FormsTest::lineGuardOverLongTextDeletes()
     box.setSelection(0, 4);
     typeText(&box, u"z"_s);
     QCOMPARE(box.text(), u"z"_s + QString(25, u'Ａ'));
+    // A read-only box takes nothing, through the guard or past it, even with room left.
+    box.setCursorPosition(26);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    box.setReadOnly(true);
+    typeText(&box, u"q"_s);
+    pasteText(&box, u"q"_s);
+    QCOMPARE(box.text(), u"z"_s + QString(24, u'Ａ'));
 }
 
 void FormsTest::plainTextGuard()

@@ -1310,6 +1310,7 @@ void ShellTest::boxWidths()
     const std::unique_ptr<QMessageBox> box = platform::makeMessageBox(shown, &w);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QApplication::processEvents(); // Qt sizes a box again on every layout request
     QCOMPARE(box->windowTitle(), shown.title);
     QVERIFY(box->windowFlags() & Qt::CustomizeWindowHint);
     QVERIFY(!(box->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));

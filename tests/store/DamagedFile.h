@@ -64,15 +64,16 @@ inline Result makeDamaged(const QString &path, int rows = 300)
     return r;
 }
 
-// Breaks the page size in the file header of a database made by makeDamaged: no table can
-// be read at all any more.
-inline void breakHeader(const QString &path)
+// Zeroes everything of a database made by makeDamaged but its 100-byte header: no page of
+// any table is left to read.
+inline void wipeAllPages(const QString &path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadWrite))
         return;
-    f.seek(16);
-    f.write("\x12\x34", 2);
+    const qint64 size = f.size();
+    f.seek(100);
+    f.write(QByteArray(size - 100, '\0'));
 }
 
 } // namespace damaged

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void damagedFileAnsweredNo();
     void damagedFileAnsweredYes();
     void repairThatFindsNothingRefusesTheOpen();
+    void repairThatCannotCountSaysSo();
     void otherFilesRefusedUnchanged();
     void readOnlyFileRefusedSilently();
     void foreignFilesRefusedWithEverythingBeside_data();
@@ -311,7 +312,7 @@ void DataFileTest::repairThatFindsNothingRefusesTheOpen()
     QDir().mkpath(dataFolder());
     const QString path = dataFolder() + u"/bad.MDB"_s;
     damaged::makeDamaged(path, 50);
-    damaged::breakHeader(path);
+    damaged::wipeAllPages(path);
     const QByteArray before = readAll(path);
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::Yes);
@@ -323,6 +324,30 @@ void DataFileTest::repairThatFindsNothingRefusesTheOpen()
     QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울"_s);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bad.MDB"_s});
+}
+
+void DataFileTest::repairThatCannotCountSaysSo()
+{
+    // The shop's table has no index: with its one page gone, nothing tells how many rows it had.
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/bad.MDB"_s;
+    damaged::makeItems(path, 30);
+    execOn(path, "INSERT INTO Jumju VALUES ('SHOPNAME', 'ADDRESS')");
+    {
+        QByteArray bytes = readAll(path);
+        const qsizetype page = bytes.indexOf("SHOPNAME") / 4096;
+        bytes.replace(page * 4096, 4096, QByteArray(4096, '\0'));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    answerDialog(u"bad.MDB"_s);
+    m_boxes->answer(Answer::Yes);
+    OpenDataFile();
+    QVERIFY(DbIsOpen);
+    QCOMPARE(m_boxes->texts().value(1), u"복구하였습니다.\r\n\r\n옮긴 자료: 30\r\n잃은 자료: 알 수 없음\r\n"
+                                          u"읽을 수 없는 테이블: Jumju\r\n원래 파일: "_s
+                                          + path + u".bak"_s);
 }
 
 void DataFileTest::otherFilesRefusedUnchanged()

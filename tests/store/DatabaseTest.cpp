@@ -1,4 +1,5 @@
 #include "DamagedFile.h"
+#include "RepairFixture.h"
 #include "Errors.h"
 #include "StoreTestUtil.h"
 #include "TempDatabase.h"
@@ -13,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <functional>
+#include <optional>
+
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
@@ -23,6 +27,7 @@ using namespace Qt::StringLiterals;
 using namespace store;
 using platform::RuntimeError;
 using testsupport::errorOf;
+using storetest::query;
 using storetest::readAll;
 
 namespace {
@@ -89,40 +94,20 @@ QList<std::pair<QString, QList<Field>>> expectedSchema()
             {u"Preset"_s, preset}, {u"Format"_s, format}, {u"Config"_s, config}};
 }
 
-QStringList query(const QString &path, const QString &sql)
-{
-    sqlite3 *db = nullptr;
-    sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt *s = nullptr;
-    QStringList out;
-    if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr) == SQLITE_OK) {
-        while (sqlite3_step(s) == SQLITE_ROW) {
-            QStringList cols;
-            for (int i = 0; i < sqlite3_column_count(s); ++i)
-                cols << (sqlite3_column_type(s, i) == SQLITE_NULL
-                             ? kNone
-                             : QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, i))));
-            out << cols.join(u'|');
-        }
-    } else {
-        out << u"error: "_s + QString::fromUtf8(sqlite3_errmsg(db));
-    }
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
-
 void writeFile(const QString &path, const QByteArray &bytes)
 {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
+    QVERIFY(storetest::writeFile(path, bytes));
 }
 
 } // namespace
 
+using Damage = std::function<void(QByteArray &bytes, const damaged::Fixture &fixture)>;
+
+Q_DECLARE_METATYPE(Damage)
+
 class DatabaseTest : public QObject {
     Q_OBJECT
+    std::unique_ptr<damaged::Fixture> m_fixture;
 private Q_SLOTS:
     void schemaDataMatchesTheTables();
     void createdFileHoldsTheSchema();
@@ -136,6 +121,8 @@ private Q_SLOTS:
     void damagedFileRaises3049AndRepairs();
     void repairSurvivesRandomDamage();
     void repairThatRecoversNothingLeavesTheFile();
+    void repairCopiesEveryReadableRow_data();
+    void repairCopiesEveryReadableRow();
     void filesTakeTheUsersRights();
     void lockedFileRefusesWrites();
 };
@@ -366,7 +353,7 @@ void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
     QTemporaryDir dir;
     const QString path = dir.filePath(u"shop.MDB"_s);
     damaged::makeDamaged(path, 50);
-    damaged::breakHeader(path);
+    damaged::wipeAllPages(path);
     const QByteArray bytes = readAll(path);
     QCOMPARE(errorOf([&] { Database::open(path); }), platform::err::DamagedDatabase);
 
@@ -374,6 +361,95 @@ void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
     QCOMPARE(readAll(path), bytes);
     QVERIFY(!QFileInfo::exists(path + u".bak"_s));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"shop.MDB"_s});
+}
+
+void DatabaseTest::repairCopiesEveryReadableRow_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("countKnown"); // whether what survives tells how many rows there were
+    constexpr int P = damaged::Fixture::kPage;
+    const auto zeroPage = [](QByteArray &b, qsizetype page) { b.replace(page * P, P, QByteArray(P, '\0')); };
+    const auto flipBit = [](QByteArray &b, const QByteArray &text, int offset, int bit) {
+        const qsizetype at = b.indexOf(text);
+        QVERIFY(at > 0);
+        b[at + offset] = char(b[at + offset] ^ (1 << bit));
+    };
+
+    QTest::newRow("first leaf zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        zeroPage(b, f.pageOf(damaged::marker(1).toLatin1()));
+    }) << true;
+    QTest::newRow("middle leaves zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        zeroPage(b, f.pageOf(damaged::marker(100).toLatin1()));
+        zeroPage(b, f.pageOf(damaged::marker(200).toLatin1()));
+    }) << true;
+    QTest::newRow("last page missing") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P); }) << true;
+    QTest::newRow("cut in mid-page") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P / 2 + 100); }) << true;
+    QTest::newRow("a row id bit: 139 read as 395") << Damage([](QByteArray &b, const damaged::Fixture &) {
+        // The record of item 139 opens with its header (21 bytes: 0x15, then 0x19 for the six
+        // bytes of its key); the row id 139 stands before it as the varint 81 0B.
+        const qsizetype record = b.indexOf(damaged::marker(139).toLatin1()) - 6 - 21;
+        QCOMPARE(b.mid(record - 2, 4), QByteArray("\x81\x0B\x15\x19"));
+        b[record - 2] = char(0x83);
+    }) << true;
+    QTest::newRow("a CREATE text bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        flipBit(b, "CREATE TABLE \"Item\"", 1, 0); // CSEATE
+    }) << true;
+    QTest::newRow("a column name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        flipBit(b, "\"cItmn2\" TEXT", 5, 0); // cItmo2: damage, not a file without cItmn2
+    }) << true;
+    QTest::newRow("a table name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        flipBit(b, "tableItemItem", 5, 0); // the name Htem
+    }) << true;
+    QTest::newRow("a root page bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        flipBit(b, "tableItemItem", 13, 2); // the byte after the names is Item's root page
+    }) << true;
+    QTest::newRow("a zeroed schema page") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        const qsizetype page = f.pageOf("CREATE TABLE \"Item\"");
+        b.replace(page * P + (page == 0 ? 100 : 0), P - (page == 0 ? 100 : 0), QByteArray(P, '\0'));
+    }) << true;
+    QTest::newRow("a whole table's page zeroed: the messages") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        zeroPage(b, f.pageOf("MSG1"));
+    }) << true;
+    QTest::newRow("the shop's page zeroed: a table without an index") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        zeroPage(b, f.pageOf(u"가게"_s.toUtf8()));
+    }) << false;
+    QTest::newRow("page size broken in the header") << Damage([](QByteArray &b, const damaged::Fixture &) {
+        b[16] = char(0x12);
+        b[17] = char(0x34);
+    }) << true;
+}
+
+void DatabaseTest::repairCopiesEveryReadableRow()
+{
+    QFETCH(Damage, damage);
+    QFETCH(bool, countKnown);
+    if (!m_fixture)
+        m_fixture = std::make_unique<damaged::Fixture>();
+    const damaged::Fixture &fixture = *m_fixture;
+    QByteArray bytes = fixture.bytes();
+    damage(bytes, fixture);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    writeFile(path, bytes);
+    const QSet<QString> readable = fixture.readableRows(bytes);
+
+    const int opened = errorOf([&] { Database::open(path); });
+    QVERIFY2(opened == 0 || opened == platform::err::DamagedDatabase, qPrintable(QString::number(opened)));
+    QCOMPARE(readAll(path), bytes);
+    RepairReport report;
+    QCOMPARE(errorOf([&] { report = repairDatabase(path); }), 0);
+    QCOMPARE(readAll(report.backupPath), bytes);
+    QCOMPARE(errorOf([&] { Database::open(path); }), 0);
+
+    const QSet<QString> copied = damaged::Fixture::rowsOf(path);
+    QCOMPARE(copied.size(), readable.size());
+    QCOMPARE(copied, readable);
+    QCOMPARE(report.rowsCopied, int(copied.size()));
+    QCOMPARE(report.rowsLostKnown, countKnown);
+    if (countKnown)
+        QCOMPARE(report.rowsLost, damaged::Fixture::kRows - report.rowsCopied);
+    qInfo("%d of %d rows copied, %d lost; unreadable: %s", report.rowsCopied, damaged::Fixture::kRows, report.rowsLost,
+          qPrintable(report.unreadableTables.join(u", "_s)));
 }
 
 void DatabaseTest::filesTakeTheUsersRights()

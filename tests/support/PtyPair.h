@@ -22,6 +22,9 @@ public:
     int masterFd() const { return m_master; }
     QString slavePath() const { return m_slavePath; }
 
+    // Closes the master side, as a pulled cable or a scale switched off would end the line.
+    void closeMaster();
+
     // Writes on the master side, all of it; false on failure.
     bool write(QByteArrayView bytes);
     // Reads what the slave side wrote, waiting up to timeoutMs for the first byte and then

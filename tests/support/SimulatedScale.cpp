@@ -3,6 +3,7 @@
 #include <chrono>
 #include <initializer_list>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace testsupport {
@@ -232,6 +233,9 @@ void SimulatedScale::clearLog()
 
 void SimulatedScale::run()
 {
+    // A line keeps its own time: the thread's sleeps may not run late by the kernel's default
+    // 50 us of timer slack, which would count against the program on every byte paced.
+    ::prctl(PR_SET_TIMERSLACK, 1UL);
     while (!m_stop) {
         Job job;
         bool haveJob = false;
@@ -337,16 +341,17 @@ void SimulatedScale::answerFrame(const QByteArray &frame, qint64 startUs)
     // Not before the line could have carried the frame and the answer. Paced, the line is
     // timed from the frame's first byte and the answer's bytes are spaced as they go out.
     const qint64 floorUs = nowMicros() + m_floorUs;
-    if (m_paced)
-        sleepUntilMicros(std::max(floorUs, startUs + lineMicros(len)));
-    else
-        sleepUntilMicros(std::max(floorUs, nowMicros() + lineMicros(len + answer.size())));
-    if (mode == Mode::Garbage)
-        writeOut(garbage, 0);
-    writeOut(answer, mode == Mode::Slow ? slowMs : 0);
+    qint64 answerUs = m_paced ? std::max(floorUs, startUs + lineMicros(len))
+                                    : std::max(floorUs, nowMicros() + lineMicros(len + answer.size()));
+    sleepUntilMicros(answerUs);
+    if (mode == Mode::Garbage) {
+        writeOut(garbage, 0, answerUs);
+        answerUs += lineMicros(garbage.size());
+    }
+    writeOut(answer, mode == Mode::Slow ? slowMs : 0, answerUs);
 }
 
-void SimulatedScale::writeOut(const QByteArray &bytes, int gapMs)
+void SimulatedScale::writeOut(const QByteArray &bytes, int gapMs, qint64 fromUs)
 {
     const bool paced = m_paced;
     if (!paced && gapMs == 0) {
@@ -359,8 +364,9 @@ void SimulatedScale::writeOut(const QByteArray &bytes, int gapMs)
         }
         return;
     }
-    // Paced bytes follow an absolute schedule, so oversleeping one byte does not delay the rest.
-    qint64 dueUs = nowMicros();
+    // Paced bytes follow an absolute schedule from when the line began to carry them, so a
+    // late wake-up of this thread does not delay the rest.
+    qint64 dueUs = fromUs >= 0 ? fromUs : nowMicros();
     for (const char b : bytes) {
         if (gapMs > 0)
             std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));

@@ -86,7 +86,7 @@ private:
     void run();
     void readAvailable(int waitMs);
     void answerFrame(const QByteArray &frame, qint64 startUs);
-    void writeOut(const QByteArray &bytes, int gapMs);
+    void writeOut(const QByteArray &bytes, int gapMs, qint64 fromUs = -1);
     void play(const QList<QByteArray> &frames);
 
     int m_fd;

@@ -23,7 +23,15 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <QFile>
+#include <QProcess>
+#include <QSet>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <sqlite3.h>
+#include <thread>
 
 using namespace Qt::StringLiterals;
 using fixture::hex;
@@ -35,7 +43,6 @@ namespace {
 struct NoProgress final : transfer::SendProgress {
     void showTotal(int) override {}
     void showSent(int, float) override {}
-    void redraw() override {}
 };
 
 Row itemRow(const Row &fields)
@@ -81,6 +88,11 @@ struct KindCase {
 
 QList<KindCase> cases()
 {
+    // Format 11 as the default format 10 with its number: the record's first byte, in BCD.
+    Row format11 = fixture::defaultFormat();
+    format11[u"cFmtno"_s] = u"11"_s;
+    QByteArray format11Record = hex(golden::kDefaultFormatRecord);
+    format11Record[0] = char(0x11);
     QList<QByteArray> presetRecords;
     for (int k = 40; k >= 3; --k)
         presetRecords.append(QByteArray(1, char(k)) + hex("01 00 00 00"));
@@ -95,7 +107,9 @@ QList<KindCase> cases()
          {hex("07 00 00 06 0D 06 53 41 4C 45"), hex("12 00 00 06 0D 0F C7 D2 C0 CE")}},
         {Kind::Jumju, 'S', kShop, {hex("00 01 00 04 0D 06 C1 A1 00*96 00 06 0D 06 C1 D6 BC D2 00*92")}},
         {Kind::Preset, 'P', presets(), presetRecords},
-        {Kind::Format, 'F', {fixture::defaultFormat()}, {hex(golden::kDefaultFormatRecord)}},
+        // Two records of five blocks each: the second is built while the first one's blocks
+        // are still going out.
+        {Kind::Format, 'F', {fixture::defaultFormat(), format11}, {hex(golden::kDefaultFormatRecord), format11Record}},
         {Kind::Config, 'C', {fixture::defaultSwitches()}, {hex(golden::kDefaultSwitchRecord)}},
     };
 }
@@ -132,6 +146,9 @@ private Q_SLOTS:
     void scaleFaults_data();
     void scaleFaults();
     void sendWindowOnScreen();
+    void farEndGone_data();
+    void farEndGone();
+    void killedMidReceive();
 
 private:
     std::unique_ptr<testsupport::PtyPair> m_pty;
@@ -280,6 +297,97 @@ void EndToEndTest::sendWindowOnScreen()
     };
     QVERIFY2(filled(grabs[1].pixels) > filled(grabs[0].pixels),
              qPrintable(u"%1 then %2 pixels filled"_s.arg(filled(grabs[0].pixels)).arg(filled(grabs[1].pixels))));
+}
+
+void EndToEndTest::farEndGone_data()
+{
+    QTest::addColumn<bool>("receive");
+    QTest::addColumn<QString>("box");
+    QTest::newRow("during a receive") << true << u"데이터 있는지 없는지 모름, 에러"_s;
+    QTest::newRow("during a send's wait for an answer") << false << u"데이터 전송에 실패하였습니다."_s;
+}
+
+void EndToEndTest::farEndGone()
+{
+    // The scale's end of the line closed 300 ms in: the receive or send ends within a second
+    // with its box for a missing answer.
+    QFETCH(bool, receive);
+    QFETCH(QString, box);
+    fixture::OpenDatabase db;
+    for (const Row &r : kItems)
+        db.add(u"Item"_s, r);
+    testsupport::ScriptedBoxes boxes;
+    std::thread closer([this] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        m_pty->closeMaster();
+    });
+    QElapsedTimer timer;
+    timer.start();
+    if (receive) {
+        transfer::frmSusin window;
+        window.run();
+    } else {
+        NoProgress progress;
+        transfer::runSend(Kind::Item, progress);
+    }
+    const qint64 elapsed = timer.elapsed();
+    closer.join();
+    QCOMPARE(boxes.texts(), QStringList{box});
+    QVERIFY2(elapsed < 1300, qPrintable(QString::number(elapsed)));
+}
+
+void EndToEndTest::killedMidReceive()
+{
+    // A receive killed in mid-stream: every record the scale saw accepted is in the file.
+    testsupport::TempDatabase file;
+    file.close();
+    scalelink::ShutDownPort(); // the receiving process opens the port itself
+    QProcess child;
+    child.start(QStringLiteral(RECEIVE_CHILD), {m_pty->slavePath(), file.path()});
+    QVERIFY(child.waitForReadyRead(10'000));
+    QCOMPARE(child.readLine().trimmed(), QByteArray("ready"));
+
+    QList<QByteArray> records;
+    for (int plu = 1; plu <= 5000; ++plu) {
+        QByteArray r = QByteArray::fromHex(QByteArray::number(plu).rightJustified(6, '0'));
+        r += QByteArray(24, '\0') + char(6) + hex("0D 06") + "ITEM";
+        records.append(r);
+    }
+    testsupport::SimulatedScale scale(*m_pty);
+    scale.playSend('I', records);
+    QElapsedTimer timer;
+    timer.start();
+    while (scale.answersReceived().size() < 400 && timer.elapsed() < 30'000)
+        QTest::qWait(5);
+    QVERIFY(scale.answersReceived().size() >= 400);
+    ::kill(pid_t(child.processId()), SIGKILL);
+    QVERIFY(child.waitForFinished(5000));
+    QVERIFY(scale.waitUntilPlayed(10'000));
+    QVERIFY(!scale.playSucceeded());
+
+    // The first answer is the command frame's; then one per record, in order from PLU 1.
+    const QList<QByteArray> answers = scale.answersReceived();
+    int accepted = 0;
+    for (qsizetype i = 1; i < answers.size() && quint8(answers[i][2]) == 0x31; ++i)
+        ++accepted;
+    QVERIFY(accepted >= 399);
+    QCOMPARE(qsizetype(accepted), answers.size() - 1); // nothing was refused
+
+    // Read-write, so that a journal the kill left behind is rolled back as the program's next
+    // open would; a read-only connection cannot read past a hot journal.
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
+             SQLITE_OK);
+    sqlite3_stmt *st = nullptr;
+    QCOMPARE(sqlite3_prepare_v2(db, "SELECT cPluno FROM Item", -1, &st, nullptr), SQLITE_OK);
+    QSet<int> stored;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        stored.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed().toInt());
+    sqlite3_finalize(st);
+    sqlite3_close(db);
+    for (int plu = 1; plu <= accepted; ++plu)
+        QVERIFY2(stored.contains(plu), qPrintable(QString::number(plu)));
+    QVERIFY(stored.size() <= accepted + 1); // at most the record being answered when killed
 }
 
 QTEST_MAIN(EndToEndTest)

@@ -11,6 +11,7 @@
 #include "transfer/Receive.h"
 
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void answers();
     void cancelWithin100ms_data();
     void cancelWithin100ms();
+    void paintedAfterEveryFrame();
     void everyKind();
     void cancel();
     void missingTable();
@@ -179,6 +181,9 @@ void ReceiveTest::answers_data()
     QTest::newRow("damaged first block sent again")
         << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[0] + longBlocks[1] + kEnd << false
         << u"31@0 30@0 31@0 31@1 31@1"_s << QStringList{kDone} << u"movan"_s << QString(104, u'4'); // the field keeps 104
+    QTest::newRow("the end command in mid-record")
+        << kindOnTheWire('I') + longBlocks[0] + kEnd << false << u"31@0 31@0 31@0"_s << QStringList{kBad}
+        << u"movan"_s << QString();
     QTest::newRow("a command in mid-record")
         << kindOnTheWire('I') + longBlocks[0] + fixture::commandFrame('M') + longBlocks[1] + kEnd << false
         << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad} << u"movan"_s << QString();
@@ -275,6 +280,30 @@ void ReceiveTest::cancelWithin100ms()
         QCOMPARE(written.count(ack('I')), 1 + rows);
     }
     QCOMPARE(written.count(ack('I')) + written.count(nak('I')), written.size() / 6);
+}
+
+void ReceiveTest::paintedAfterEveryFrame()
+{
+    // Before the first wait and after each of the five frames, although they are all waiting
+    // as the window appears.
+    struct PaintCount : QObject {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *e) override
+        {
+            paints += e->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    fixture::OpenDatabase db;
+    fixture::ScaleScript script;
+    const QByteArray apple = itemRecord("00 01 23", "APPLE");
+    script.line().feed(kindOnTheWire('I', {apple, apple, apple}) + kEnd);
+    testsupport::ScriptedBoxes shown;
+    transfer::frmSusin window;
+    window.findChild<QLabel *>(u"Label6"_s)->installEventFilter(&count);
+    window.run();
+    QCOMPARE(shown.texts(), QStringList{kDone});
+    QVERIFY2(count.paints >= 6, qPrintable(QString::number(count.paints)));
 }
 
 void ReceiveTest::everyKind()

@@ -25,10 +25,8 @@ struct Progress final : transfer::SendProgress {
     int total = -1;
     int sent = 0;
     float percent = 0;
-    int redraws = 0;
     void showTotal(int rows) override { total = rows; }
     void showSent(int count, float p) override { sent = count, percent = p; }
-    void redraw() override { ++redraws; }
 };
 
 Row item(int plu, const QString &name = u"A"_s)
@@ -72,6 +70,7 @@ private Q_SLOTS:
     void editorsFormatUntouched();
     void windows();
     void cancelSendsNothing();
+    void recordsBuiltAheadStayWhole();
 };
 
 void SendTest::outcomes_data()
@@ -128,6 +127,9 @@ void SendTest::outcomes_data()
     row("format type 256 in the second of three", Kind::Format,
         {format(u"10"_s), format(u"11"_s, {{u"cPdamj"_s, u"256"_s}}), format(u"12"_s)}, "", "F R",
         u"오버플로(6) 에러입니다.|"_s + tag("Junsong_Format"), 3, 1, 100.0f / 3.0f);
+    row("format 10 refused before one that would overflow", Kind::Format,
+        {format(u"10"_s), format(u"11"_s, {{u"cPdamj"_s, u"256"_s}})}, "nak:1", "F R", u"라벨 포맷 번호 :  10"_s + nak, 2,
+        0, 0.0f);
     row("format 12 unanswered", Kind::Format, {format(u"12"_s)}, "silent:1", "F R",
         u"라벨 포맷 번호 :  12"_s + silent + tag("Junsong_Format"), 1, 0, 0.0f);
     row("switches unanswered", Kind::Config, {fixture::defaultSwitches()}, "silent:1", "C R",
@@ -281,6 +283,9 @@ void SendTest::windows()
                                                + QString::number(status->findChild<QProgressBar *>(u"ProgressBar1"_s)->value())
                                          : QString());
         during += u'|' + platform::mainWindow().panelText(1);
+        // No cancel: the status window refuses to close while the send runs.
+        if (status && status->close())
+            during += u"|closed"_s;
         return platform::Answer::Ok;
     });
     dialog.findChild<QPushButton *>(u"cmdSend"_s)->click();
@@ -307,6 +312,31 @@ void SendTest::cancelSendsNothing()
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
     QCOMPARE(boxes.shown().size(), size_t(0));
+}
+
+// Each record goes out whole although the next one is built while its blocks are on the line:
+// two items of two blocks each, one named in A and one in B.
+void SendTest::recordsBuiltAheadStayWhole()
+{
+    fixture::OpenDatabase db;
+    for (const auto &[plu, c] : {std::pair{1, u'A'}, std::pair{2, u'B'}}) {
+        Row r = item(plu, QString(100, c));
+        for (const char *f : {"cItmn2", "cItmn3", "cItmn4"})
+            r[QString::fromLatin1(f)] = QString(100, c);
+        db.add(u"Item"_s, r);
+    }
+    fixture::ScaleScript script;
+    testsupport::ScriptedBoxes boxes;
+    Progress progress;
+    transfer::runSend(Kind::Item, progress);
+    QCOMPARE(script.summary(), u"I R R E"_s);
+    const QList<QByteArray> &records = script.records();
+    QCOMPARE(records.size(), 2);
+    QVERIFY(records[0].size() > 250); // two blocks
+    QCOMPARE(records[0].count('A'), 400);
+    QCOMPARE(records[0].count('B'), 0);
+    QCOMPARE(records[1].count('B'), 400);
+    QCOMPARE(records[1].count('A'), 0);
 }
 
 QTEST_MAIN(SendTest)

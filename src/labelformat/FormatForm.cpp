@@ -1,0 +1,784 @@
+#include "labelformat/FormatForm.h"
+
+#include "labelformat/CharTypes.h"
+#include "labelformat/LabelWindow.h"
+#include "platform/Desktop.h"
+#include "platform/Focus.h"
+#include "platform/Guard.h"
+#include "platform/Inputs.h"
+#include "platform/MainWindowSink.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowCount.h"
+#include "store/DataFile.h"
+#include "store/Database.h"
+#include "store/FormatRecord.h"
+#include "store/TextHelpers.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+using store::WorkingFormat;
+
+namespace labelformat {
+
+namespace {
+
+const QString kFmtno = u"cFmtno"_s;
+
+// What the form shows of each element, in the order its routines test the options.
+struct FormElement {
+    const char16_t *option;
+    const char16_t *caption; // of the option and of the property frame
+};
+constexpr std::array<FormElement, ElementCount> kFormElements = {{
+    {u"optBcode", u"바코드"}, {u"optPdate", u"가공일"}, {u"optYdate", u"유효일"}, {u"optDanka", u"단가"},
+    {u"optTsu01", u"갯수"},   {u"optJunya", u"중량"},   {u"optKumya", u"금액"},   {u"optPluno", u"호출번호"},
+    {u"optPummy", u"상품명"}, {u"optJuson", u"주소"},   {u"optJummy", u"점포명"},
+}};
+
+// Options the form holds for elements it does not let the operator choose: never shown.
+constexpr std::array<std::pair<const char16_t *, const char16_t *>, 8> kHiddenOptions = {{
+    {u"optTkumy", u"특매 금액"}, {u"optHajkm", u"할인전금액"}, {u"optYaeb1", u"예비1"}, {u"optYaeb2", u"예비2"},
+    {u"optYaeb3", u"예비3"},     {u"optYaeb4", u"예비4"},     {u"optYaeb5", u"예비5"}, {u"optYaeb6", u"예비6"},
+}};
+
+enum class Panel { Rotation, Font, None };
+
+Panel panelOf(Element e)
+{
+    if (e == Element::Barcode)
+        return Panel::Rotation;
+    return spec(e).typeField >= 0 ? Panel::Font : Panel::None;
+}
+
+constexpr int kFormWidth = 7320, kFormHeight = 3390;
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width)
+{
+    auto *p = new QLabel(text, parent);
+    p->setObjectName(name);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setLineWidth(2);
+    p->setAlignment(Qt::AlignCenter);
+    place(p, left, top, width, 360);
+    return p;
+}
+
+platform::MaskedBox *masked(QWidget *parent, const QString &name, int places, int left, int top, int width)
+{
+    auto *m = new platform::MaskedBox(places, platform::MaskClass::Digits, parent);
+    m->setObjectName(name);
+    place(m, left, top, width, 360);
+    return m;
+}
+
+QString rightAligned(double number, int width)
+{
+    return QString::number(qint64(number)).rightJustified(width, u' ');
+}
+
+QMdiSubWindow *subWindowOf(QWidget *w)
+{
+    return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
+}
+
+// Closes a window, with its frame when it stands inside the main window.
+void closeWindow(QWidget *w)
+{
+    if (QMdiSubWindow *sub = subWindowOf(w))
+        sub->close();
+    else
+        w->close();
+}
+
+const QString &rangeMessage()
+{
+    static const QString text =
+        u"라벨 포맷 번호를 잘못 입력하십시오.\r\n라벨번호는 10에서 99까지만 사용가능합니다."_s;
+    return text;
+}
+
+void info(const QString &text)
+{
+    platform::messageBox(text, platform::scaleTitle());
+}
+
+bool ask(const QString &text)
+{
+    return platform::messageBox(text, {}, platform::Buttons::YesNo, platform::Icon::Question) == platform::Answer::Yes;
+}
+
+} // namespace
+
+frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent) : QWidget(parent), m_reopen(std::move(reopen))
+{
+    setObjectName(u"frmFormat"_s);
+    setWindowTitle(u"라벨 포맷"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setFont(platform::formFont(u"굴림"_s, 12, true));
+    setFixedSize(twips(kFormWidth), twips(kFormHeight));
+    buildControls();
+    wireControls();
+    opening();
+}
+
+frmFormat::~frmFormat()
+{
+    if (!m_unloaded)
+        unload();
+}
+
+QSize frmFormat::sizeHint() const
+{
+    return {twips(kFormWidth), twips(kFormHeight)};
+}
+
+void frmFormat::buildControls()
+{
+    SSPanel1 = captionPanel(this, u"SSPanel1"_s, u"포맷 번호"_s, 90, 90, 1260);
+    mskFmtno = masked(this, u"mskFmtno"_s, 2, 1380, 90, 540);
+    SSPanel2 = captionPanel(this, u"SSPanel2"_s, u"라벨 폭"_s, 2070, 90, 1260);
+    mskTotxp = masked(this, u"mskTotxp"_s, 4, 3360, 90, 780);
+    SSPanel3 = captionPanel(this, u"SSPanel3"_s, u"라벨 길이"_s, 4290, 90, 1260);
+    mskTotyp = masked(this, u"mskTotyp"_s, 4, 5580, 90, 780);
+
+    // Three rows: four, four and three options.
+    m_group = new QButtonGroup(this);
+    for (int i = 0; i < ElementCount; ++i) {
+        const FormElement &f = kFormElements[size_t(i)];
+        auto *o = new QRadioButton(QString::fromUtf16(f.caption), this);
+        o->setObjectName(QString::fromUtf16(f.option));
+        place(o, 150 + (i % 4) * 1680, 570 + (i / 4) * 330, 1560, 300);
+        m_group->addButton(o, i);
+        m_options[size_t(i)] = o;
+    }
+    for (const auto &[name, caption] : kHiddenOptions) {
+        auto *o = new QRadioButton(QString::fromUtf16(caption), this);
+        o->setObjectName(QString::fromUtf16(name));
+        o->setAutoExclusive(false);
+        o->hide();
+    }
+
+    SSFrame1 = new QGroupBox(this);
+    SSFrame1->setObjectName(u"SSFrame1"_s);
+    place(SSFrame1, 90, 1620, 7140, 1140);
+    SSPanel4 = captionPanel(SSFrame1, u"SSPanel4"_s, u"X 좌표"_s, 120, 330, 1260);
+    mskItmxp = masked(SSFrame1, u"mskItmxp"_s, 4, 1410, 330, 780);
+    SSPanel5 = captionPanel(SSFrame1, u"SSPanel5"_s, u"Y 좌표"_s, 2400, 330, 1260);
+    mskItmyp = masked(SSFrame1, u"mskItmyp"_s, 4, 3690, 330, 780);
+    // Positions change by dragging on the preview and by "No Print" only.
+    mskItmxp->setReadOnly(true);
+    mskItmyp->setReadOnly(true);
+    SSPanel6 = captionPanel(SSFrame1, u"SSPanel6"_s, u"회전"_s, 120, 720, 1260);
+    cboRtmoj = new QComboBox(SSFrame1);
+    cboRtmoj->setObjectName(u"cboRtmoj"_s);
+    cboRtmoj->setEditable(false); // a typed text naming no entry would have no code to store
+    place(cboRtmoj, 1410, 720, 1980, 360);
+    SSPanel7 = captionPanel(SSFrame1, u"SSPanel7"_s, u"높이"_s, 3540, 720, 900);
+    mskItmht = masked(SSFrame1, u"mskItmht"_s, 4, 4470, 720, 780);
+
+    const std::array<std::pair<QPushButton **, std::pair<const char16_t *, const char16_t *>>, 7> buttons = {{
+        {&cmdNoprint, {u"cmdNoprint", u"No Print"}}, {&cmdInit, {u"cmdInit", u"1번복사"}},
+        {&cmdPre, {u"cmdPre", u"이전"}},             {&cmdNext, {u"cmdNext", u"다음"}},
+        {&cmdDel, {u"cmdDel", u"삭제"}},             {&cmdSave, {u"cmdSave", u"저장"}},
+        {&cmdExit, {u"cmdExit", u"종료"}},
+    }};
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto *b = new QPushButton(QString::fromUtf16(buttons[i].second.second), this);
+        b->setObjectName(QString::fromUtf16(buttons[i].second.first));
+        b->setAutoDefault(false);
+        place(b, 90 + int(i) * 1020, 2880, 1000, 420);
+        *buttons[i].first = b;
+    }
+}
+
+void frmFormat::wireControls()
+{
+    auto on = [this](QPushButton *b, void (frmFormat::*handler)()) {
+        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+    };
+    on(cmdNoprint, &frmFormat::noPrintClicked);
+    on(cmdInit, &frmFormat::copyDefaultClicked);
+    on(cmdDel, &frmFormat::deleteClicked);
+    on(cmdSave, &frmFormat::saveClicked);
+    on(cmdExit, &frmFormat::exitClicked);
+    connect(cmdPre, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(false); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(true); }); });
+
+    // Only the operator's choices arrive here; where the program sets an option or the list,
+    // it calls the handler itself.
+    for (int i = 0; i < ElementCount; ++i) {
+        const auto e = Element(i);
+        connect(m_options[size_t(i)], &QRadioButton::clicked, this,
+                [this, e] { platform::guarded([this, e] { optionClicked(e); }); });
+    }
+    connect(cboRtmoj, &QComboBox::activated, this, [this] { platform::guarded([this] { listClicked(); }); });
+    platform::onLeft(cboRtmoj, [this] { platform::guarded([this] { listClicked(); }); });
+
+    platform::onKeyDown(mskFmtno, [this](int key, Qt::KeyboardModifiers) {
+        bool used = false;
+        platform::guarded([&] { used = numberKey(key); });
+        return used;
+    });
+    platform::onLeft(mskFmtno, [this] { platform::guarded([this] { numberLeft(); }); });
+    for (platform::MaskedBox *box : {mskTotxp, mskTotyp}) {
+        platform::enterMovesOn(box);
+        platform::onLeft(box, [this, box] { platform::guarded([this, box] { sizeLeft(box); }); });
+    }
+    platform::enterMovesOn(mskItmht);
+    platform::onEntered(mskItmht, [this] { barHeightEntered(); });
+    platform::onLeft(mskItmht, [this] { platform::guarded([this] { barHeightLeft(); }); });
+}
+
+store::Recordset &frmFormat::formats()
+{
+    // A recordset that failed to open is tried again, so the failure is reported again.
+    if (!FormatRecordset) {
+        if (!store::OpenDb)
+            platform::raise(platform::err::NoCurrentRecord);
+        FormatRecordset = store::Recordset::open(*store::OpenDb, store::selections::formatByNumber());
+    }
+    return *FormatRecordset;
+}
+
+bool frmFormat::findFormat(double number)
+{
+    return formats().findFirstByNumber(kFmtno, number);
+}
+
+// --- opening and showing a format ---------------------------------------------------------
+
+void frmFormat::opening()
+{
+    platform::guarded([this] {
+        store::Recordset &rs = formats();
+        // " 5" and "05" are both format 5: each goes.
+        for (int n = 0; n <= 9; ++n)
+            while (rs.findFirstByNumber(kFmtno, n))
+                rs.remove();
+        if (!findFormat(10)) {
+            rs.addNew();
+            try {
+                store::WriteDefaultFormat(rs);
+                rs.update();
+            } catch (...) {
+                rs.cancelUpdate();
+                throw;
+            }
+            findFormat(10);
+        }
+        loadCurrentRow();
+        showLoadedFormat();
+        ChangeFlag = false;
+    });
+}
+
+void frmFormat::loadCurrentRow()
+{
+    store::LoadFormatFields(formats(), WorkingFormat);
+}
+
+void frmFormat::showLoadedFormat(bool withNumber)
+{
+    if (withNumber)
+        mskFmtno->setBoxText(WorkingFormat[0]);
+    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
+    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
+    QRadioButton *barcode = option(Element::Barcode);
+    if (!barcode->isChecked()) {
+        barcode->setChecked(true);
+        optionClicked(Element::Barcode);
+    }
+    SSFrame1->setTitle(QString::fromUtf16(kFormElements[0].caption));
+    mskItmxp->setBoxText(WorkingFormat[spec(Element::Barcode).xField]);
+    mskItmyp->setBoxText(WorkingFormat[spec(Element::Barcode).yField]);
+    ShowRotationPanel();
+    mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
+    const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
+    cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
+    listClicked();
+}
+
+void frmFormat::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The preview opens after the form, the first time the form is shown.
+    if (!m_previewShown) {
+        m_previewShown = true;
+        showPreview();
+    }
+}
+
+void frmFormat::showPreview()
+{
+    auto *preview = new frmLabel(this);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    m_preview = preview;
+    platform::mainWindow().addMdiChild(preview, platform::FrameKind::SizableTool);
+    // Beside the form, when both stand inside the main window.
+    if (QMdiSubWindow *mine = subWindowOf(this))
+        if (QMdiSubWindow *theirs = subWindowOf(preview))
+            theirs->move(mine->geometry().topRight() + QPoint(1, 0));
+}
+
+void frmFormat::toFront()
+{
+    if (!m_preview)
+        showPreview();
+    if (QMdiSubWindow *theirs = subWindowOf(m_preview))
+        theirs->raise();
+    if (QMdiSubWindow *mine = subWindowOf(this)) {
+        if (QMdiArea *area = mine->mdiArea())
+            area->setActiveSubWindow(mine);
+    } else {
+        if (m_preview)
+            m_preview->raise();
+        raise();
+        activateWindow();
+    }
+}
+
+// --- elements -----------------------------------------------------------------------------
+
+std::optional<Element> frmFormat::selected() const
+{
+    for (int i = 0; i < ElementCount; ++i)
+        if (m_options[size_t(i)]->isChecked())
+            return Element(i);
+    return std::nullopt;
+}
+
+Element frmFormat::selectedElement() const
+{
+    // The form always has a selection once it has shown a format.
+    return selected().value_or(Element::Barcode);
+}
+
+void frmFormat::selectElement(Element element)
+{
+    platform::guarded([this, element] {
+        QRadioButton *o = option(element);
+        if (o->isChecked())
+            return;
+        o->setChecked(true);
+        optionClicked(element);
+    });
+}
+
+void frmFormat::optionClicked(Element e)
+{
+    const ElementSpec &s = spec(e);
+    SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(e)].caption));
+    const Panel panel = panelOf(e);
+    if (panel == Panel::Rotation)
+        ShowRotationPanel();
+    else if (panel == Panel::Font)
+        ShowFontPanel();
+    else
+        HideElementPanel();
+    mskItmxp->setBoxText(WorkingFormat[s.xField]);
+    mskItmyp->setBoxText(WorkingFormat[s.yField]);
+    if (panel == Panel::Rotation)
+        mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
+    if (panel == Panel::Rotation) {
+        const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
+        cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
+        listClicked();
+    } else if (panel == Panel::Font) {
+        cboRtmoj->setCurrentIndex(FontCodeToIndex(WorkingFormat[s.typeField]));
+        listClicked();
+    }
+    ShowSelectedElement();
+}
+
+void frmFormat::ShowSelectedElement()
+{
+    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
+    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
+    const std::optional<Element> e = selected();
+    if (!e) {
+        if (m_preview)
+            m_preview->update();
+        update();
+        return;
+    }
+    const ElementSpec &s = spec(*e);
+    SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(*e)].caption));
+    const Panel panel = panelOf(*e);
+    if (panel == Panel::Rotation)
+        ShowRotationPanel();
+    else if (panel == Panel::Font)
+        ShowFontPanel();
+    else
+        HideElementPanel();
+    for (int field : {s.xField, s.yField})
+        if (store::Val(WorkingFormat[field]) < 0)
+            WorkingFormat[field] = u"   0"_s;
+    mskItmxp->setBoxText(WorkingFormat[s.xField]);
+    mskItmyp->setBoxText(WorkingFormat[s.yField]);
+    if (panel == Panel::Rotation) {
+        mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
+        const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
+        // A code with no entry shows no selection and stays as stored.
+        cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
+        listClicked();
+    } else if (panel == Panel::Font) {
+        cboRtmoj->setCurrentIndex(FontCodeToIndex(WorkingFormat[s.typeField]));
+        listClicked();
+    }
+    // The preview marks the selected element's box when it repaints.
+    if (m_preview)
+        m_preview->update();
+    update();
+}
+
+void frmFormat::ShowRotationPanel()
+{
+    SSPanel6->setText(u"회전"_s);
+    SSPanel6->show();
+    SSPanel7->setText(u"높이"_s);
+    SSPanel7->show();
+    cboRtmoj->show();
+    mskItmht->show();
+    cboRtmoj->clear();
+    for (const QString &t : rotationTexts())
+        cboRtmoj->addItem(t);
+}
+
+void frmFormat::ShowFontPanel()
+{
+    SSPanel6->setText(u"문자종류"_s);
+    SSPanel6->show();
+    SSPanel7->hide();
+    cboRtmoj->show();
+    mskItmht->hide();
+    cboRtmoj->clear();
+    for (const CharType &t : charTypes())
+        cboRtmoj->addItem(QString::fromUtf16(t.name));
+}
+
+void frmFormat::HideElementPanel()
+{
+    SSPanel6->hide();
+    SSPanel7->hide();
+    cboRtmoj->hide();
+    mskItmht->hide();
+}
+
+void frmFormat::ApplyElementChoice(qint16 index)
+{
+    const std::optional<Element> e = selected();
+    if (!e)
+        return;
+    const Panel panel = panelOf(*e);
+    // A position without an entry leaves the stored code as it is.
+    if (panel == Panel::Rotation) {
+        if (const auto code = RotationIndexToCode(index))
+            WorkingFormat[FieldBarRotation] = *code;
+    } else if (panel == Panel::Font) {
+        if (const auto code = FontIndexToCode(index))
+            WorkingFormat[spec(*e).typeField] = *code;
+    }
+}
+
+void frmFormat::listClicked()
+{
+    ApplyElementChoice(qint16(cboRtmoj->currentIndex()));
+    ChangeFlag = true;
+    LayoutReady = false;
+    ShowLabelLayout();
+}
+
+QString frmFormat::SetElementNoPrint()
+{
+    const QString hidden = u"9999"_s;
+    if (const std::optional<Element> e = selected())
+        WorkingFormat[spec(*e).xField] = hidden;
+    return hidden;
+}
+
+QString frmFormat::RestoreElementX()
+{
+    const std::optional<Element> e = selected();
+    if (!e)
+        return {};
+    const int field = spec(*e).xField;
+    WorkingFormat[field] = store::defaultFormat()[field];
+    return WorkingFormat[field];
+}
+
+void frmFormat::noPrintClicked()
+{
+    // The X box cannot be typed into, so it always shows the record's X.
+    const QString x = store::Val(mskItmxp->boxText()) != 9999 ? SetElementNoPrint() : RestoreElementX();
+    mskItmxp->setBoxText(x);
+    ChangeFlag = true;
+    LayoutReady = false;
+    ShowLabelLayout();
+}
+
+void frmFormat::EnableInputs(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{SSPanel1, SSPanel2, SSPanel3, SSPanel4, SSPanel5, SSPanel6,
+                                                       SSPanel7, SSFrame1, cboRtmoj, mskItmht, cmdNoprint, cmdSave,
+                                                       cmdExit})
+        w->setEnabled(enabled);
+    for (QRadioButton *o : m_options)
+        o->setEnabled(enabled);
+    // The X and Y boxes are not set here; inside the frame they follow it, as a frame's
+    // contents do.
+}
+
+// --- number, size and bar height ----------------------------------------------------------
+
+bool frmFormat::numberKey(int key)
+{
+    ChangeFlag = true;
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    if (!enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
+        return false;
+    const double number = store::Val(mskFmtno->boxText());
+    const bool valid = number >= 10 && number <= 99;
+    if (!valid) {
+        info(rangeMessage());
+    } else {
+        const QString before = WorkingFormat[0];
+        WorkingFormat[0] = rightAligned(number, 2);
+        if (findFormat(number)) {
+            try {
+                loadCurrentRow();
+            } catch (...) {
+                // The format shown stays, under its own number.
+                WorkingFormat[0] = before;
+                mskFmtno->setBoxText(before);
+                throw;
+            }
+            LayoutReady = false;
+            ShowLabelLayout();
+            showLoadedFormat(false);
+        } else {
+            // The format shown goes on under the new number, as the preview shows it.
+            ReadLabelLayout();
+            showLoadedFormat(false);
+            ChangeFlag = true;
+        }
+        if (enter)
+            platform::focusNextControl(mskFmtno);
+    }
+    if (number == 0)
+        info(u"라벨 포맷 번호를 입력하십시오."_s);
+    // A valid Tab goes on to move the focus; anything else stays in the box.
+    return !valid || enter;
+}
+
+void frmFormat::numberLeft()
+{
+    const double number = store::Val(mskFmtno->boxText());
+    if (number <= 0)
+        return;
+    mskFmtno->setBoxText(store::SqueezeRight(mskFmtno->boxText()));
+    WorkingFormat[0] = rightAligned(number, 2);
+}
+
+void frmFormat::sizeLeft(platform::MaskedBox *box)
+{
+    const bool width = box == mskTotxp;
+    const double limit = width ? MaxLabelUnitsX : MaxLabelUnitsY;
+    if (store::Val(box->boxText()) > limit) {
+        // The refusal changes nothing; its box waits until the focus has moved.
+        const QString text = width ? u"라벨 폭 입력 오류입니다.\r\n입력 범위는 <0 - 600>입니다."_s
+                                   : u"라벨 길이 입력 오류입니다.\r\n입력 범위는 <0 - 440>입니다."_s;
+        platform::queueCheck(this, [text] { info(text); });
+        return;
+    }
+    WorkingFormat[width ? FieldWidth : FieldLength] = box->boxText();
+    box->setBoxText(store::SqueezeRight(box->boxText()));
+    ChangeFlag = true;
+    LayoutReady = false;
+    ShowLabelLayout();
+    ReadLabelLayout();
+    ShowSelectedElement();
+}
+
+void frmFormat::barHeightEntered()
+{
+    mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
+    mskItmht->selectAll();
+}
+
+void frmFormat::barHeightLeft()
+{
+    const double number = store::Val(mskItmht->boxText());
+    if (number <= 0)
+        return;
+    WorkingFormat[FieldBarHeight] = rightAligned(number, 4);
+    mskItmht->setBoxText(store::SqueezeRight(mskItmht->boxText()));
+    ChangeFlag = true;
+    LayoutReady = false;
+    ShowLabelLayout();
+}
+
+// --- buttons ------------------------------------------------------------------------------
+
+void frmFormat::copyDefaultClicked()
+{
+    store::SetDefaultFormat(WorkingFormat, false);
+    LayoutReady = false;
+    ShowLabelLayout();
+    ShowSelectedElement();
+    // The reset is a change, whatever element is selected.
+    ChangeFlag = true;
+}
+
+void frmFormat::moveClicked(bool forward)
+{
+    store::Recordset &rs = formats();
+    if (forward) {
+        rs.moveNext();
+        if (rs.eof()) {
+            info(u"마지막 자료입니다. "_s);
+            rs.moveLast();
+        }
+    } else {
+        rs.movePrevious();
+        if (rs.bof()) {
+            info(u"첫번째 자료입니다. "_s);
+            rs.moveFirst();
+        }
+    }
+    loadCurrentRow();
+    showLoadedFormat();
+    ChangeFlag = false;
+}
+
+void frmFormat::deleteClicked()
+{
+    store::Recordset &rs = formats();
+    const double rowNumber = store::Val(rs.text(kFmtno));
+    // Only the format shown is deleted: after a new number it is not the cursor's row.
+    if (store::Val(WorkingFormat[0]) != rowNumber) {
+        info(u"자료 삭제가 취소되었습니다. "_s);
+        return;
+    }
+    if (rowNumber == 10) {
+        info(u"라벨 포맷 번호 <10>번은 기본적으로 필요합니다.\r\n그러므로 삭제할 수 없습니다."_s);
+        return;
+    }
+    if (!ask(u"현재 라벨 포맷을 삭제합니다.\r\n정말 포맷을 삭제할까요?"_s)) {
+        info(u"자료 삭제가 취소되었습니다. "_s);
+        return;
+    }
+    rs.remove();
+    info(u"자료가 삭제되었습니다. "_s);
+    rs.moveNext();
+    if (rs.eof())
+        rs.moveLast();
+    loadCurrentRow();
+    showLoadedFormat();
+    ChangeFlag = false;
+}
+
+bool frmFormat::numberInRange()
+{
+    const double number = store::Val(WorkingFormat[0]);
+    if (number >= 10 && number <= 99)
+        return true;
+    info(rangeMessage());
+    mskFmtno->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void frmFormat::storeFormat()
+{
+    store::Recordset &rs = formats();
+    if (findFormat(store::Val(WorkingFormat[0])))
+        rs.edit();
+    else
+        rs.addNew();
+    try {
+        store::StoreFormatFields(rs, WorkingFormat);
+        rs.update();
+    } catch (...) {
+        // Nothing was stored: the pending row goes, the form stays as it was.
+        if (rs.editing())
+            rs.cancelUpdate();
+        throw;
+    }
+    ChangeFlag = false;
+}
+
+void frmFormat::saveClicked()
+{
+    if (!numberInRange())
+        return;
+    storeFormat();
+    info(u"자료가 저장되었습니다. "_s);
+    // Once the pair has gone, the editor opens again as its menu entry opens it, on format 10.
+    if (m_reopen) {
+        auto pending = std::make_shared<int>(0);
+        auto reopen = m_reopen;
+        for (QObject *o : std::initializer_list<QObject *>{this, m_preview.data()}) {
+            if (!o)
+                continue;
+            ++*pending;
+            connect(o, &QObject::destroyed, qApp, [pending, reopen] {
+                if (--*pending == 0)
+                    QTimer::singleShot(0, qApp, reopen);
+            });
+        }
+    }
+    closeWindow(this);
+}
+
+void frmFormat::exitClicked()
+{
+    if (ChangeFlag && ask(u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s)) {
+        if (!numberInRange())
+            return;
+        storeFormat();
+    }
+    closeWindow(this);
+}
+
+// --- closing ------------------------------------------------------------------------------
+
+void frmFormat::closeEvent(QCloseEvent *event)
+{
+    if (!m_unloaded)
+        unload();
+    QWidget::closeEvent(event);
+}
+
+void frmFormat::unload()
+{
+    m_unloaded = true;
+    if (FormatRecordset) {
+        platform::guarded([this] {
+            if (FormatRecordset->isOpen() && FormatRecordset->findFirstByNumber(kFmtno, 0))
+                FormatRecordset->remove();
+        });
+    }
+    platform::countWindowClosed();
+    store::ShowStatus(QString(), false);
+    FormatRecordset.reset();
+    if (m_preview)
+        m_preview->closeWithForm();
+}
+
+} // namespace labelformat

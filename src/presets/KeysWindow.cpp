@@ -1,0 +1,143 @@
+#include "presets/KeysWindow.h"
+
+#include "platform/Desktop.h"
+#include "platform/FormWindow.h"
+#include "platform/MessageBox.h"
+#include "platform/Paths.h"
+#include "platform/Print.h"
+#include "platform/RuntimeError.h"
+#include "store/DataFile.h"
+#include "store/Database.h"
+#include "store/Recordset.h"
+
+#include <QCloseEvent>
+#include <QMdiSubWindow>
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace presets {
+
+namespace {
+
+constexpr int kTwipsPerInch = 1440;
+constexpr int kCloseAfterMs = 100;
+
+// Picture1: the background picture with the keys drawn over it, at 15 twips a pixel.
+class SheetPicture final : public QWidget {
+public:
+    SheetPicture(const KeySheet &sheet, QWidget *parent) : QWidget(parent), m_sheet(sheet)
+    {
+        setObjectName(u"Picture1"_s);
+        setAutoFillBackground(false);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        drawKeySheet(p, m_sheet, 1.0 / platform::TwipsPerPixel);
+    }
+
+private:
+    const KeySheet &m_sheet;
+};
+
+std::array<QString, 40> readCaptions()
+{
+    if (!store::OpenDb)
+        return {};
+    // PresetRecordset: open for the time the keys are read.
+    std::unique_ptr<store::Recordset> PresetRecordset = store::Recordset::open(*store::OpenDb, store::selections::preset());
+    std::array<QString, 40> captions = presetCaptions(*PresetRecordset);
+    PresetRecordset->close();
+    return captions;
+}
+
+} // namespace
+
+frmKeys::frmKeys(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"frmKeys"_s);
+    setWindowTitle(u"유포지 인쇄"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    QPalette white = palette();
+    white.setColor(QPalette::Window, Qt::white);
+    setPalette(white);
+    setAutoFillBackground(true);
+
+    std::array<QString, 40> captions;
+    try {
+        captions = readCaptions();
+    } catch (const platform::RuntimeError &e) {
+        // The sheet still shows and prints its fixed keys.
+        platform::messageBox(platform::errorText(e), platform::scaleTitle());
+    }
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(u"Timer1"_s);
+    Timer1->setSingleShot(true);
+
+    m_sheet = buildKeySheet(loadBackground(platform::programFolder() + u"/back.bmp"_s), captions);
+    Picture1 = new SheetPicture(m_sheet, this);
+    Picture1->setGeometry(0, 0, m_sheet.background.width(), m_sheet.background.height());
+    // The window takes the picture's size, so the whole picture shows inside its frame.
+    setFixedSize(Picture1->size());
+
+    connect(Timer1, &QTimer::timeout, this, [this] {
+        Timer1->stop();
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+            sub->close();
+        else
+            close();
+    });
+    Timer1->start(kCloseAfterMs);
+}
+
+frmKeys::~frmKeys() = default;
+
+void frmKeys::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}
+
+void frmKeys::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    Timer1->stop();
+    printSheet();
+}
+
+void frmKeys::printSheet()
+{
+    bool printed = false;
+    try {
+        printed = printKeySheet(m_sheet, this);
+    } catch (const std::exception &) {
+        printed = false; // any failure reads as a cancelled print
+    }
+    if (!printed)
+        platform::messageBox(u"인쇄가 취소 되었습니다."_s);
+}
+
+bool printKeySheet(const KeySheet &sheet, QWidget *parent)
+{
+    const bool wide = sheet.size.width() > sheet.size.height();
+    std::unique_ptr<QPrinter> printer = platform::choosePrinter(parent, [wide](QPrinter &p) {
+        p.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
+    });
+    if (!printer)
+        return false;
+    platform::PrintJob job(*printer);
+    drawKeySheet(job.painter(), sheet, double(printer->resolution()) / kTwipsPerInch);
+    job.finish();
+    return true;
+}
+
+} // namespace presets

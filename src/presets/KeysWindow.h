@@ -1,0 +1,41 @@
+#pragma once
+// frmKeys "유포지 인쇄": the overlay sheet for the scale's keyboard. It reads the keys' label
+// texts and the background picture while loading, closes itself about 100 ms later and prints
+// the sheet at its real size while closing. Shown by the preset-key sheet; not counted among
+// the open windows.
+#include "presets/KeySheet.h"
+
+#include <QWidget>
+
+class QTimer;
+
+namespace presets {
+
+class frmKeys final : public QWidget {
+    Q_OBJECT
+public:
+    explicit frmKeys(QWidget *parent = nullptr);
+    ~frmKeys() override;
+
+    const KeySheet &sheet() const { return m_sheet; }
+    QTimer *timer() const { return Timer1; }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void unload();
+    void printSheet();
+
+    KeySheet m_sheet;
+    QWidget *Picture1 = nullptr;
+    QTimer *Timer1 = nullptr;
+    bool m_unloaded = false;
+};
+
+// Prints a sheet on a printer chosen in the print dialog, which proposes landscape for a
+// sheet wider than tall; never scaled. Raises a RuntimeError when the printer fails; returns
+// false when the operator cancels.
+bool printKeySheet(const KeySheet &sheet, QWidget *parent);
+
+} // namespace presets

@@ -1,0 +1,52 @@
+#include "romswitch/SwitchRecord.h"
+
+#include "store/Recordset.h"
+#include "store/Schema.h"
+
+using namespace Qt::StringLiterals;
+
+namespace romswitch {
+
+namespace {
+// The defaults come from the schema, so a record made here and one made by the file's own
+// defaults cannot differ.
+const store::FieldDef &fieldDef(int n)
+{
+    static const store::TableDef *config = store::findTable(u"Config"_s);
+    const int index = store::fieldIndex(*config, switchField(n));
+    Q_ASSERT(index >= 0);
+    return config->fields[std::size_t(index)];
+}
+} // namespace
+
+QString switchField(int n)
+{
+    return u"cSw"_s + QString::number(n).rightJustified(3, u'0');
+}
+
+QString switchDefault(int n)
+{
+    return QString::fromUtf16(fieldDef(n).defaultValue);
+}
+
+SwitchTexts LoadSwitchFields(const store::Recordset &rs)
+{
+    SwitchTexts texts;
+    for (int n = 0; n < kBoxCount; ++n)
+        texts[std::size_t(n)] = rs.textOrEmpty(switchField(n));
+    return texts;
+}
+
+void StoreSwitchFields(store::Recordset &rs, const SwitchTexts &texts)
+{
+    for (int n = 0; n < kBoxCount; ++n)
+        rs.setValue(switchField(n), texts[std::size_t(n)]);
+}
+
+void WriteDefaultSwitches(store::Recordset &rs)
+{
+    for (int n = 0; n < kSwitchCount; ++n)
+        rs.setValue(switchField(n), switchDefault(n));
+}
+
+} // namespace romswitch

@@ -1,0 +1,325 @@
+#include "romswitch/SwitchWindow.h"
+
+#include "link/XferBuf.h"
+#include "platform/Activation.h"
+#include "platform/Desktop.h"
+#include "platform/Focus.h"
+#include "platform/Guard.h"
+#include "platform/Inputs.h"
+#include "platform/MessageBox.h"
+#include "platform/WindowCount.h"
+#include "store/DataFile.h"
+#include "store/Recordset.h"
+#include "store/TextHelpers.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPushButton>
+
+#include <utility>
+
+using namespace Qt::StringLiterals;
+using platform::twips;
+
+namespace romswitch {
+
+namespace {
+
+void place(QWidget *w, int left, int top, int width, int height)
+{
+    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
+}
+
+QLabel *panel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
+              int height)
+{
+    auto *p = new QLabel(text, parent);
+    p->setObjectName(name);
+    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    p->setLineWidth(2);
+    p->setAlignment(Qt::AlignCenter);
+    place(p, left, top, width, height);
+    return p;
+}
+
+QString twoDigits(int n)
+{
+    return QString::number(n).rightJustified(2, u'0');
+}
+
+// SW00 to SW03 take a hexadecimal value up to their bound; the others are not checked.
+constexpr int kCheckedBoxes = 4;
+struct Range {
+    int upper;
+    const char16_t *line;
+};
+Range rangeOf(int n)
+{
+    return n == 0 ? Range{0x64, u"입력 범위는 <00 - 64>입니다."} : Range{0x01, u"입력 범위는 <00 - 01>입니다."};
+}
+
+const QString kNotHex = u"입력하신 값이 헥사값이 아닙니다.\r\n헥사값으로만 입력가능합니다."_s;
+QString outOfRange(int n)
+{
+    return u"입력하신 값이 입력 범위를 벗어났습니다.\r\n"_s + QString::fromUtf16(rangeOf(n).line)
+           + u"\r\n물론 헥사값입니다."_s;
+}
+const QString kSaveQuestion = u"롬 스위치 데이터가 변경되었습니다.\r\n롬 스위치 데이터를 저장할까요?"_s;
+
+// Runs a piece of database work; a failure drops a pending add or edit and shows its box.
+template <class F>
+bool databaseWork(store::Recordset *rs, F &&f)
+{
+    try {
+        f();
+        return true;
+    } catch (const platform::RuntimeError &e) {
+        if (rs && rs->isOpen() && rs->editing())
+            platform::guarded([rs] { rs->cancelUpdate(); });
+        platform::messageBox(platform::errorText(e), platform::scaleTitle());
+        return false;
+    }
+}
+
+} // namespace
+
+frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"frmConfg"_s);
+    setWindowTitle(u"롬 스위치"_s);
+    setFont(platform::formFont(u"굴림"_s, 12));
+    setFixedSize(twips(10680), twips(4155));
+
+    for (int n = 0; n < kBoxCount; ++n) {
+        const int row = n / 8;
+        const int column = n % 8;
+        const int top = 90 + 420 * row;
+        panel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345)
+            ->setFocusPolicy(Qt::NoFocus);
+        auto *box = new platform::MaskedBox(2, platform::MaskClass::PrintableAsciiAndBlank, this);
+        box->setObjectName(u"mskSW"_s + twoDigits(n));
+        place(box, 870 + 1320 * column, top, 465, 345);
+        m_boxes[std::size_t(n)] = box;
+    }
+    panel(this, u"pnlNote"_s, u"모든 데이터는 헥사코드로 넣어야 합니다."_s, 120, 3480, 5805, 585);
+
+    auto button = [this](const QString &name, const QString &text, int left) {
+        auto *b = new QPushButton(text, this);
+        b->setObjectName(name);
+        b->setAutoDefault(false);
+        place(b, left, 3450, 2235, 615);
+        // Enter on a focused button clicks it, as on the original buttons.
+        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            b->click();
+            return true;
+        });
+        return b;
+    };
+    cmdSave = button(u"cmdSave"_s, u"저장"_s, 6030);
+    cmdExit = button(u"cmdExit"_s, u"종료"_s, 8340);
+
+    // Tab order: the boxes row by row, then 저장, then 종료.
+    QWidget *previous = m_boxes[0];
+    for (int n = 1; n < kBoxCount; ++n) {
+        setTabOrder(previous, m_boxes[std::size_t(n)]);
+        previous = m_boxes[std::size_t(n)];
+    }
+    setTabOrder(previous, cmdSave);
+    setTabOrder(cmdSave, cmdExit);
+
+    for (int n = 0; n < kBoxCount; ++n) {
+        platform::MaskedBox *box = m_boxes[std::size_t(n)];
+        platform::onKeyDown(box, [this, n](int key, Qt::KeyboardModifiers) { return keyDown(n, key); });
+        // The context menu's paste changes the text without a key.
+        connect(box, &QLineEdit::textEdited, this, [this] { SwitchChangeFlag = true; });
+        if (n < kCheckedBoxes)
+            platform::onLeft(box, [this, n] { boxLeft(n); });
+    }
+
+    connect(cmdSave, &QPushButton::clicked, this, [this] { platform::guarded([this] { save(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { platform::guarded([this] { exit(); }); });
+    platform::onActivated(this, [this] { platform::guarded([this] { activated(); }); });
+}
+
+frmConfg::~frmConfg() = default;
+
+void frmConfg::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!m_placed) {
+        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+            m_placed = true;
+            sub->move(twips(45), twips(330));
+        }
+    }
+}
+
+store::Recordset &frmConfg::recordset()
+{
+    if (!ConfigRecordset)
+        throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+    return *ConfigRecordset;
+}
+
+void frmConfg::activated()
+{
+    // Texts not yet saved give way to the stored ones; the changed flag keeps its state.
+    m_pendingCheck = -1;
+    ConfigRecordset.reset();
+    databaseWork(nullptr, [this] {
+        if (!store::OpenDb)
+            throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+        ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
+    });
+    if (!ConfigRecordset)
+        return focusBox(0);
+    store::Recordset &rs = *ConfigRecordset;
+    databaseWork(&rs, [&] {
+        if (rs.recordCount() == 0) {
+            rs.addNew();
+            WriteDefaultSwitches(rs);
+            rs.update();
+        }
+        rs.moveFirst();
+        const SwitchTexts texts = LoadSwitchFields(rs);
+        for (int n = 0; n < kBoxCount; ++n)
+            m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
+    });
+    focusBox(0);
+}
+
+void frmConfg::focusBox(int n)
+{
+    platform::MaskedBox *box = m_boxes[std::size_t(n)];
+    m_movingFocus = true;
+    box->setFocus(Qt::OtherFocusReason);
+    m_movingFocus = false;
+    box->setSelection(0, box->places());
+}
+
+bool frmConfg::keyDown(int n, int key)
+{
+    switch (key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        platform::focusNextControl(m_boxes[std::size_t(n)]);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        return false; // focus navigation, no key of the box
+    default:
+        SwitchChangeFlag = true; // arrows and Shift alone too
+        return false;
+    }
+}
+
+void frmConfg::boxLeft(int n)
+{
+    if (m_movingFocus)
+        return;
+    m_pendingCheck = n;
+    platform::queueCheck(this, [this] {
+        // Gone to another window of the program: no check now; coming back reloads the boxes,
+        // and a click on a button here runs the check first.
+        if (QWidget *now = QApplication::focusWidget(); !now || !isAncestorOf(now))
+            return;
+        platform::guarded([this] { runPendingCheck(); });
+    });
+}
+
+bool frmConfg::runPendingCheck()
+{
+    const int n = std::exchange(m_pendingCheck, -1);
+    return n < 0 || check(n);
+}
+
+bool frmConfg::check(int n)
+{
+    platform::MaskedBox *box = m_boxes[std::size_t(n)];
+    const QString text = store::ZeroFill(box->boxText());
+    box->setBoxText(text);
+    QString probe = text;
+    if (!scalelink::IsHexText(probe)) {
+        refuse(n, kNotHex);
+        return false;
+    }
+    if (scalelink::HexToInt(probe) > rangeOf(n).upper) {
+        refuse(n, outOfRange(n));
+        return false;
+    }
+    return true;
+}
+
+void frmConfg::refuse(int n, const QString &message)
+{
+    platform::messageBox(message, platform::scaleTitle(), platform::Buttons::Ok, platform::Icon::Critical);
+    // The reset value is the one a new record gets.
+    m_boxes[std::size_t(n)]->setBoxText(switchDefault(n));
+    focusBox(n);
+}
+
+SwitchTexts frmConfg::boxTexts() const
+{
+    SwitchTexts texts;
+    for (int n = 0; n < kBoxCount; ++n)
+        texts[std::size_t(n)] = m_boxes[std::size_t(n)]->boxText();
+    return texts;
+}
+
+bool frmConfg::save()
+{
+    if (!runPendingCheck())
+        return false;
+    // A failed save keeps the boxes and the flag as they are.
+    const bool saved = databaseWork(ConfigRecordset.get(), [this] {
+        store::Recordset &rs = recordset();
+        rs.moveFirst();
+        rs.edit();
+        StoreSwitchFields(rs, boxTexts());
+        rs.update();
+    });
+    if (saved)
+        SwitchChangeFlag = false;
+    return saved;
+}
+
+void frmConfg::exit()
+{
+    if (!runPendingCheck())
+        return;
+    if (SwitchChangeFlag
+        && platform::messageBox(kSaveQuestion, {}, platform::Buttons::YesNo, platform::Icon::Question)
+               == platform::Answer::Yes
+        && !save())
+        return; // the window stays open with what could not be stored
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
+        sub->close();
+    else
+        close();
+}
+
+void frmConfg::closeEvent(QCloseEvent *event)
+{
+    unload();
+    event->accept();
+}
+
+void frmConfg::unload()
+{
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    platform::guarded([this] {
+        if (ConfigRecordset)
+            ConfigRecordset->close();
+    });
+    ConfigRecordset.reset();
+    platform::countWindowClosed();
+    store::ShowStatus(QString(), false);
+}
+
+} // namespace romswitch
