@@ -2,6 +2,7 @@
 
 #include "editors/DataControl.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
@@ -13,7 +14,6 @@
 #include <QEvent>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 
 using namespace Qt::StringLiterals;
 using platform::twips;
@@ -23,11 +23,8 @@ namespace editors {
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height)
 {
     window->setObjectName(name);
-    window->setWindowTitle(caption);
-    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint);
+    platform::setFixedFrame(window, caption, width, height);
     window->setFont(platform::formFont(u"굴림"_s, 12));
-    window->setFixedSize(twips(width), twips(height));
 }
 
 void place(QWidget *w, int left, int top, int width, int height)
@@ -90,18 +87,6 @@ private:
 void statusHint(QWidget *control, const QString &text)
 {
     new StatusHint(control, text);
-}
-
-void centreOnOwner(QWidget *window)
-{
-    QRect owner;
-    if (QWidget *p = window->parentWidget())
-        owner = p->window()->frameGeometry();
-    else if (QScreen *s = window->screen())
-        owner = s->availableGeometry();
-    else
-        return;
-    window->move(owner.center() - window->frameGeometry().center() + window->pos());
 }
 
 bool confirmDelete()

@@ -28,7 +28,8 @@ class DataControl;
 enum class RecordState { Browse, Adding, Editing };
 
 // A modal record window: its name and caption, a fixed single border without minimise and
-// maximise, the form font 굴림 12 and a fixed client area of width x height twips.
+// maximise, centred on its owner when shown, the form font 굴림 12 and a fixed client area
+// of width x height twips.
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height);
 
 // left, top, width, height in twips.
@@ -47,9 +48,6 @@ QPushButton *formButton(QWidget *parent, const QString &name, const QString &tex
 // Moving the mouse over control shows text in the status bar (not busy); it stays until
 // something else sets the status bar.
 void statusHint(QWidget *control, const QString &text);
-
-// Centres a window on its owner (its parent), or on the screen when it has none.
-void centreOnOwner(QWidget *window);
 
 // "정말 삭제하시겠습니까?" with OK and Cancel; true for OK.
 bool confirmDelete();

@@ -439,15 +439,6 @@ void KanggoForm::unload()
 
 // --- window ---------------------------------------------------------------------------
 
-void KanggoForm::showEvent(QShowEvent *event)
-{
-    platform::ModalEditor::showEvent(event);
-    if (!m_centred) {
-        m_centred = true;
-        centreOnOwner(this);
-    }
-}
-
 bool KanggoForm::eventFilter(QObject *watched, QEvent *event)
 {
     // After the grid has handled the click itself, so the row it chose does not follow.

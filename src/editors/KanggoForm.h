@@ -34,7 +34,6 @@ public:
 protected:
     void activated() override;
     void unload() override;
-    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -77,7 +76,6 @@ private:
     platform::LineBox *txtcMesg1 = nullptr;
     DataControl *dtaKanggo = nullptr;
     RecordButtons m_buttons{};
-    bool m_centred = false;
 };
 
 } // namespace editors

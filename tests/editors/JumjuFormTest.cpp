@@ -47,6 +47,7 @@ private Q_SLOTS:
     void storedTextShownAndStoredFullWidth();
     void twentySeventhCharacterRefused();
     void reloadsOnlyWhenComingBackFromAnotherWindow();
+    void emptyTableKeepsTypingOverReactivation();
     void overLongTextReportedAtSave();
     void failedOpenLeavesWindowOpen();
     void menuEntryOnOpenFormCountsNothing();
@@ -238,6 +239,22 @@ void JumjuFormTest::reloadsOnlyWhenComingBackFromAnotherWindow()
     QCOMPARE(m_window->mdiArea()->activeSubWindow(), shop);
     QCOMPARE(box("txtcAddrn")->text(), u"서울"_s);
     QVERIFY(m_form->recordset()->editing());
+}
+
+void JumjuFormTest::emptyTableKeepsTypingOverReactivation()
+{
+    QVERIFY(open());
+    type(box("txtcShopn"), u"새 가게"_s);
+    m_window->menuAction(u"mnu_File_Port"_s)->trigger();
+    QTRY_VERIFY(platform::Activation::instance().current() != m_form.data());
+    m_window->menuAction(u"mnu_Input_Jumju"_s)->trigger();
+    // Activated again: a new recordset, adding again; what was typed stays.
+    QTRY_COMPARE(platform::Activation::instance().current(), m_form.data());
+    QVERIFY(m_form->recordset() && m_form->recordset()->adding());
+    QCOMPARE(box("txtcShopn")->text(), u"새　가게"_s);
+    button("cmdSave")->click();
+    QTRY_VERIFY(!m_form);
+    QCOMPARE(rows(), (QList<Row>{{u"새　가게"_s, u" "_s}}));
 }
 
 void JumjuFormTest::overLongTextReportedAtSave()
