@@ -81,6 +81,8 @@ private Q_SLOTS:
     void changeFlag_data();
     void changeFlag();
     void failingUpdateKeepsTheFormOpen();
+    void openingWithoutTheTable();
+    void closingTakesThePreview();
     void rowWithoutValueDoesNotLoad();
     void exitRefusesABadNumber();
     void previewPressSelects();
@@ -167,7 +169,7 @@ void FormatFormTest::openForm()
     m_form = new frmFormat([this] { ++m_reopened; });
     m_form->show();
     QVERIFY(m_form->preview());
-    QVERIFY(QTest::qWaitForWindowExposed(m_form->preview()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }
@@ -679,6 +681,37 @@ void FormatFormTest::failingUpdateKeepsTheFormOpen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_form);
     QCOMPARE(m_reopened, 0);
+}
+
+void FormatFormTest::openingWithoutTheTable()
+{
+    QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Format;", nullptr, nullptr, nullptr), SQLITE_OK);
+    openForm();
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QVERIFY2(m_boxes->texts().front().endsWith(u") 에러입니다."_s), qPrintable(m_boxes->texts().front()));
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QVERIFY(m_form->isVisible());
+    // A button that needs the table reports it again; closing reports nothing.
+    click(u"cmdNext"_s);
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    closeForm();
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void FormatFormTest::closingTakesThePreview()
+{
+    openForm();
+    platform::mainWindow().setPanelText(1, u"busy"_s);
+    QPointer<frmLabel> preview = m_form->preview();
+    ChangeFlag = true;
+    m_form->close(); // its close box: ChangeFlag is not looked at
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_form);
+    QVERIFY(!preview);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void FormatFormTest::rowWithoutValueDoesNotLoad()
