@@ -7,7 +7,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QStyle>
+#include <QPainter>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -15,12 +15,33 @@ using namespace Qt::StringLiterals;
 namespace editors {
 
 namespace {
-QToolButton *arrow(QWidget *parent, const QString &name, QStyle::StandardPixmap icon)
+enum class Arrow { First, Previous, Next, Last };
+
+// The data control's own arrows: a triangle, with a bar before it for the first and last.
+QIcon arrowIcon(Arrow a, const QColor &colour)
+{
+    QPixmap pm(12, 12);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    const bool left = a == Arrow::First || a == Arrow::Previous;
+    const bool bar = a == Arrow::First || a == Arrow::Last;
+    const qreal x0 = bar ? (left ? 4 : 2) : 3;
+    const QPolygonF triangle = left ? QPolygonF({QPointF(x0 + 6, 1), QPointF(x0 + 6, 11), QPointF(x0, 6)})
+                                    : QPolygonF({QPointF(x0, 1), QPointF(x0, 11), QPointF(x0 + 6, 6)});
+    p.drawPolygon(triangle);
+    if (bar)
+        p.drawRect(left ? QRectF(1, 1, 2, 10) : QRectF(9, 1, 2, 10));
+    return QIcon(pm);
+}
+
+QToolButton *arrow(QWidget *parent, const QString &name, Arrow a)
 {
     auto *b = new QToolButton(parent);
     b->setObjectName(name);
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setAutoRaise(false);
+    b->setIcon(arrowIcon(a, parent->palette().color(QPalette::ButtonText)));
     b->setFocusPolicy(Qt::NoFocus); // the arrows of a data control take no focus
     b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
     return b;
@@ -32,10 +53,10 @@ DataControl::DataControl(QWidget *parent) : QWidget(parent)
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_first = arrow(this, u"first"_s, QStyle::SP_MediaSkipBackward);
-    m_previous = arrow(this, u"previous"_s, QStyle::SP_MediaSeekBackward);
-    m_next = arrow(this, u"next"_s, QStyle::SP_MediaSeekForward);
-    m_last = arrow(this, u"last"_s, QStyle::SP_MediaSkipForward);
+    m_first = arrow(this, u"first"_s, Arrow::First);
+    m_previous = arrow(this, u"previous"_s, Arrow::Previous);
+    m_next = arrow(this, u"next"_s, Arrow::Next);
+    m_last = arrow(this, u"last"_s, Arrow::Last);
     m_caption = new QLabel(this);
     m_caption->setObjectName(u"caption"_s);
     m_caption->setFrameShape(QFrame::Panel);

@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -109,6 +110,13 @@ void ItemForm::buildControls()
     dbgItem->setObjectName(u"dbgItem"_s);
     place(dbgItem, 90, 30, 10860, 2760);
     dbgItem->setEnabled(false);
+    // Columns as wide as their headers (the name lines wider): sizing by contents would read
+    // every row.
+    const QFontMetrics fm(dbgItem->horizontalHeader()->font());
+    for (int c = 0; c < int(kGridColumns.size()); ++c) {
+        const bool nameLine = c >= 1 && c <= 4;
+        dbgItem->setColumnWidth(c, nameLine ? twips(1500) : fm.horizontalAdvance(kGridColumns[c].header) + 16);
+    }
 
     const QFont bold = platform::formFont(u"굴림"_s, 12, true);
     auto check = [&](const QString &name, const QString &text, int left, int width) {

@@ -35,6 +35,9 @@ public:
     explicit ItemForm(QWidget *parent = nullptr);
     ~ItemForm() override;
 
+    // Browse, Adding or Editing, by the flags notAdding and notEditing. While Adding or Editing
+    // the sort box is to be disabled, so that reading the record set again cannot drop the
+    // pending record.
     State state() const;
 
     // The hook of the PLU box's Enter and Tab keys (the look-up of a typed number); returns

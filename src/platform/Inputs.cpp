@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
@@ -171,6 +172,8 @@ void LengthGuard::paste()
 
 bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
 {
+    if ((m_line && m_line->isReadOnly()) || (m_plain && m_plain->isReadOnly()))
+        return QObject::eventFilter(watched, event); // nothing goes in: the box's own handling
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto *ke = static_cast<QKeyEvent *>(event);
@@ -182,8 +185,19 @@ bool LengthGuard::eventFilter(QObject *watched, QEvent *event)
             insert(ke->text());
             return true;
         }
+        if (m_plain && (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter)) {
+            insert(u"\n"_s); // a line break counts too
+            return true;
+        }
         break;
     }
+    case QEvent::MouseButtonRelease:
+        // X11 pastes the selection with the middle button, past any keyboard check.
+        if (static_cast<QMouseEvent *>(event)->button() == Qt::MiddleButton) {
+            insert(QGuiApplication::clipboard()->text(QClipboard::Selection));
+            return true;
+        }
+        break;
     case QEvent::InputMethod: {
         auto *ie = static_cast<QInputMethodEvent *>(event);
         if (m_resending || ie->commitString().isEmpty())
@@ -293,6 +307,17 @@ void MaskedBox::inputMethodEvent(QInputMethodEvent *event)
     QLineEdit::inputMethodEvent(&copy);
 }
 
+void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton) { // X11's selection paste
+        const QString part = filtered(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        if (!part.isEmpty() && !isReadOnly())
+            insert(part);
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 void MaskedBox::contextMenuEvent(QContextMenuEvent *event)
 {
     showMenu(createStandardContextMenu(), event->globalPos(), [this] { paste(); });
@@ -300,6 +325,8 @@ void MaskedBox::contextMenuEvent(QContextMenuEvent *event)
 
 void MaskedBox::paste()
 {
+    if (isReadOnly())
+        return;
     const QString part = filtered(QGuiApplication::clipboard()->text());
     if (!part.isEmpty())
         insert(part);

@@ -1,5 +1,6 @@
 #include "shell/AboutBox.h"
 
+#include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "shell/Icons.h"
 
@@ -27,6 +28,8 @@ AboutBox::AboutBox(QWidget *parent)
                           | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(u"frmAbout"_s);
+    // One of the program's own windows: coming back from it is a change of the active window.
+    platform::Activation::instance().watchWindow(this);
     setWindowTitle(u" 프로그램 정보"_s);
     setFixedSize(twips(5235), twips(3555));
 

@@ -30,6 +30,7 @@
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
+using platform::guarded; // no failure of a command may leave through the event loop
 using platform::twips;
 
 namespace shell {
@@ -37,13 +38,6 @@ namespace shell {
 namespace {
 
 const QString kTitle = platform::scaleTitle();
-
-// No failure of a command may leave through the event loop.
-template <class F>
-void guarded(F &&f)
-{
-    platform::guarded(std::forward<F>(f), kTitle);
-}
 
 // Blanks only, as the stored name is judged: a tab is not a blank.
 bool isBlank(const QString &s)

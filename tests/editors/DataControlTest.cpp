@@ -1,5 +1,5 @@
 // The data control and its grid over the program's open database.
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "platform/Inputs.h"
@@ -20,29 +20,19 @@ private Q_SLOTS:
     void missingTableIsSilenced();
 
 private:
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
 };
 
 void DataControlTest::init()
 {
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    {
-        auto rs = store::Recordset::open(m_tmp->db(), store::selections::item());
-        for (const auto &[k, n] : {std::pair{u"     2"_s, u"배"_s}, {u"     1"_s, u"사과"_s}, {u"     3"_s, u"귤"_s}}) {
-            rs->addNew();
-            rs->setValue(u"cPluno"_s, k);
-            rs->setValue(u"cItmn1"_s, n);
-            rs->update();
-        }
-    }
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    for (const auto &[k, n] : {std::pair{u"     2"_s, u"배"_s}, {u"     1"_s, u"사과"_s}, {u"     3"_s, u"귤"_s}})
+        m_db->addRow(u"Item"_s, {{u"cPluno"_s, k}, {u"cItmn1"_s, n}});
 }
 
 void DataControlTest::cleanup()
 {
-    store::CloseDb();
-    m_tmp.reset();
+    m_db.reset();
 }
 
 void DataControlTest::arrowsMoveAndStopAtTheEnds()

@@ -1,7 +1,7 @@
 // The item form: opening, activation, the record display, the sort order, closing and the
 // inputs' rules, over a real database file.
+#include "ProgramDatabase.h"
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
@@ -27,7 +27,7 @@ using namespace Qt::StringLiterals;
 using editors::ItemForm;
 using platform::LineBox;
 using platform::MaskedBox;
-using Fields = QList<std::pair<QString, store::Value>>;
+using testsupport::Fields;
 
 namespace {
 
@@ -76,45 +76,34 @@ private:
     QString caption() const { return m_form->findChild<editors::DataControl *>(u"dtaItem"_s)->caption(); }
     int rowCount();
 
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
-    std::unique_ptr<store::Recordset> m_writer;
     std::unique_ptr<ItemForm> m_form;
 };
 
 void ItemFormTest::init()
 {
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
-    store::DbPath = m_tmp->path();
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
     platform::OpenWindowCount = 0;
 }
 
 void ItemFormTest::cleanup()
 {
     m_form.reset();
-    m_writer.reset();
-    store::CloseDb();
-    m_tmp.reset();
+    m_db.reset();
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();
 }
 
 void ItemFormTest::addItem(const Fields &fields)
 {
-    if (!m_writer)
-        m_writer = store::Recordset::openTable(*store::OpenDb, u"Item"_s);
-    m_writer->addNew();
-    for (const auto &[name, value] : fields)
-        m_writer->setValue(name, value);
-    m_writer->update();
+    m_db->addRow(u"Item"_s, fields);
 }
 
 int ItemFormTest::rowCount()
 {
-    return store::Recordset::openTable(*store::OpenDb, u"Item"_s)->recordCount();
+    return int(m_db->rows(u"Item"_s).size());
 }
 
 void ItemFormTest::openForm()
@@ -215,7 +204,6 @@ void ItemFormTest::numberZeroCleanUp()
     addItem({{u"cPluno"_s, u"  abc "_s}, {u"cItmn1"_s, u"둘째 영"_s}});
     addItem({{u"cPluno"_s, u"     5"_s}, {u"cItmn1"_s, u"사과"_s}});
     addItem({{u"cPluno"_s, u"     0"_s}, {u"cItmn1"_s, u"첫째 영"_s}});
-    m_writer.reset();
     openForm();
     auto *dta = child<editors::DataControl>(u"dtaItem"_s);
     QCOMPARE(dta->recordset()->recordCount(), 2);
@@ -231,13 +219,12 @@ void ItemFormTest::numberZeroCleanUp()
     QCOMPARE(rowCount(), 2);
     m_form->close();
     QCOMPARE(rowCount(), 1);
-    QCOMPARE(store::Recordset::openTable(*store::OpenDb, u"Item"_s)->text(u"cPluno"_s), u"     5"_s);
+    QCOMPARE(m_db->rows(u"Item"_s).front().front(), u"     5"_s);
 }
 
 void ItemFormTest::onlyRecordNumberZero()
 {
     addItem({{u"cPluno"_s, u"     0"_s}});
-    m_writer.reset();
     openForm();
     QCOMPARE(rowCount(), 0);
     for (const QString &b : {u"cmdEdit"_s, u"cmdDelete"_s, u"cmdPrint"_s})
@@ -284,7 +271,6 @@ void ItemFormTest::strayTypingIsNeverWritten()
     QFETCH(QString, then);
     addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"사과"_s}, {u"cItmco"_s, u"     101"_s}});
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
-    m_writer.reset();
     store::CloseDb();
     const QByteArray before = fileBytes(store::DbPath);
     store::OpenDbAtPath();
@@ -436,11 +422,7 @@ void ItemFormTest::enterChainClicksNoButton()
 
 void ItemFormTest::messageNumberCheck()
 {
-    auto kanggo = store::Recordset::openTable(*store::OpenDb, u"Kanggo"_s);
-    kanggo->addNew();
-    kanggo->setValue(u"cMesno"_s, u" 3"_s);
-    kanggo->update();
-    kanggo.reset();
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
     openForm();
     auto *box = child<MaskedBox>(u"mskcKang2"_s);
     auto leaveWith = [&](const QString &typed) {

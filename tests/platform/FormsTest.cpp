@@ -292,6 +292,13 @@ void FormsTest::lineGuardOverLongTextDeletes()
     box.setSelection(0, 4);
     typeText(&box, u"z"_s);
     QCOMPARE(box.text(), u"z"_s + QString(25, u'Ａ'));
+    // A read-only box takes nothing, through the guard or past it, even with room left.
+    box.setCursorPosition(26);
+    QTest::keyClick(&box, Qt::Key_Backspace);
+    box.setReadOnly(true);
+    typeText(&box, u"q"_s);
+    pasteText(&box, u"q"_s);
+    QCOMPARE(box.text(), u"z"_s + QString(24, u'Ａ'));
 }
 
 void FormsTest::plainTextGuard()
@@ -305,7 +312,11 @@ void FormsTest::plainTextGuard()
     typeText(&edit, u"x"_s);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
     typeText(&edit, u"y"_s);
+    QTest::keyClick(&edit, Qt::Key_Return);
     QCOMPARE(edit.toPlainText(), u"가나\n다x"_s);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QCOMPARE(edit.toPlainText(), u"가나\n다\n"_s);
 }
 
 void FormsTest::focusNoticesIgnoreBoxesAndPopups()

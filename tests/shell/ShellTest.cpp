@@ -7,6 +7,7 @@
 #include "link/SerialPort.h"
 #include "platform/App.h"
 #include "platform/FileDialog.h"
+#include "platform/Activation.h"
 #include "platform/MainWindowSink.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
@@ -136,6 +137,7 @@ private Q_SLOTS:
     void receiveCancelled();
     void openOpensItemEditor();
     void openShowsTheItemForm();
+    void childrenGetTheActivatedNotice();
     void receiveShowsReceiveWindow();
     void windowCountNeverBelowZero();
     void toolbarDispatch_data();
@@ -696,6 +698,28 @@ void ShellTest::openShowsTheItemForm()
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void ShellTest::childrenGetTheActivatedNotice()
+{
+    MainWindow &w = start();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    auto *a = new StandInEditor(u"가"_s);
+    auto *b = new StandInEditor(u"나"_s);
+    QStringList log;
+    platform::onActivated(a, [&] { log << u"a"_s; });
+    platform::onActivated(b, [&] { log << u"b"_s; });
+    w.addMdiChild(a, platform::FrameKind::Fixed);
+    QTRY_COMPARE(log, QStringList{u"a"_s});
+    w.addMdiChild(b, platform::FrameKind::SizableTool);
+    QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s}));
+    w.mdiArea()->activatePreviousSubWindow();
+    QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s, u"a"_s}));
+    // The fixed frame has no minimise or maximise button; the sizable one is not fixed.
+    QMdiSubWindow *fixed = w.mdiArea()->subWindowList().first();
+    QVERIFY(!(fixed->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QCOMPARE(fixed->minimumSize(), fixed->maximumSize());
+    QVERIFY(w.mdiArea()->subWindowList().last()->minimumSize() != w.mdiArea()->subWindowList().last()->maximumSize());
 }
 
 void ShellTest::receiveShowsReceiveWindow()
