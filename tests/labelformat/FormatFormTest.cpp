@@ -2,7 +2,7 @@
 // bar-height boxes, the element panels, "No Print", browsing, deleting, saving and closing,
 // with the preview beside it.
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "platform/Focus.h"
@@ -107,8 +107,8 @@ private:
     }
     MaskedBox *box(const QString &name) const { return child<MaskedBox>(name); }
 
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     QPointer<frmFormat> m_form;
     int m_reopened = 0;
 };
@@ -116,10 +116,7 @@ private:
 void FormatFormTest::init()
 {
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
-    store::DbPath = m_tmp->path();
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
     platform::OpenWindowCount = 0;
     WorkingFormat = {};
     LayoutReady = false;
@@ -130,8 +127,7 @@ void FormatFormTest::init()
 void FormatFormTest::cleanup()
 {
     closeForm();
-    store::CloseDb();
-    m_tmp.reset();
+    m_db.reset();
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();
 }
