@@ -218,6 +218,14 @@ void frmFormat::wireControls()
     on(cmdDel, &frmFormat::deleteClicked);
     on(cmdSave, &frmFormat::saveClicked);
     on(cmdExit, &frmFormat::exitClicked);
+    // Enter on a focused button clicks it, as on the original forms.
+    for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
+        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            b->click();
+            return true;
+        });
     connect(cmdPre, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(false); }); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(true); }); });
 

@@ -240,7 +240,8 @@ void FormatFormTest::browsesByNumber()
     addRow(formatWith(u"20"_s, {{BarX, u"  20"_s}}));
     openForm();
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
-    click(u"cmdNext"_s);
+    child<QPushButton>(u"cmdNext"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<QPushButton>(u"cmdNext"_s), Qt::Key_Return); // Enter on a focused button
     QCOMPARE(WorkingFormat[Fmtno], u"20"_s);
     QCOMPARE(box(u"mskItmxp"_s)->boxText(), u"  20"_s);
     click(u"cmdNext"_s);
