@@ -218,6 +218,14 @@ void frmFormat::wireControls()
     on(cmdDel, &frmFormat::deleteClicked);
     on(cmdSave, &frmFormat::saveClicked);
     on(cmdExit, &frmFormat::exitClicked);
+    // Enter on a focused button clicks it, as on the original forms.
+    for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
+        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
+            if (key != Qt::Key_Return && key != Qt::Key_Enter)
+                return false;
+            b->click();
+            return true;
+        });
     connect(cmdPre, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(false); }); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(true); }); });
 
@@ -278,7 +286,8 @@ void frmFormat::opening()
                 store::WriteDefaultFormat(rs);
                 rs.update();
             } catch (...) {
-                rs.cancelUpdate();
+                if (rs.editing())
+                    rs.cancelUpdate();
                 throw;
             }
             findFormat(10);
@@ -305,14 +314,9 @@ void frmFormat::showLoadedFormat(bool withNumber)
         barcode->setChecked(true);
         optionClicked(Element::Barcode);
     }
-    SSFrame1->setTitle(QString::fromUtf16(kFormElements[0].caption));
-    mskItmxp->setBoxText(WorkingFormat[spec(Element::Barcode).xField]);
-    mskItmyp->setBoxText(WorkingFormat[spec(Element::Barcode).yField]);
-    ShowRotationPanel();
-    mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
-    const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
-    cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
-    listClicked();
+    // The barcode's frame caption, position, panel and height, and its rotation in the list,
+    // which lays the preview out from the record just loaded.
+    showElement(Element::Barcode, false);
 }
 
 void frmFormat::showEvent(QShowEvent *event)
@@ -383,6 +387,12 @@ void frmFormat::selectElement(Element element)
 
 void frmFormat::optionClicked(Element e)
 {
+    showElement(e, false);
+    ShowSelectedElement();
+}
+
+void frmFormat::showElement(Element e, bool clampNegative)
+{
     const ElementSpec &s = spec(e);
     SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(e)].caption));
     const Panel panel = panelOf(e);
@@ -392,46 +402,13 @@ void frmFormat::optionClicked(Element e)
         ShowFontPanel();
     else
         HideElementPanel();
+    if (clampNegative)
+        for (int field : {s.xField, s.yField})
+            if (store::Val(WorkingFormat[field]) < 0)
+                WorkingFormat[field] = u"   0"_s;
     mskItmxp->setBoxText(WorkingFormat[s.xField]);
     mskItmyp->setBoxText(WorkingFormat[s.yField]);
-    if (panel == Panel::Rotation)
-        mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
-    if (panel == Panel::Rotation) {
-        const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
-        cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
-        listClicked();
-    } else if (panel == Panel::Font) {
-        cboRtmoj->setCurrentIndex(FontCodeToIndex(WorkingFormat[s.typeField]));
-        listClicked();
-    }
-    ShowSelectedElement();
-}
-
-void frmFormat::ShowSelectedElement()
-{
-    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
-    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
-    const std::optional<Element> e = selected();
-    if (!e) {
-        if (m_preview)
-            m_preview->update();
-        update();
-        return;
-    }
-    const ElementSpec &s = spec(*e);
-    SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(*e)].caption));
-    const Panel panel = panelOf(*e);
-    if (panel == Panel::Rotation)
-        ShowRotationPanel();
-    else if (panel == Panel::Font)
-        ShowFontPanel();
-    else
-        HideElementPanel();
-    for (int field : {s.xField, s.yField})
-        if (store::Val(WorkingFormat[field]) < 0)
-            WorkingFormat[field] = u"   0"_s;
-    mskItmxp->setBoxText(WorkingFormat[s.xField]);
-    mskItmyp->setBoxText(WorkingFormat[s.yField]);
+    // Setting the list is a choice in it: its handler writes the code back and lays out.
     if (panel == Panel::Rotation) {
         mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
         const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
@@ -442,6 +419,14 @@ void frmFormat::ShowSelectedElement()
         cboRtmoj->setCurrentIndex(FontCodeToIndex(WorkingFormat[s.typeField]));
         listClicked();
     }
+}
+
+void frmFormat::ShowSelectedElement()
+{
+    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
+    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
+    if (const std::optional<Element> e = selected())
+        showElement(*e, true);
     // The preview marks the selected element's box when it repaints.
     if (m_preview)
         m_preview->update();

@@ -79,6 +79,10 @@ private:
     void loadCurrentRow();
     bool findFormat(double number);
 
+    // The frame, panel, position boxes and list of an element (negative positions first made
+    // 0 when clampNegative).
+    void showElement(Element e, bool clampNegative);
+
     // Handlers.
     void optionClicked(Element e);
     void listClicked();

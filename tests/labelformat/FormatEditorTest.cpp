@@ -2,7 +2,7 @@
 // as one counted window, "저장" reopens the pair through the menu entry's own opener, and
 // choosing the entry again brings the open pair forward.
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "link/SerialPort.h"
@@ -44,7 +44,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
-    std::unique_ptr<testsupport::TempDatabase> m_db;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     std::unique_ptr<shell::MainWindow> m_window;
 };
 
@@ -66,17 +66,13 @@ void FormatEditorTest::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     m_boxes->clear(); // the port's failure box of the start-up
-    m_db = std::make_unique<testsupport::TempDatabase>();
-    store::OpenDb = m_db->take();
-    store::DbIsOpen = true;
-    store::DbPath = m_db->path();
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
 }
 
 void FormatEditorTest::cleanup()
 {
     m_window->close();
     m_window.reset();
-    store::CloseDb();
     m_db.reset();
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();

@@ -2,7 +2,7 @@
 // bar-height boxes, the element panels, "No Print", browsing, deleting, saving and closing,
 // with the preview beside it.
 #include "ScriptedBoxes.h"
-#include "TempDatabase.h"
+#include "ProgramDatabase.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "platform/Focus.h"
@@ -81,6 +81,8 @@ private Q_SLOTS:
     void changeFlag_data();
     void changeFlag();
     void failingUpdateKeepsTheFormOpen();
+    void openingWithoutTheTable();
+    void closingTakesThePreview();
     void rowWithoutValueDoesNotLoad();
     void exitRefusesABadNumber();
     void previewPressSelects();
@@ -105,8 +107,8 @@ private:
     }
     MaskedBox *box(const QString &name) const { return child<MaskedBox>(name); }
 
-    std::unique_ptr<testsupport::TempDatabase> m_tmp;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
+    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     QPointer<frmFormat> m_form;
     int m_reopened = 0;
 };
@@ -114,10 +116,7 @@ private:
 void FormatFormTest::init()
 {
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_tmp = std::make_unique<testsupport::TempDatabase>();
-    store::OpenDb = m_tmp->take();
-    store::DbIsOpen = true;
-    store::DbPath = m_tmp->path();
+    m_db = std::make_unique<testsupport::ProgramDatabase>();
     platform::OpenWindowCount = 0;
     WorkingFormat = {};
     LayoutReady = false;
@@ -128,8 +127,7 @@ void FormatFormTest::init()
 void FormatFormTest::cleanup()
 {
     closeForm();
-    store::CloseDb();
-    m_tmp.reset();
+    m_db.reset();
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();
 }
@@ -167,7 +165,7 @@ void FormatFormTest::openForm()
     m_form = new frmFormat([this] { ++m_reopened; });
     m_form->show();
     QVERIFY(m_form->preview());
-    QVERIFY(QTest::qWaitForWindowExposed(m_form->preview()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
     m_form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_form));
 }
@@ -242,7 +240,8 @@ void FormatFormTest::browsesByNumber()
     addRow(formatWith(u"20"_s, {{BarX, u"  20"_s}}));
     openForm();
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
-    click(u"cmdNext"_s);
+    child<QPushButton>(u"cmdNext"_s)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(child<QPushButton>(u"cmdNext"_s), Qt::Key_Return); // Enter on a focused button
     QCOMPARE(WorkingFormat[Fmtno], u"20"_s);
     QCOMPARE(box(u"mskItmxp"_s)->boxText(), u"  20"_s);
     click(u"cmdNext"_s);
@@ -679,6 +678,37 @@ void FormatFormTest::failingUpdateKeepsTheFormOpen()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_form);
     QCOMPARE(m_reopened, 0);
+}
+
+void FormatFormTest::openingWithoutTheTable()
+{
+    QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Format;", nullptr, nullptr, nullptr), SQLITE_OK);
+    openForm();
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QVERIFY2(m_boxes->texts().front().endsWith(u") 에러입니다."_s), qPrintable(m_boxes->texts().front()));
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QVERIFY(m_form->isVisible());
+    // A button that needs the table reports it again; closing reports nothing.
+    click(u"cmdNext"_s);
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    closeForm();
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void FormatFormTest::closingTakesThePreview()
+{
+    openForm();
+    platform::mainWindow().setPanelText(1, u"busy"_s);
+    QPointer<frmLabel> preview = m_form->preview();
+    ChangeFlag = true;
+    m_form->close(); // its close box: ChangeFlag is not looked at
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!m_form);
+    QVERIFY(!preview);
+    QCOMPARE(m_boxes->texts(), QStringList());
 }
 
 void FormatFormTest::rowWithoutValueDoesNotLoad()
