@@ -371,6 +371,7 @@ void ListPrintTest::emptyRecordSet()
     openForm(form);
     platform::mainWindow().setPanelText(1, u"before"_s);
     auto *print = child<QPushButton>(u"cmdPrint"_s);
+    QTRY_VERIFY(!print->isEnabled()); // the activation has run
     print->setEnabled(true); // the form disables it on an empty table; the routine stands alone
     print->click();
     QCOMPARE(m_boxes->texts(), QStringList{u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s});
@@ -427,8 +428,7 @@ void ListPrintTest::unreadableRecordPrintsNothing()
                           &error),
              SQLITE_OK);
     child<QPushButton>(u"cmdPrint"_s)->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown().at(0).text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(m_boxes->texts(), QStringList{u"레코드가 삭제되었습니다(3167) 에러입니다."_s});
     QCOMPARE(m_boxes->shown().at(0).title, u"베르딘 전자저울(Prn_Item0)"_s);
     QCOMPARE(m_asked, 0);
     QVERIFY(!QFile::exists(pdf));
