@@ -3,6 +3,7 @@
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "editors/InputRules.h"
+#include "editors/ListPrint.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/Guard.h"
@@ -156,6 +157,8 @@ void ItemForm::buildControls()
     connect(dtaItem, &DataControl::repositioned, this, &ItemForm::showRecord);
     connect(dtaItem, &DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
     connect(chkItem, &QCheckBox::clicked, this, [this] { platform::guarded([this] { sortOrderClicked(); }); });
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { printButtonClicked(itemList(), *dtaItem, *dbgItem); }); });
 }
 
 void ItemForm::buildInputs()

@@ -3,6 +3,7 @@
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "editors/InputRules.h"
+#include "editors/ListPrint.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/Guard.h"
@@ -152,6 +153,8 @@ void KanggoForm::buildControls()
     connect(cmdEdit, &QPushButton::clicked, this, guard(&KanggoForm::editClicked));
     connect(cmdCancel, &QPushButton::clicked, this, guard(&KanggoForm::cancel));
     connect(cmdDelete, &QPushButton::clicked, this, guard(&KanggoForm::remove));
+    connect(cmdPrint, &QPushButton::clicked, this,
+            [this] { platform::guarded([this] { printButtonClicked(kanggoList(), *dtaKanggo, *dbgKanggo); }); });
 
     const QList<QWidget *> order{cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, mskcMesno, cbocJunb1,
                                  txtcMesg1, dbgKanggo, chkCopy};

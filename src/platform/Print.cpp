@@ -2,6 +2,7 @@
 
 #include "platform/RuntimeError.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -68,9 +69,13 @@ PrintJob::~PrintJob()
 {
     if (m_finished)
         return;
-    m_printer.abort();
+    // Qt's PDF engines cannot abort: ending the painter writes out what was painted. A file
+    // written so is removed again, so that no part of an unfinished document is left.
+    const bool aborted = m_printer.abort();
     if (m_painter->isActive())
         m_painter->end();
+    if (!aborted && m_printer.outputFormat() == QPrinter::PdfFormat && !m_printer.outputFileName().isEmpty())
+        QFile::remove(m_printer.outputFileName());
 }
 
 void PrintJob::newPage()

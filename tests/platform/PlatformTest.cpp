@@ -2,6 +2,7 @@
 #include "platform/Cp949.h"
 #include "platform/Desktop.h"
 #include "platform/Paths.h"
+#include "platform/Print.h"
 #include "platform/Settings.h"
 #include "platform/WindowCount.h"
 
@@ -9,6 +10,8 @@
 #include <QCursor>
 #include <QDir>
 #include <QFile>
+#include <QPainter>
+#include <QPrinter>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -30,6 +33,7 @@ private Q_SLOTS:
     void settingsWrittenByHand();
     void applicationIsKorean();
     void defaultCursorClearsTheStack();
+    void unfinishedPrintLeavesNothing();
 };
 
 void PlatformTest::cp949_data()
@@ -167,6 +171,29 @@ void PlatformTest::defaultCursorClearsTheStack()
     platform::setDefaultCursor();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
     QVERIFY(!platform::isBusyCursor());
+}
+
+void PlatformTest::unfinishedPrintLeavesNothing()
+{
+    // Qt's PDF engine cannot abort: a job dropped unfinished must not leave what it painted.
+    QTemporaryDir dir;
+    const QString unfinished = dir.filePath(u"unfinished.pdf"_s);
+    const QString finished = dir.filePath(u"finished.pdf"_s);
+    {
+        auto printer = platform::pdfPrinter(unfinished);
+        platform::PrintJob job(*printer);
+        job.painter().drawText(100, 100, u"page 1"_s);
+        job.newPage();
+        job.painter().drawText(100, 100, u"page 2"_s);
+    }
+    QVERIFY(!QFile::exists(unfinished));
+    {
+        auto printer = platform::pdfPrinter(finished);
+        platform::PrintJob job(*printer);
+        job.painter().drawText(100, 100, u"page 1"_s);
+        job.finish();
+    }
+    QVERIFY(QFile(finished).size() > 0);
 }
 
 QTEST_MAIN(PlatformTest)

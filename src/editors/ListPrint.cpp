@@ -1,0 +1,260 @@
+#include "editors/ListPrint.h"
+
+#include "editors/DataControl.h"
+#include "platform/Desktop.h"
+#include "platform/MessageBox.h"
+#include "platform/Print.h"
+#include "platform/RuntimeError.h"
+#include "store/TextHelpers.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace editors {
+
+namespace {
+
+constexpr int kTitleLine = 11;
+constexpr int kRuleColumn = 12;
+constexpr int kRuleLength = 98;
+constexpr int kPageNumberColumn = 58;
+
+// A character of a text: one code point, one or two columns (its code page 949 bytes).
+struct Glyph {
+    QString text;
+    int columns;
+};
+
+std::vector<Glyph> glyphs(const QString &text)
+{
+    std::vector<Glyph> out;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
+        const QString g = text.mid(i, n);
+        out.push_back({g, std::max<int>(1, store::AnsiLen(g))});
+        i += n - 1;
+    }
+    return out;
+}
+
+// The first n characters, never half of one.
+QString firstChars(const QString &text, int n)
+{
+    qsizetype end = 0;
+    for (int count = 0; end < text.size() && count < n; ++count)
+        end += text.at(end).isHighSurrogate() && end + 1 < text.size() ? 2 : 1;
+    return text.left(end);
+}
+
+} // namespace
+
+QString ListPage::textAt(int line, int column) const
+{
+    for (const ListText &t : texts)
+        if (t.line == line && t.column == column)
+            return t.text;
+    return {};
+}
+
+QChar ListPage::charAt(int line, int column) const
+{
+    QChar found = u' ';
+    for (const ListText &t : texts) {
+        if (t.line != line)
+            continue;
+        int c = t.column;
+        for (const Glyph &g : glyphs(t.text)) {
+            if (column == c)
+                found = g.text.at(0);
+            else if (column > c && column < c + g.columns)
+                found = QChar(0);
+            c += g.columns;
+        }
+    }
+    return found;
+}
+
+const ListLayout &itemList()
+{
+    static const ListLayout layout{
+        u"상품명 LIST",
+        60,
+        {{u"호출번호", 13}, {u"상품명 1단", 28}, {u"상품코드", 87}},
+        {{u"cPluno", 13, 0}, {u"cItmn1", 28, 26}, {u"cItmco", 87, 0}},
+        u"Print_JoItem",
+        u"Prn_Item0",
+    };
+    return layout;
+}
+
+const ListLayout &kanggoList()
+{
+    static const ListLayout layout{
+        u"광고문 LIST",
+        52,
+        {{u"번호", 13}, {u"광고문 1단", 20}},
+        {{u"cMesno", 14, 0}, {u"cMesg1", 20, 0}},
+        u"Print_Kanggo",
+        u"Prn_Kanggo0",
+    };
+    return layout;
+}
+
+QList<QList<store::Value>> listRows(const store::Recordset &records, const ListLayout &layout)
+{
+    std::vector<int> fields;
+    for (const ListField &f : layout.fields) {
+        const int index = records.fieldIndex(QString::fromUtf16(f.field));
+        if (index < 0)
+            platform::raise(platform::err::UnknownField);
+        fields.push_back(index);
+    }
+    QList<QList<store::Value>> rows;
+    const int count = records.recordCount();
+    rows.reserve(count);
+    for (int position = 0; position < count; ++position) {
+        QList<store::Value> row;
+        for (int index : fields)
+            row.append(records.valueAt(position, index));
+        rows.append(row);
+    }
+    return rows;
+}
+
+QList<ListPage> layOutList(const ListLayout &layout, const QList<QList<store::Value>> &rows)
+{
+    const QString rule = store::RepeatText(u"-"_s, kRuleLength);
+    auto frame = [&](int number) {
+        ListPage page;
+        page.number = number;
+        page.texts.append({kTitleLine, layout.titleColumn, QString::fromUtf16(layout.title)});
+        page.texts.append({13, kRuleColumn, rule});
+        for (const ListHeading &h : layout.headings)
+            page.texts.append({14, h.column, QString::fromUtf16(h.text)});
+        page.texts.append({15, kRuleColumn, rule});
+        return page;
+    };
+    auto close = [&](ListPage &page) {
+        page.texts.append({82, kRuleColumn, rule});
+        page.texts.append({kListLines, kPageNumberColumn, u" - "_s + QString::number(page.number) + u" - "_s});
+    };
+
+    QList<ListPage> pages;
+    ListPage page = frame(1);
+    int row = 0;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        for (size_t f = 0; f < layout.fields.size(); ++f) {
+            const ListField &field = layout.fields[f];
+            const store::Value v = f < size_t(rows[i].size()) ? rows[i][qsizetype(f)] : std::nullopt;
+            QString text = v ? *v : u" "_s;
+            if (field.maxChars > 0)
+                text = firstChars(text, field.maxChars);
+            page.texts.append({kListFirstRowLine + row, field.column, text});
+        }
+        ++row;
+        // The end comes before the page test: a last row on row 66 leaves no empty page.
+        if (i + 1 == rows.size())
+            break;
+        if (row == kListRowsPerPage) {
+            close(page);
+            pages.append(page);
+            page = frame(int(pages.size()) + 1);
+            row = 0;
+        }
+    }
+    close(page);
+    pages.append(page);
+    return pages;
+}
+
+ListGrid fitListGrid(const QSizeF &printable, qreal lineSpacing, qreal halfAdvance, qreal ascent)
+{
+    return {std::min(lineSpacing, printable.height() / kListLines),
+            std::min(halfAdvance, printable.width() / kListColumns), ascent};
+}
+
+void drawListPage(QPainter &painter, const ListPage &page, const ListGrid &grid)
+{
+    for (const ListText &t : page.texts) {
+        const qreal baseline = (t.line - 1) * grid.pitch + grid.ascent;
+        int column = t.column;
+        for (const Glyph &g : glyphs(t.text)) {
+            painter.drawText(QPointF((column - 1) * grid.unit, baseline), g.text);
+            column += g.columns;
+        }
+    }
+}
+
+void printListPages(QPrinter &printer, const QList<ListPage> &pages)
+{
+    printer.setPageOrientation(QPageLayout::Portrait);
+    platform::PrintJob job(printer);
+    QPainter &painter = job.painter();
+    // 바탕체 is a fixed-pitch face: the coding face is ours (the form font's 바탕체 is not).
+    const QFont font = platform::formFont(u"굴림체"_s, 9);
+    painter.setFont(font);
+    const QFontMetricsF metrics(font, &printer);
+    const QSizeF printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
+    const ListGrid grid =
+        fitListGrid(printable, metrics.lineSpacing(), metrics.horizontalAdvance(u'0'), metrics.ascent());
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        if (i > 0)
+            job.newPage();
+        drawListPage(painter, pages[i], grid);
+    }
+    job.finish();
+}
+
+void printList(const ListLayout &layout, const store::Recordset &records)
+{
+    try {
+        // Every page is laid out before the printer is asked, so a record that cannot be
+        // read never leaves half a document behind.
+        const QList<ListPage> pages = layOutList(layout, listRows(records, layout));
+        std::unique_ptr<QPrinter> printer = platform::defaultPrinter();
+        if (!printer)
+            platform::raise(platform::err::PrinterError);
+        printListPages(*printer, pages);
+    } catch (const platform::RuntimeError &e) {
+        platform::messageBox(platform::errorText(e), platform::scaleTitle(layout.errorTag));
+    }
+}
+
+void PrintItemList(const store::Recordset &records)
+{
+    printList(itemList(), records);
+}
+
+void PrintKanggoList(const store::Recordset &records)
+{
+    printList(kanggoList(), records);
+}
+
+void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidget &grid)
+{
+    const store::Recordset *records = data.recordset();
+    if (!records || !records->isOpen() || records->recordCount() == 0) {
+        platform::messageBox(u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s,
+                             platform::scaleTitle(layout.noDataTag));
+        return;
+    }
+    store::ShowStatus(u"자료 인쇄 중입니다."_s, false);
+    grid.hide();
+    struct Restore {
+        QWidget &grid;
+        ~Restore()
+        {
+            grid.show();
+            store::ShowStatus(QString(), false);
+        }
+    } restore{grid};
+    printList(layout, *records);
+}
+
+} // namespace editors
