@@ -62,6 +62,7 @@ private Q_SLOTS:
     void cleanup();
     void opensAnEmptyTable();
     void removesNumbersBelowTen();
+    void writesTenBesideOthers();
     void browsesByNumber();
     void sizeBoxes_data();
     void sizeBoxes();
@@ -230,6 +231,15 @@ void FormatFormTest::removesNumbersBelowTen()
     QCOMPARE(rowCount(), 1);
     QCOMPARE(WorkingFormat[BarX], u" 100"_s); // the stored format 10, not the defaults
     QCOMPARE(ChangeFlag, false);
+}
+
+void FormatFormTest::writesTenBesideOthers()
+{
+    addRow(formatWith(u"20"_s, {{BarX, u" 100"_s}}));
+    openForm();
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(list(row(10)), list(store::defaultFormat()));
+    QCOMPARE(list(WorkingFormat), list(store::defaultFormat()));
 }
 
 void FormatFormTest::browsesByNumber()
@@ -716,9 +726,11 @@ void FormatFormTest::rowWithoutValueDoesNotLoad()
     addRow(formatWith(u"10"_s));
     addRow(formatWith(u"20"_s, {{BarX, u" 200"_s}}), {{PdaX + 2, std::nullopt}});
     openForm();
+    ChangeFlag = true;
     click(u"cmdNext"_s);
     QCOMPARE(m_boxes->shown().size(), size_t(1));
     QVERIFY(m_boxes->texts().front().endsWith(u"(94) 에러입니다."_s));
+    QVERIFY(ChangeFlag);
     QCOMPARE(list(WorkingFormat), list(store::defaultFormat()));
     QCOMPARE(box(u"mskFmtno"_s)->boxText(), u"10"_s);
     // Entering its number fails the same way, and the format shown keeps its number.
