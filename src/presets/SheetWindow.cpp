@@ -4,6 +4,7 @@
 #include "editors/DataGrid.h"
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
@@ -28,16 +29,12 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
+using platform::place;
 using platform::twips;
 
 namespace presets {
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
 
 const QList<store::Column> kGridColumns{
     {u"cPluno"_s, u"호출 번호"_s},    {u"cItmn1"_s, u"상품명 1단"_s},   {u"cItmn2"_s, u"상품명 2단"_s},
