@@ -13,11 +13,8 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 using platform::twips;
@@ -28,9 +25,6 @@ namespace {
 
 const QString kBadData = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
-// Long enough for a window manager to map and frame the window; a window that stays hidden
-// (another desktop) must not hold up the receive.
-constexpr int kExposeWaitMs = 2000;
 
 void finish()
 {
@@ -76,21 +70,6 @@ void frmSusin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmSusin::showPainted()
-{
-    show();
-    // Until the window system has exposed the window, nothing painted reaches the screen; a
-    // receive whose frames are already waiting would never let the events through that
-    // expose it.
-    QElapsedTimer waited;
-    waited.start();
-    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    repaint();
-}
-
 void frmSusin::run()
 {
     ReceiveTables tables;
@@ -108,7 +87,9 @@ void frmSusin::run()
     m_running = true;
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
-    showPainted();
+    // On the screen before the first wait: frames already waiting would never let through the
+    // events that expose the window.
+    platform::showPainted(this);
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close
     // box and repaints are served through it.
