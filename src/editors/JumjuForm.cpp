@@ -4,6 +4,7 @@
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/WindowCount.h"
@@ -12,7 +13,6 @@
 #include "store/TextHelpers.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -117,21 +117,13 @@ void JumjuForm::save()
     rs.setValue(u"cAddrn"_s, fieldText(txtcAddrn->text()));
     rs.update();
     JumjuRecordset.reset();
-    closeWindow();
+    platform::closeWithFrame(this);
 }
 
 void JumjuForm::cancel()
 {
     JumjuRecordset.reset();
-    closeWindow();
-}
-
-void JumjuForm::closeWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void JumjuForm::closeEvent(QCloseEvent *event)

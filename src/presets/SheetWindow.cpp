@@ -5,6 +5,7 @@
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
@@ -400,7 +401,7 @@ void frmSheet::cancelClicked()
 {
     if (SheetChangeFlag && askSave() && !saveWithMessage())
         return; // the failed save keeps the window open with its changes
-    closeWindow();
+    platform::closeWithFrame(this);
 }
 
 void frmSheet::printClicked()
@@ -424,14 +425,6 @@ void frmSheet::printClicked()
     // Wider than most frames: it stands at the top left, where the preset keys begin.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(keys->parentWidget()))
         sub->move(0, 0);
-}
-
-void frmSheet::closeWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 void frmSheet::closeEvent(QCloseEvent *event)

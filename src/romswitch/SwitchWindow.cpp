@@ -5,6 +5,7 @@
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
@@ -274,10 +275,7 @@ void frmConfg::exit()
                == platform::Answer::Yes
         && !save())
         return; // the window stays open with what could not be stored
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void frmConfg::closeEvent(QCloseEvent *event)

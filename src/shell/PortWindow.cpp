@@ -2,12 +2,12 @@
 
 #include "link/SerialPort.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/MainWindowSink.h"
 #include "platform/Settings.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -55,10 +55,7 @@ PortWindow::PortWindow(QWidget *parent)
 void PortWindow::choose(const QString &name)
 {
     scalelink::PortName = name;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void PortWindow::closeEvent(QCloseEvent *event)
