@@ -3,6 +3,7 @@
 #include "link/ByteLink.h"
 #include "link/Frames.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
@@ -17,7 +18,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using platform::place;
 
 namespace transfer {
 
@@ -42,15 +43,15 @@ frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
     const QFont f = platform::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
-    caption->setGeometry(twips(360), twips(330), twips(1335), twips(255));
+    place(caption, 360, 330, 1335, 255);
     caption->setFont(f);
     m_kind = new QLabel(this);
     m_kind->setObjectName(u"Label6"_s);
-    m_kind->setGeometry(twips(1830), twips(330), twips(5145), twips(255));
+    place(m_kind, 1830, 330, 5145, 255);
     m_kind->setFont(f);
     m_cancel = new QPushButton(u"취소"_s, this);
     m_cancel->setObjectName(u"cmdCancel"_s);
-    m_cancel->setGeometry(twips(5775), twips(840), twips(1200), twips(375));
+    place(m_cancel, 5775, 840, 1200, 375);
     connect(m_cancel, &QPushButton::clicked, this, &frmSusin::cancel);
 }
 
