@@ -63,14 +63,8 @@ JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
     platform::enterMovesOn(txtcShopn);
     platform::enterMovesOn(txtcAddrn);
     // Not a dialog: a focused button is clicked by Enter only because we say so.
-    for (QPushButton *b : {cmdSave, cmdCancel}) {
-        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                return false;
-            b->click();
-            return true;
-        });
-    }
+    platform::enterClicks(cmdSave);
+    platform::enterClicks(cmdCancel);
     connect(cmdSave, &QPushButton::clicked, this, [this] { platform::guarded([this] { save(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::guarded([this] { cancel(); }); });
     platform::onActivated(this, [this] { platform::guarded([this] { activated(); }); });
