@@ -1,8 +1,8 @@
 #pragma once
 // Pieces the record forms share: the platform's layout helpers (placing controls in twips,
-// caption panels, drop-down lists), buttons in the forms' look, status hints, the delete question, the error boxes chosen
-// by error number, the buttons' look in the browse, add and edit states, and the look-up of
-// a key number among the other rows.
+// caption panels, drop-down lists), buttons in the forms' look, status hints, the delete
+// question, the error boxes chosen by error number, the buttons' look in the browse, add and
+// edit states, and the look-up of a key number among the other rows.
 #include "platform/FormLayout.h"
 
 #include <QList>
