@@ -10,13 +10,10 @@
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
 
-#include <QComboBox>
 #include <QEvent>
-#include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
 
 namespace editors {
 
@@ -25,32 +22,6 @@ void setUpFixedDialog(QWidget *window, const QString &name, const QString &capti
     window->setObjectName(name);
     platform::setFixedFrame(window, caption, width, height);
     window->setFont(platform::formFont(u"굴림"_s, 12));
-}
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
-                     int height)
-{
-    auto *p = new QLabel(text, parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(2);
-    p->setAlignment(Qt::AlignCenter);
-    place(p, left, top, width, height);
-    return p;
-}
-
-QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &entries)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(entries);
-    c->setEditable(false);
-    return c;
 }
 
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text, const QFont &font)

@@ -1,8 +1,10 @@
 #pragma once
-// Pieces the record forms share: placing controls in twips, caption panels, drop-down lists
-// and buttons in the forms' look, status hints, the delete question, the error boxes chosen
-// by error number, the buttons' look in the browse, add and edit states, and the look-up of
-// a key number among the other rows.
+// Pieces the record forms share: the platform's layout helpers (placing controls in twips,
+// caption panels, drop-down lists), buttons in the forms' look, status hints, the delete
+// question, the error boxes chosen by error number, the buttons' look in the browse, add and
+// edit states, and the look-up of a key number among the other rows.
+#include "platform/FormLayout.h"
+
 #include <QList>
 #include <QString>
 
@@ -10,9 +12,7 @@
 #include <initializer_list>
 #include <span>
 
-class QComboBox;
 class QFont;
-class QLabel;
 class QPushButton;
 class QWidget;
 
@@ -32,15 +32,10 @@ enum class RecordState { Browse, Adding, Editing };
 // of width x height twips.
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height);
 
-// left, top, width, height in twips.
-void place(QWidget *w, int left, int top, int width, int height);
-
-// A caption panel: a framed label that takes no focus.
-QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
-                     int height);
-
-// A drop-down list that allows its entries only.
-QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &entries);
+// The forms lay out their controls as every window of the program does.
+using platform::captionPanel;
+using platform::dropDownList;
+using platform::place;
 
 // A button of the forms: Enter clicks it only when it has the focus, never as a default.
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text, const QFont &font);

@@ -4,6 +4,7 @@
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/WindowCount.h"
@@ -12,7 +13,6 @@
 #include "store/TextHelpers.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -63,14 +63,8 @@ JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
     platform::enterMovesOn(txtcShopn);
     platform::enterMovesOn(txtcAddrn);
     // Not a dialog: a focused button is clicked by Enter only because we say so.
-    for (QPushButton *b : {cmdSave, cmdCancel}) {
-        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                return false;
-            b->click();
-            return true;
-        });
-    }
+    platform::enterClicks(cmdSave);
+    platform::enterClicks(cmdCancel);
     connect(cmdSave, &QPushButton::clicked, this, [this] { platform::guarded([this] { save(); }); });
     connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::guarded([this] { cancel(); }); });
     platform::onActivated(this, [this] { platform::guarded([this] { activated(); }); });
@@ -117,21 +111,13 @@ void JumjuForm::save()
     rs.setValue(u"cAddrn"_s, fieldText(txtcAddrn->text()));
     rs.update();
     JumjuRecordset.reset();
-    closeWindow();
+    platform::closeWithFrame(this);
 }
 
 void JumjuForm::cancel()
 {
     JumjuRecordset.reset();
-    closeWindow();
-}
-
-void JumjuForm::closeWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void JumjuForm::closeEvent(QCloseEvent *event)

@@ -34,7 +34,6 @@ private:
     void save();
     void cancel();
     void unload();
-    void closeWindow();
 
     platform::LineBox *txtcShopn = nullptr;
     platform::LineBox *txtcAddrn = nullptr;

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFontMetrics>
+#include <QMdiSubWindow>
 #include <QScreen>
 #include <QShowEvent>
 #include <QThread>
@@ -103,6 +104,14 @@ void centre(QWidget *window, Placement placement)
                                                        : nullptr;
     if (over && over != window && over->isVisible())
         centreOn(window, over->frameGeometry());
+}
+
+void closeWithFrame(QWidget *window)
+{
+    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+        sub->close();
+    else
+        window->close();
 }
 
 void showPainted(QWidget *window, int limitMs)

@@ -36,6 +36,10 @@ void centre(QWidget *window, Placement placement);
 // so that it is on screen before work that does not return to the event loop begins.
 void showPainted(QWidget *window, int limitMs = 2000);
 
+// Closes window, through its frame when it stands inside the main window as an MDI child, so
+// that no empty frame stays behind.
+void closeWithFrame(QWidget *window);
+
 // Paints window now and lets the window system's own events through (exposures, timers such
 // as the status bar's clock), never the operator's input: work that keeps a window on screen
 // without returning to the event loop calls it every so often.

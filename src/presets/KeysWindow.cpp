@@ -11,7 +11,6 @@
 #include "store/Recordset.h"
 
 #include <QCloseEvent>
-#include <QMdiSubWindow>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -89,10 +88,7 @@ frmKeys::frmKeys(QWidget *parent) : QWidget(parent)
 
     connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-            sub->close();
-        else
-            close();
+        platform::closeWithFrame(this);
     });
     Timer1->start(kCloseAfterMs);
 }

@@ -4,6 +4,8 @@
 #include "editors/DataGrid.h"
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
@@ -28,16 +30,12 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
+using platform::place;
 using platform::twips;
 
 namespace presets {
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
 
 const QList<store::Column> kGridColumns{
     {u"cPluno"_s, u"호출 번호"_s},    {u"cItmn1"_s, u"상품명 1단"_s},   {u"cItmn2"_s, u"상품명 2단"_s},
@@ -403,7 +401,7 @@ void frmSheet::cancelClicked()
 {
     if (SheetChangeFlag && askSave() && !saveWithMessage())
         return; // the failed save keeps the window open with its changes
-    closeWindow();
+    platform::closeWithFrame(this);
 }
 
 void frmSheet::printClicked()
@@ -427,14 +425,6 @@ void frmSheet::printClicked()
     // Wider than most frames: it stands at the top left, where the preset keys begin.
     if (auto *sub = qobject_cast<QMdiSubWindow *>(keys->parentWidget()))
         sub->move(0, 0);
-}
-
-void frmSheet::closeWindow()
-{
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
 }
 
 void frmSheet::closeEvent(QCloseEvent *event)

@@ -72,7 +72,6 @@ private:
     void saveClicked();
     void cancelClicked();
     void printClicked();
-    void closeWindow();
     void unload();
 
     editors::DataGrid *dbgItem = nullptr;

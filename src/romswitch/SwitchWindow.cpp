@@ -4,6 +4,8 @@
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
+#include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
@@ -14,35 +16,19 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
 #include <utility>
 
 using namespace Qt::StringLiterals;
+using platform::captionPanel;
+using platform::place;
 using platform::twips;
 
 namespace romswitch {
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-QLabel *panel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width,
-              int height)
-{
-    auto *p = new QLabel(text, parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(2);
-    p->setAlignment(Qt::AlignCenter);
-    place(p, left, top, width, height);
-    return p;
-}
 
 QString twoDigits(int n)
 {
@@ -96,13 +82,13 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         const int row = n / 8;
         const int column = n % 8;
         const int top = 90 + 420 * row;
-        panel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
+        captionPanel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
         auto *box = new platform::MaskedBox(2, platform::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
         m_boxes[std::size_t(n)] = box;
     }
-    panel(this, u"pnlNote"_s, u"모든 데이터는 헥사코드로 넣어야 합니다."_s, 120, 3480, 5805, 585);
+    captionPanel(this, u"pnlNote"_s, u"모든 데이터는 헥사코드로 넣어야 합니다."_s, 120, 3480, 5805, 585);
 
     auto button = [this](const QString &name, const QString &text, int left) {
         auto *b = new QPushButton(text, this);
@@ -289,10 +275,7 @@ void frmConfg::exit()
                == platform::Answer::Yes
         && !save())
         return; // the window stays open with what could not be stored
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void frmConfg::closeEvent(QCloseEvent *event)

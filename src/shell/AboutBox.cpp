@@ -2,6 +2,7 @@
 
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
 #include "shell/Icons.h"
 
@@ -10,6 +11,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+using platform::place;
 using platform::twips;
 
 namespace shell {
@@ -19,7 +21,7 @@ QLabel *label(QWidget *parent, const QString &name, const QString &text, int x, 
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(name);
-    l->setGeometry(twips(x), twips(y), twips(w), twips(h));
+    place(l, x, y, w, h);
     return l;
 }
 } // namespace
@@ -49,7 +51,7 @@ AboutBox::AboutBox(QWidget *parent)
 
     auto *ok = new QPushButton(u"확인(&C)"_s, this);
     ok->setObjectName(u"cmdOK"_s);
-    ok->setGeometry(twips(4050), twips(2850), twips(990), twips(375));
+    place(ok, 4050, 2850, 990, 375);
     ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, &QDialog::accept);
     ok->setFocus();

@@ -335,10 +335,7 @@ void MainWindow::bringToFront()
 
 void MainWindow::addMdiChild(QWidget *window, platform::FrameKind frame)
 {
-    constexpr Qt::WindowFlags titleAndClose = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    QMdiSubWindow *sub = m_mdi->addSubWindow(
-        window, titleAndClose);
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window, platform::fixedFrameFlags(Qt::SubWindow));
     if (frame == platform::FrameKind::Fixed) {
         sub->adjustSize();
         sub->setFixedSize(sub->sizeHint());

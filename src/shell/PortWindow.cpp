@@ -2,15 +2,17 @@
 
 #include "link/SerialPort.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/MainWindowSink.h"
 #include "platform/Settings.h"
 
 #include <QCloseEvent>
 #include <QLabel>
-#include <QMdiSubWindow>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
+using platform::place;
 using platform::twips;
 
 namespace shell {
@@ -27,7 +29,7 @@ PortWindow::PortWindow(QWidget *parent)
     m_label = new QLabel(u"사용하실 통신 PORT를 선택하십시오."_s, this);
     m_label->setObjectName(u"Label1"_s);
     m_label->setFont(controls);
-    m_label->setGeometry(twips(330), twips(270), twips(5310), twips(435));
+    place(m_label, 330, 270, 5310, 435);
 
     // Any name but exactly "COM1" puts cmdCom2 first in the tab order, so it takes the focus.
     // The buttons are made in tab order: that is the focus chain.
@@ -36,7 +38,7 @@ PortWindow::PortWindow(QWidget *parent)
         auto *b = new QPushButton(text, this);
         b->setObjectName(name);
         b->setFont(controls);
-        b->setGeometry(twips(x), twips(930), twips(1695), twips(600));
+        place(b, x, 930, 1695, 600);
         return b;
     };
     if (com1First) {
@@ -55,10 +57,7 @@ PortWindow::PortWindow(QWidget *parent)
 void PortWindow::choose(const QString &name)
 {
     scalelink::PortName = name;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void PortWindow::closeEvent(QCloseEvent *event)

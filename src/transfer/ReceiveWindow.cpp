@@ -3,6 +3,7 @@
 #include "link/ByteLink.h"
 #include "link/Frames.h"
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
@@ -13,14 +14,11 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QLabel>
 #include <QPushButton>
-#include <QThread>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using platform::place;
 
 namespace transfer {
 
@@ -28,9 +26,6 @@ namespace {
 
 const QString kBadData = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
-// Long enough for a window manager to map and frame the window; a window that stays hidden
-// (another desktop) must not hold up the receive.
-constexpr int kExposeWaitMs = 2000;
 
 void finish()
 {
@@ -48,15 +43,15 @@ frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
     const QFont f = platform::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
-    caption->setGeometry(twips(360), twips(330), twips(1335), twips(255));
+    place(caption, 360, 330, 1335, 255);
     caption->setFont(f);
     m_kind = new QLabel(this);
     m_kind->setObjectName(u"Label6"_s);
-    m_kind->setGeometry(twips(1830), twips(330), twips(5145), twips(255));
+    place(m_kind, 1830, 330, 5145, 255);
     m_kind->setFont(f);
     m_cancel = new QPushButton(u"취소"_s, this);
     m_cancel->setObjectName(u"cmdCancel"_s);
-    m_cancel->setGeometry(twips(5775), twips(840), twips(1200), twips(375));
+    place(m_cancel, 5775, 840, 1200, 375);
     connect(m_cancel, &QPushButton::clicked, this, &frmSusin::cancel);
 }
 
@@ -76,21 +71,6 @@ void frmSusin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmSusin::showPainted()
-{
-    show();
-    // Until the window system has exposed the window, nothing painted reaches the screen; a
-    // receive whose frames are already waiting would never let the events through that
-    // expose it.
-    QElapsedTimer waited;
-    waited.start();
-    while (!(windowHandle() && windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(2);
-    }
-    repaint();
-}
-
 void frmSusin::run()
 {
     ReceiveTables tables;
@@ -108,7 +88,9 @@ void frmSusin::run()
     m_running = true;
     m_cancelled = false;
     setWindowModality(Qt::ApplicationModal);
-    showPainted();
+    // On the screen before the first wait: frames already waiting would never let through the
+    // events that expose the window.
+    platform::showPainted(this);
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close
     // box and repaints are served through it.

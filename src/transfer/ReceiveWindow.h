@@ -25,8 +25,6 @@ protected:
 
 private:
     void cancel() { m_cancelled = true; }
-    // Shows the window and paints it once it is on the screen.
-    void showPainted();
 
     QLabel *m_kind;
     QPushButton *m_cancel;

@@ -1,6 +1,7 @@
 #include "transfer/SendWindow.h"
 
 #include "platform/Desktop.h"
+#include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
 #include "platform/WindowCount.h"
 #include "store/TextHelpers.h"
@@ -11,7 +12,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using platform::place;
 
 namespace transfer {
 
@@ -21,7 +22,7 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw, 
 {
     auto *l = new QLabel(text, parent);
     l->setObjectName(QLatin1StringView(name));
-    l->setGeometry(twips(tw.x()), twips(tw.y()), twips(tw.width()), twips(tw.height()));
+    place(l, tw.x(), tw.y(), tw.width(), tw.height());
     l->setFont(font);
     return l;
 }
@@ -49,7 +50,7 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
     m_bar->setRange(0, 100);
     m_bar->setValue(0);
     m_bar->setTextVisible(false);
-    m_bar->setGeometry(twips(120), twips(240), twips(4335), twips(255));
+    place(m_bar, 120, 240, 4335, 255);
     label(this, "Label1", u"0 %"_s, {120, 600, 495, 255}, f);
     label(this, "Label2", u"100 %"_s, {3960, 600, 615, 255}, f);
     label(this, "Label3", u"총 갯수 :"_s, {960, 960, 975, 255}, f);
@@ -129,11 +130,11 @@ frmSong1::frmSong1(QWidget *parent) : QDialog(parent)
     label(this, "Label7", u"자료를 전송하시겠습니까?"_s, {420, 270, 2295, 240}, f);
     auto *send = new QPushButton(u"전송(&T)"_s, this);
     send->setObjectName(u"cmdSend"_s);
-    send->setGeometry(twips(285), twips(765), twips(1200), twips(375));
+    place(send, 285, 765, 1200, 375);
     send->setFont(f);
     auto *cancel = new QPushButton(u"취소(&C)"_s, this);
     cancel->setObjectName(u"cmdCancel"_s);
-    cancel->setGeometry(twips(1620), twips(765), twips(1200), twips(375));
+    place(cancel, 1620, 765, 1200, 375);
     cancel->setFont(f);
     connect(send, &QPushButton::clicked, this, &frmSong1::send);
     connect(cancel, &QPushButton::clicked, this, &frmSong1::reject);
