@@ -413,6 +413,9 @@ void ItemForm::checkMessageNumber()
     // the operator typed, and the focus could not come back to it.
     if (!mskcKang2->isEnabled())
         return;
+    // A save clicked with the mouse has checked the number itself and put the focus back.
+    if (mskcKang2->hasFocus())
+        return;
     const double number = store::Val(mskcKang2->boxText());
     if (number == 0)
         return; // 0 or blank needs no message

@@ -83,6 +83,8 @@ private Q_SLOTS:
     void newSaveInNameOrder();
     void closingStoresNothing_data();
     void closingStoresNothing();
+    void editOfANumberZeroItem();
+    void missingMessageByMouseAsksOnce();
 
 private:
     QString look();
@@ -826,6 +828,7 @@ void ItemFormTest::storeFailureKeepsTheState_data()
     QTest::newRow("new save, update refused") << false << u"trigger"_s;
     QTest::newRow("edit save, update refused") << true << u"trigger"_s;
     QTest::newRow("edit save, a line past 104 bytes") << true << u"long line"_s;
+    QTest::newRow("new save, no table Kanggo") << false << u"no Kanggo"_s;
 }
 
 void ItemFormTest::storeFailureKeepsTheState()
@@ -855,6 +858,10 @@ void ItemFormTest::storeFailureKeepsTheState()
         child<QComboBox>(u"cbocJunb2"_s)->setCurrentIndex(0);
         platform::focusNextControl(child<QWidget>(u"cbocJunb2"_s)); // converted to full width
         QCOMPARE(child<LineBox>(u"txtcItmn2"_s)->text(), platform::toFullWidth(sixty));
+    } else if (failure == u"no Kanggo"_s) {
+        char *error = nullptr;
+        QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Kanggo", nullptr, nullptr, &error), SQLITE_OK);
+        child<MaskedBox>(u"mskcKang2"_s)->setBoxText(u" 7"_s);
     }
     child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(1));
@@ -1095,6 +1102,38 @@ void ItemFormTest::closingStoresNothing()
     QCOMPARE(m_db->rows(u"Item"_s), stored);
     QCOMPARE(m_boxes->texts(), QStringList());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void ItemFormTest::editOfANumberZeroItem()
+{
+    // Only the first row numbered 0 goes at the activation; the second can be edited, and its
+    // save is refused with the edit's title, the focus staying where it was.
+    addItem({{u"cPluno"_s, u"     0"_s}, {u"cItmn1"_s, u"영"_s}});
+    addItem({{u"cPluno"_s, u"   abc"_s}, {u"cItmn1"_s, u"문자"_s}});
+    openForm();
+    QCOMPARE(rowCount(), 1);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(focused(), u"cbocJunb1"_s);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kBadPlu});
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item1)"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Editing);
+    QCOMPARE(focused(), u"cbocJunb1"_s);
+}
+
+void ItemFormTest::missingMessageByMouseAsksOnce()
+{
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"4"_s);
+    typeLine(1, u"넷"_s);
+    typeInto(u"mskcKang2"_s, u"9"_s);
+    // The press takes the focus from the box (its check is queued), the click saves.
+    QTest::mouseClick(child<QWidget>(u"cmdNew"_s), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(m_boxes->texts(), QStringList{kNoMessage});
+    QCOMPARE(focused(), u"mskcKang2"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Adding);
 }
 
 QTEST_MAIN(ItemFormTest)
