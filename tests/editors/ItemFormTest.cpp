@@ -84,6 +84,7 @@ private Q_SLOTS:
     void closingStoresNothing_data();
     void closingStoresNothing();
     void editOfANumberZeroItem();
+    void editThatRenumbersIsChecked();
     void missingMessageByMouseAsksOnce();
 
 private:
@@ -1134,6 +1135,23 @@ void ItemFormTest::missingMessageByMouseAsksOnce()
     QCOMPARE(m_boxes->texts(), QStringList{kNoMessage});
     QCOMPARE(focused(), u"mskcKang2"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Adding);
+}
+
+void ItemFormTest::editThatRenumbersIsChecked()
+{
+    // A stored number the digit box cannot show as it is ("1.5" shows its digits, 15) is
+    // renumbered by an edit save, which must not take the number of a received "000015".
+    addItem({{u"cPluno"_s, u"   1.5"_s}, {u"cItmn1"_s, u"일점오"_s}});
+    addItem({{u"cPluno"_s, u"000015"_s}, {u"cItmn1"_s, u"열다섯"_s}});
+    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    openForm();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(store::Val(child<MaskedBox>(u"mskcPluno"_s)->boxText()), 15.0);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Editing);
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
 }
 
 QTEST_MAIN(ItemFormTest)
