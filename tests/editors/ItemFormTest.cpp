@@ -753,6 +753,9 @@ void ItemFormTest::pluLookUp_data()
             << key << u"12"_s << false << cancel << browse << u"cbocJunb1"_s << u"    12"_s;
         QTest::newRow(qPrintable(k + u"0"_s)) << key << u"0"_s << false << -1 << browse << u"mskcPluno"_s << u"0     "_s;
     }
+    // Shift+Tab is key 9 too: the look-up runs, then the focus goes back once.
+    QTest::newRow("Shift+Tab: not found") << int(Qt::Key_Backtab) << u"7"_s << false << -1
+                                          << int(ItemForm::State::Adding) << u"cmdCancel"_s << u"     7"_s;
 }
 
 void ItemFormTest::pluLookUp()
