@@ -124,6 +124,14 @@ bool numberInUse(const QString &table, const QString &field, double value)
     return rs->findFirstByNumber(field, value);
 }
 
+bool isBlankLine(const QString &text)
+{
+    for (QChar c : text)
+        if (c != u' ' && c != QChar(0x3000))
+            return false;
+    return true;
+}
+
 QString keyText(const QString &typed, int width)
 {
     return (QString(width, u' ') + typed.trimmed()).right(width);

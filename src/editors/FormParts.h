@@ -85,6 +85,10 @@ struct RecordButtons {
 // its own over the open database, so the form's pending add or edit stays as it is.
 bool numberInUse(const QString &table, const QString &field, double value);
 
+// A name or message line without text: empty, or blanks only (a blank typed in full-width
+// mode is U+3000).
+bool isBlankLine(const QString &text);
+
 // A typed key text in its stored form: trimmed, then right-aligned with blanks in width
 // characters, of which the last width are kept ("5" -> " 5", "" -> "  ").
 QString keyText(const QString &typed, int width);

@@ -21,39 +21,14 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include <span>
+
 using namespace Qt::StringLiterals;
 using platform::twips;
 
 namespace editors {
 
 namespace {
-
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
-
-// A caption panel: a framed label that takes no focus.
-QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top,
-                     int width = 1095, int height = 330)
-{
-    auto *p = new QLabel(text, parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(2);
-    p->setAlignment(Qt::AlignCenter);
-    place(p, left, top, width, height);
-    return p;
-}
-
-QComboBox *list(QWidget *parent, const QString &name, const QStringList &entries)
-{
-    auto *c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(entries);
-    c->setEditable(false);
-    return c;
-}
 
 const QList<store::Column> kGridColumns{
     {u"cPluno"_s, u"호출 번호"_s},     {u"cItmn1"_s, u"상품명 1단"_s}, {u"cItmn2"_s, u"상품명 2단"_s},
@@ -64,6 +39,38 @@ const QList<store::Column> kGridColumns{
 };
 
 const QString kCaption = u"아이템    Record: "_s;
+
+namespace err = platform::err;
+// Kept for the table's sake: no refusal of our store carries it (the schema has no relations).
+constexpr int kDeleteRefused = 3200;
+constexpr int kPluPlaces = 6;
+
+constexpr ErrorBox kNewErrors[] = {
+    {err::RequiredFieldEmpty, u"빈칸이 있습니다. 빈칸을 채우시오.", u"New_Item1"},
+    {err::DuplicateKey, u"이미 존재하는 호출 번호입니다. 호출 번호를 변경하십시오", u"New_Item2"},
+    {0, nullptr, u"New_Item3"},
+};
+constexpr ErrorBox kEditErrors[] = {
+    {err::RequiredFieldEmpty, u"호출 번호를 입력하지 않았습니다.", u"Edit_Item1"},
+    {err::DuplicateKey, u"이미 존재하는 호출 번호입니다. 호출 번호를 변경하십시오", u"Edit_Item2"},
+    {0, nullptr, u"Edit_Item3"},
+};
+constexpr ErrorBox kDeleteErrors[] = {
+    {kDeleteRefused, u"데이터를 삭제할수 없습니다.\r\n \r\n확인 하시길...", u"Delete_Item1"},
+    {0, nullptr, u"Delete_Item2"},
+};
+
+const QString kNoNameLine = u"상품명 1단이 없습니다.\r\n상품명 1단은 꼭 입력해야 합니다.\r\n 확인하시길......"_s;
+const QString kNoMessage = u"해당 광고문이 입력되어 있지 않습니다.\r\n먼저 광고문을 등록하시고 사용하시길.."_s;
+const QString kBadPlu = u"호출 번호가 잘못되었습니다.\r\n호출 번호는 '1' 이상이어야 함\r\n 확인하시길......"_s;
+
+// "입력하신 상품명 단수가 < 3.5 >단입니다." for a weight of 7 half lines.
+QString tooManyLines(int halfLines)
+{
+    const QString lines = u' ' + QString::number(halfLines / 2) + (halfLines % 2 ? u".5"_s : QString());
+    return u"입력하신 상품명 단수가 <"_s + lines
+        + u" >단입니다.\r\n저울에서는 상품명 단수가 2.5단을 넘게 인쇄할수 없습니다.\r\n확인하시길......"_s;
+}
 
 } // namespace
 
@@ -90,7 +97,7 @@ ItemForm::ItemForm(QWidget *parent) : platform::ModalEditor(parent)
     notEditing = true;
     dtaItem->setRecordSource(store::selections::item());
     cmdCancel->setEnabled(false);
-    LastPluText = QString(mskcPluno->places(), u' ');
+    LastPluText = QString(kPluPlaces, u' ');
     platform::guarded([this] { dtaItem->refresh(); });
 }
 
@@ -153,6 +160,14 @@ void ItemForm::buildControls()
     dtaItem->setCaption(u"아이템"_s);
     place(dtaItem, 60, 6060, 10905, 315);
     dbgItem->setDataControl(dtaItem);
+    m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaItem, dbgItem};
+    auto clicked = [this](QPushButton *b, void (ItemForm::*f)()) {
+        connect(b, &QPushButton::clicked, this, [this, f] { platform::guarded([this, f] { (this->*f)(); }); });
+    };
+    clicked(cmdNew, &ItemForm::newClicked);
+    clicked(cmdEdit, &ItemForm::editClicked);
+    clicked(cmdCancel, &ItemForm::cancel);
+    clicked(cmdDelete, &ItemForm::remove);
 
     connect(dtaItem, &DataControl::repositioned, this, &ItemForm::showRecord);
     connect(dtaItem, &DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
@@ -174,8 +189,8 @@ void ItemForm::buildInputs()
     const std::array<int, 4> tops{3510, 3855, 4215, 4560};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
-        captionPanel(this, QString::fromUtf16(panels[size_t(i)]), u"품명 "_s + n + u"단"_s, 90, tops[size_t(i)]);
-        cbocJunb[size_t(i)] = list(this, u"cbocJunb"_s + n, sizeEntries());
+        captionPanel(this, QString::fromUtf16(panels[size_t(i)]), u"품명 "_s + n + u"단"_s, 90, tops[size_t(i)], 1095, 330);
+        cbocJunb[size_t(i)] = dropDownList(this, u"cbocJunb"_s + n, sizeEntries());
         place(cbocJunb[size_t(i)], 1200, tops[size_t(i)], 1335, 360);
         auto *line = new platform::LineBox(this);
         line->setObjectName(u"txtcItmn"_s + n);
@@ -191,27 +206,27 @@ void ItemForm::buildInputs()
         place(m, left, top, width, 330);
         return m;
     };
-    captionPanel(this, u"SSPanel7"_s, u"상품코드"_s, 90, 4950);
+    captionPanel(this, u"SSPanel7"_s, u"상품코드"_s, 90, 4950, 1095, 330);
     mskcItmco = masked(u"mskcItmco"_s, 8, 1200, 4950, 1455);
-    captionPanel(this, u"SSPanel3"_s, u"판매모드"_s, 3000, 4950);
-    cbocJunfg = list(this, u"cbocJunfg"_s, {u"계량모드"_s, u"정액모드"_s});
+    captionPanel(this, u"SSPanel3"_s, u"판매모드"_s, 3000, 4950, 1095, 330);
+    cbocJunfg = dropDownList(this, u"cbocJunfg"_s, {u"계량모드"_s, u"정액모드"_s});
     place(cbocJunfg, 4110, 4950, 1335, 360);
 
-    SSPanel9 = captionPanel(this, u"SSPanel9"_s, u"단      가"_s, 90, 5310);
+    SSPanel9 = captionPanel(this, u"SSPanel9"_s, u"단      가"_s, 90, 5310, 1095, 330);
     mskcJupri = masked(u"mskcJupri"_s, 5, 1200, 5310, 1185);
-    captionPanel(this, u"SSPanel20"_s, u"정  중  량"_s, 3000, 5310);
+    captionPanel(this, u"SSPanel20"_s, u"정  중  량"_s, 3000, 5310, 1095, 330);
     mskcJugkg = masked(u"mskcJugkg"_s, 5, 4110, 5310, 1035);
-    captionPanel(this, u"SSPanel8"_s, u"용기중량"_s, 6840, 5310);
+    captionPanel(this, u"SSPanel8"_s, u"용기중량"_s, 6840, 5310, 1095, 330);
     mskcTarew = masked(u"mskcTarew"_s, 4, 7950, 5310, 855);
 
-    captionPanel(this, u"SSPanel18"_s, u"정액갯수"_s, 90, 5670);
+    captionPanel(this, u"SSPanel18"_s, u"정액갯수"_s, 90, 5670, 1095, 330);
     mskcJunsu = masked(u"mskcJunsu"_s, 2, 1200, 5670, 525);
-    captionPanel(this, u"SSPanel25"_s, u"유효기간"_s, 3000, 5670);
-    cbocYuhfl = list(this, u"cbocYuhfl"_s,
+    captionPanel(this, u"SSPanel25"_s, u"유효기간"_s, 3000, 5670, 1095, 330);
+    cbocYuhfl = dropDownList(this, u"cbocYuhfl"_s,
                      {u"0 : 참   조"_s, u"1 : 금   지"_s, u"2 : 가공만"_s, u"3 : 유효만"_s, u"4 : 양   쪽"_s});
     place(cbocYuhfl, 4110, 5670, 1545, 360);
     mskcYuhsu = masked(u"mskcYuhsu"_s, 3, 5700, 5670, 645);
-    captionPanel(this, u"SSPanel29"_s, u"광고문 2"_s, 6840, 5670);
+    captionPanel(this, u"SSPanel29"_s, u"광고문 2"_s, 6840, 5670, 1095, 330);
     mskcKang2 = masked(u"mskcKang2"_s, 2, 7950, 5670, 525);
 }
 
@@ -219,14 +234,16 @@ void ItemForm::wireInputs()
 {
     auto guard = [this](auto f) { return [this, f] { platform::guarded([this, f] { f(this); }); }; };
 
-    // The PLU box: Enter and Tab go to the look-up; left, it is right-aligned.
+    // The PLU box: Enter and Tab (with or without Shift) go to the look-up; left, it is
+    // right-aligned.
     platform::onKeyDown(mskcPluno, [this](int key, Qt::KeyboardModifiers) {
-        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab)
+        if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return false;
-        if (pluLookUp && pluLookUp(key))
-            return true;
-        return key != Qt::Key_Tab; // Enter does nothing else; Tab moves on
+        bool used = true;
+        platform::guarded([&] { used = pluKeyDown(key); });
+        return used;
     });
+    connect(mskcJupri, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
     for (platform::MaskedBox *box : {mskcPluno, mskcItmco, mskcJunsu, mskcYuhsu})
         platform::onLeft(box, [box] { RightAlignBox(*box); });
     platform::onLeft(mskcKang2, [this] {
@@ -384,7 +401,9 @@ void ItemForm::unload()
             store::ShowStatus(QString(), false);
         }
     } countOut;
-    KanggoRecordset.reset();
+    // A pending add or edit is dropped: closing stores nothing and asks nothing.
+    if (store::Recordset *rs = dtaItem->recordset(); rs && rs->isOpen() && rs->editing())
+        rs->cancelUpdate();
     removeNumberZero();
     dtaItem->close();
 }
@@ -393,18 +412,370 @@ void ItemForm::unload()
 
 void ItemForm::checkMessageNumber()
 {
-    const QString text = mskcKang2->boxText();
-    if (store::Val(text) == 0)
-        return; // 0 or blank needs no message
-    KanggoRecordset.reset();
-    if (!store::OpenDb)
-        platform::raise(store::dberr::ObjectClosed);
-    KanggoRecordset = store::Recordset::open(*store::OpenDb, store::selections::table(u"Kanggo"_s));
-    if (KanggoRecordset->findFirstByNumber(u"cMesno"_s, store::Val(text)))
+    // The box was left for a cancel or a save that disabled it: its value is no longer one
+    // the operator typed, and the focus could not come back to it.
+    if (!mskcKang2->isEnabled())
         return;
-    platform::messageBox(u"해당 광고문이 입력되어 있지 않습니다.\r\n먼저 광고문을 등록하시고 사용하시길.."_s,
-                         platform::scaleTitle());
+    // A save clicked with the mouse has checked the number itself and put the focus back.
+    if (mskcKang2->hasFocus())
+        return;
+    const double number = store::Val(mskcKang2->boxText());
+    if (number == 0)
+        return; // 0 or blank needs no message
+    if (numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
+        return;
+    platform::messageBox(kNoMessage, platform::scaleTitle());
     mskcKang2->setFocus(Qt::OtherFocusReason);
+}
+
+// --- the states ---------------------------------------------------------------------
+
+bool ItemForm::anyRecord() const
+{
+    const store::Recordset *rs = dtaItem->recordset();
+    return rs && rs->isOpen() && rs->recordCount() > 0;
+}
+
+store::Recordset &ItemForm::records() const
+{
+    store::Recordset *rs = dtaItem->recordset();
+    if (!rs || !rs->isOpen())
+        platform::raise(store::dberr::ObjectClosed);
+    return *rs;
+}
+
+void ItemForm::showState()
+{
+    const State s = state();
+    m_buttons.show(s, anyRecord());
+    mskcPluno->setEnabled(s != State::Editing);
+    chkItem->setEnabled(s == State::Browse);
+}
+
+void ItemForm::EnableInputs(bool enabled)
+{
+    for (platform::LineBox *line : txtcItmn)
+        line->setEnabled(enabled);
+    for (QComboBox *size : cbocJunb)
+        size->setEnabled(enabled);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbocJunfg, cbocYuhfl, mskcItmco, mskcJupri, mskcJugkg,
+                                                       mskcTarew, mskcJunsu, mskcYuhsu, mskcKang2})
+        w->setEnabled(enabled);
+}
+
+void ItemForm::focusPlu()
+{
+    mskcPluno->setFocus(Qt::OtherFocusReason);
+}
+
+void ItemForm::newClicked()
+{
+    if (notAdding)
+        startAdding();
+    else
+        save();
+}
+
+void ItemForm::editClicked()
+{
+    if (notEditing)
+        startEditing();
+    else
+        save();
+}
+
+void ItemForm::startAdding()
+{
+    const std::array<QComboBox *, 6> lists{cbocJunb[0], cbocJunb[1], cbocJunb[2], cbocJunb[3], cbocJunfg, cbocYuhfl};
+    // The seven number boxes a copy carries over (all but the PLU box).
+    const std::array<platform::MaskedBox *, 7> numbers{mskcItmco, mskcJugkg, mskcTarew, mskcJunsu,
+                                                       mskcJupri, mskcKang2, mskcYuhsu};
+    // A copy needs a record to copy: from an empty table the new record starts as without one.
+    const bool copy = chkCopy->isChecked() && anyRecord();
+    std::array<int, 6> copiedLists{};
+    std::array<QString, 4> copiedLines;
+    std::array<QString, 7> copiedNumbers;
+    const int ended = runSteps(
+        {
+            [&] {
+                if (anyRecord())
+                    SavedBookmark = records().bookmark();
+            },
+            [&] {
+                if (!copy)
+                    return;
+                for (size_t i = 0; i < lists.size(); ++i)
+                    copiedLists[i] = lists[i]->currentIndex();
+                for (size_t i = 0; i < 4; ++i)
+                    copiedLines[i] = txtcItmn[i]->text();
+                for (size_t i = 0; i < numbers.size(); ++i)
+                    copiedNumbers[i] = numbers[i]->boxText();
+            },
+            [&] {
+                for (platform::LineBox *line : txtcItmn)
+                    line->setChanged(false);
+                for (platform::MaskedBox *box : numbers)
+                    box->setChanged(false);
+                m_priceTyped = false;
+            },
+            [&] {
+                records().addNew();
+                for (platform::LineBox *line : txtcItmn)
+                    line->setBoxText(QString()); // the bound lines show the new, empty record
+            },
+            [&] { mskcPluno->setBoxText(LastPluText); },
+            [&] {
+                if (copy) {
+                    for (size_t i = 0; i < lists.size(); ++i)
+                        lists[i]->setCurrentIndex(copiedLists[i]);
+                    for (size_t i = 0; i < 4; ++i)
+                        txtcItmn[i]->setBoxText(copiedLines[i]);
+                    for (size_t i = 0; i < numbers.size(); ++i)
+                        numbers[i]->setBoxText(copiedNumbers[i]);
+                } else {
+                    cbocJunb[0]->setCurrentIndex(kSizeLarge);
+                    for (size_t i = 1; i < 4; ++i)
+                        cbocJunb[i]->setCurrentIndex(kSizeFullWidth);
+                    cbocJunfg->setCurrentIndex(0);
+                    cbocYuhfl->setCurrentIndex(0);
+                    for (platform::MaskedBox *box : numbers)
+                        box->setBoxText(QString(box->places(), u' '));
+                }
+            },
+            [&] {
+                notAdding = false;
+                showState();
+                EnableInputs(true);
+                focusPlu();
+            },
+        },
+        kNewErrors);
+    if (ended == err::DuplicateKey)
+        focusPlu();
+}
+
+void ItemForm::startEditing()
+{
+    runSteps(
+        {
+            [&] {
+                store::Recordset &rs = records();
+                SavedBookmark = rs.bookmark();
+                m_editedNumber = store::Val(rs.textOrEmpty(u"cPluno"_s));
+            },
+            [&] { records().edit(); },
+            [&] {
+                notEditing = false;
+                showState();
+            },
+            // Editing never gives an item another number: the box shows the stored text, disabled.
+            [&] { mskcPluno->setBoxText(records().textOrEmpty(u"cPluno"_s)); },
+            [&] {
+                m_priceTyped = false;
+                EnableInputs(true);
+                cbocJunb[0]->setFocus(Qt::OtherFocusReason);
+            },
+        },
+        kEditErrors);
+}
+
+bool ItemForm::save()
+{
+    const bool adding = !notAdding;
+    const std::span<const ErrorBox> errors = adding ? std::span<const ErrorBox>(kNewErrors)
+                                                    : std::span<const ErrorBox>(kEditErrors);
+    try {
+        if (adding)
+            LastPluText = QString(kPluPlaces, u' ');
+
+        // The scale prints at most two and a half lines of name: a large line weighs two
+        // halves, any other one. Lines 1 to 4 count when line 4 has text, 1 to 3 when line 3
+        // has, else none.
+        const int counted = !isBlankLine(txtcItmn[3]->text()) ? 4 : !isBlankLine(txtcItmn[2]->text()) ? 3 : 0;
+        int halves = 0;
+        for (int i = 0; i < counted; ++i)
+            halves += cbocJunb[size_t(i)]->currentIndex() == kSizeLarge ? 2 : 1;
+        if (halves > 5) {
+            platform::messageBox(tooManyLines(halves), platform::scaleTitle());
+            cbocJunb[1]->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+
+        const double message = store::Val(mskcKang2->boxText());
+        const bool missing = message > 0 && !numberInUse(u"Kanggo"_s, u"cMesno"_s, message);
+        const bool named = !isBlankLine(txtcItmn[0]->text());
+        if (store::Val(mskcPluno->boxText()) <= 0 || missing || !named) {
+            if (!named) {
+                platform::messageBox(kNoNameLine, platform::scaleTitle());
+                txtcItmn[0]->setFocus(Qt::OtherFocusReason);
+            } else if (missing) {
+                platform::messageBox(kNoMessage, platform::scaleTitle());
+                mskcKang2->setFocus(Qt::OtherFocusReason);
+            } else {
+                platform::messageBox(kBadPlu, platform::scaleTitle(adding ? u"New_Item1" : u"Edit_Item1"));
+                if (adding)
+                    focusPlu(); // in an edit the PLU box is disabled: the focus stays
+            }
+            return false;
+        }
+        storeRecord(adding);
+    } catch (const platform::RuntimeError &e) {
+        // Refused: nothing is stored, the state stays with everything typed.
+        if (showErrorBox(e, errors) == err::DuplicateKey && adding)
+            focusPlu();
+        return false;
+    }
+
+    // Back to Browse; the focus goes first, so that no input is left by being disabled.
+    if (adding) {
+        notAdding = true;
+        dtaItem->moveLast(); // the record just added
+    } else {
+        notEditing = true;
+        dtaItem->reposition(); // the record stays current, in its stored form
+    }
+    showState();
+    focusPlu();
+    EnableInputs(false);
+    return true;
+}
+
+void ItemForm::storeRecord(bool adding)
+{
+    const double plu = store::Val(mskcPluno->boxText());
+    // Received rows hold "000012" where the form writes "    12": the unique index cannot see
+    // that they are one number. An edit that keeps its number is no clash.
+    if ((adding || plu != m_editedNumber) && numberInUse(u"Item"_s, u"cPluno"_s, plu))
+        platform::raise(err::DuplicateKey);
+
+    store::Recordset &rs = records();
+    auto number = [&](const char16_t *field, const platform::MaskedBox *box, int width) {
+        rs.setValue(QString::fromUtf16(field), numberForBox(box->boxText(), width));
+    };
+    // A list without a selection is left unwritten: a new record keeps the field's default,
+    // an edit the stored code.
+    auto list = [&](const char16_t *field, const QComboBox *box) {
+        if (box->currentIndex() >= 0)
+            rs.setValue(QString::fromUtf16(field), QString::number(box->currentIndex()));
+    };
+    number(u"cPluno", mskcPluno, 6);
+    list(u"cJunb1", cbocJunb[0]);
+    list(u"cJunb2", cbocJunb[1]);
+    list(u"cJunb3", cbocJunb[2]);
+    list(u"cJunb4", cbocJunb[3]);
+    list(u"cJunfg", cbocJunfg);
+    list(u"cYuhfl", cbocYuhfl);
+    number(u"cItmco", mskcItmco, 8);
+    // A weighing-mode box holds five of a stored price's six digits: unless the operator typed
+    // a price, an edit keeps the stored one.
+    if (adding || m_priceTyped || mskcJupri->places() > 5)
+        number(u"cJupri", mskcJupri, 6);
+    number(u"cJugkg", mskcJugkg, 5);
+    number(u"cTarew", mskcTarew, 4);
+    number(u"cJunsu", mskcJunsu, 2);
+    number(u"cYuhsu", mskcYuhsu, 3);
+    number(u"cKang2", mskcKang2, 2);
+    dtaItem->storeBound(); // the four name lines
+    rs.update();
+}
+
+void ItemForm::cancel()
+{
+    LastPluText = QString(kPluPlaces, u' ');
+    store::Recordset *rs = dtaItem->recordset();
+    const bool open = rs && rs->isOpen();
+    if (open && rs->editing())
+        rs->cancelUpdate();
+    auto backToSaved = [&] {
+        try {
+            rs->setBookmark(SavedBookmark);
+        } catch (const platform::RuntimeError &) {
+        }
+        if (rs->bof())
+            rs->moveFirst();
+        dtaItem->reposition(); // the saved record with its stored values
+    };
+    if (!notAdding) {
+        if (!anyRecord()) {
+            mskcPluno->setBoxText(QString(kPluPlaces, u' '));
+            cbocJunb[0]->setCurrentIndex(-1);
+            cbocJunb[1]->setCurrentIndex(-1);
+            txtcItmn[0]->setBoxText(QString());
+            txtcItmn[1]->setBoxText(QString());
+            mskcItmco->setBoxText(QString(mskcItmco->places(), u' '));
+        } else {
+            backToSaved();
+        }
+        notAdding = true;
+    } else if (!notEditing) {
+        if (open)
+            backToSaved();
+        notEditing = true;
+    }
+    mskcPluno->setChanged(false);
+    txtcItmn[0]->setChanged(false);
+    txtcItmn[1]->setChanged(false);
+    mskcItmco->setChanged(false);
+    showState();
+    focusPlu();
+    EnableInputs(false);
+}
+
+void ItemForm::remove()
+{
+    if (!confirmDelete())
+        return;
+    runSteps(
+        {
+            [&] { records().remove(); },
+            [&] { records().moveNext(); },
+            [&] {
+                store::Recordset &rs = records();
+                if (!anyRecord()) {
+                    m_buttons.enableRecordButtons(false);
+                    return;
+                }
+                if (rs.bof())
+                    rs.moveFirst();
+                if (rs.eof())
+                    rs.moveLast();
+            },
+            [&] { dtaItem->reposition(); },
+        },
+        kDeleteErrors);
+}
+
+// --- the PLU look-up ----------------------------------------------------------------
+
+bool ItemForm::pluKeyDown(int key)
+{
+    const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
+    LastPluText = mskcPluno->boxText();
+    const double value = store::Val(LastPluText);
+    if (value > 0 && state() == State::Browse) {
+        store::Recordset &rs = records();
+        if (!rs.findFirstByNumber(u"cPluno"_s, value)) {
+            startAdding(); // with the number just typed
+        } else {
+            dtaItem->reposition();
+            const QString question = u' ' + QString::number(value, 'f', 0)
+                + u"번의 자료가 있습니다. \r\n수정하시겠습니까? "_s;
+            if (platform::messageBox(question, platform::scaleTitle(u"Item_pluno1"), platform::Buttons::OkCancel)
+                == platform::Answer::Ok) {
+                startEditing();
+                return true; // the focus is where editing put it
+            }
+        }
+    }
+    if (value == 0) {
+        platform::messageBox(u"호출번호를 입력하십시오."_s, platform::scaleTitle());
+        focusPlu();
+        return true;
+    }
+    if (!enter)
+        return false; // the Tab itself moves the focus, once
+    platform::focusNextControl(mskcPluno);
+    return true;
 }
 
 // --- window ---------------------------------------------------------------------------

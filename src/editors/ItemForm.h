@@ -1,16 +1,15 @@
 #pragma once
 // frmInItem "단품 등록": the editor of table Item. A grid of every item over the data control
-// dtaItem, one item at a time in the inputs below it, and the buttons to add, edit, delete
-// and print (their work is the form's states, still to come: here they stand in their
-// opening look). Run modal by the item menu.
+// dtaItem, one item at a time in the inputs below it, and the buttons to add (or copy), edit,
+// cancel, delete and print; a number typed into the PLU box finds its item or starts a new
+// one. Run modal by the item menu.
+#include "editors/FormParts.h"
 #include "platform/ModalEditor.h"
 #include "store/Recordset.h"
 
 #include <QString>
 
 #include <array>
-#include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -30,19 +29,15 @@ class DataGrid;
 class ItemForm final : public platform::ModalEditor {
     Q_OBJECT
 public:
-    enum class State { Browse, Adding, Editing };
+    using State = RecordState;
 
     explicit ItemForm(QWidget *parent = nullptr);
     ~ItemForm() override;
 
     // Browse, Adding or Editing, by the flags notAdding and notEditing. While Adding or Editing
-    // the sort box is to be disabled, so that reading the record set again cannot drop the
-    // pending record.
+    // the sort box is disabled, so that reading the record set again cannot drop the pending
+    // record.
     State state() const;
-
-    // The hook of the PLU box's Enter and Tab keys (the look-up of a typed number); returns
-    // true when it used the key. Does nothing yet.
-    std::function<bool(int key)> pluLookUp;
 
 protected:
     void activated() override;
@@ -67,11 +62,37 @@ private:
     void clearMoveMarks();
     void checkMessageNumber();
 
+    // The states.
+    bool anyRecord() const;
+    store::Recordset &records() const;
+    // The look of the buttons, the data control, the grid, the PLU box and the sort box.
+    void showState();
+    // The seventeen inputs other than the PLU box, in their order.
+    void EnableInputs(bool enabled);
+    void focusPlu();
+    void newClicked();
+    void editClicked();
+    void startAdding();
+    void startEditing();
+    // The new save in Adding, the edit save in Editing: false when refused (the state stays).
+    bool save();
+    void storeRecord(bool adding);
+    void cancel();
+    void remove();
+    // Enter or Tab in the PLU box; true when the key is used up.
+    bool pluKeyDown(int key);
+
     // The form's own variables.
     bool notAdding = true;
     bool notEditing = true;
-    QString SavedBookmark;
+    store::Recordset::Bookmark SavedBookmark = -1;
     QString LastPluText;
+    // The stored PLU number of the record being edited: a save that gives another is a
+    // renumbering, checked against the other rows.
+    double m_editedNumber = 0;
+    // Typed into the price box since editing began: a weighing-mode box shows only the last
+    // five digits of a six-digit stored price, which an edit must not cut.
+    bool m_priceTyped = false;
 
     // Controls other than the inputs.
     DataGrid *dbgItem = nullptr;
@@ -99,8 +120,7 @@ private:
     platform::MaskedBox *mskcKang2 = nullptr;
     QLabel *SSPanel9 = nullptr;
 
-    // KanggoRecordset of the message-number check: the form's own, kept after the check.
-    std::unique_ptr<store::Recordset> KanggoRecordset;
+    RecordButtons m_buttons{};
     bool m_centred = false;
 };
 

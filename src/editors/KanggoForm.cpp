@@ -52,15 +52,6 @@ const QString kCaption = u"광고문    Record: "_s;
 
 const QList<store::Column> kGridColumns{{u"cMesno"_s, u"광고문 번호"_s}, {u"cMesg1"_s, u"광고문 1단"_s}};
 
-// A message of blanks is no message; a blank typed in full-width mode is U+3000.
-bool isBlank(const QString &text)
-{
-    for (QChar c : text)
-        if (c != u' ' && c != QChar(0x3000))
-            return false;
-    return true;
-}
-
 } // namespace
 
 KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
@@ -319,7 +310,7 @@ void KanggoForm::startEditing()
 bool KanggoForm::save()
 {
     const bool adding = !notAdding;
-    if (isBlank(txtcMesg1->text())) {
+    if (isBlankLine(txtcMesg1->text())) { // a message of blanks is no message
         // Not stored: a fresh add or edit begins.
         platform::messageBox(kBlankMessage, platform::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
         cancel();

@@ -61,8 +61,37 @@ private Q_SLOTS:
     void messageNumberCheck();
     void messageCheckWithoutTable();
     void hintsAndClosing();
+    void stateLooks();
+    void lineCount_data();
+    void lineCount();
+    void decisionOrder_data();
+    void decisionOrder();
+    void pluLookUp_data();
+    void pluLookUp();
+    void existingPluRefused_data();
+    void existingPluRefused();
+    void storeFailureKeepsTheState_data();
+    void storeFailureKeepsTheState();
+    void storedForms();
+    void editKeepsASixDigitPrice();
+    void copyAndUnselectedLists();
+    void copyFromAnEmptyTable();
+    void cancelInAnEmptyTable();
+    void deleteMoves_data();
+    void deleteMoves();
+    void refusedDeleteKeepsTheRecord();
+    void newSaveInNameOrder();
+    void closingStoresNothing_data();
+    void closingStoresNothing();
+    void editOfANumberZeroItem();
+    void editThatRenumbersIsChecked();
+    void missingMessageByMouseAsksOnce();
 
 private:
+    QString look();
+    QString focused() const;
+    void typeInto(const QString &box, const QString &digits);
+    void typeLine(int line, const QString &text);
     void addItem(const Fields &fields);
     void openForm();
     template <class T>
@@ -413,11 +442,6 @@ void ItemFormTest::enterChainClicksNoButton()
     QVERIFY(m_form->isVisible());
     // The tare box comes last, after the copy box (the grid is disabled).
     QCOMPARE(platform::focusNextControl(child<QWidget>(u"chkCopy"_s))->objectName(), u"mskcTarew"_s);
-    // Enter in the PLU box waits for the look-up: nothing yet.
-    child<QWidget>(u"mskcPluno"_s)->setFocus(Qt::MouseFocusReason);
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    QCOMPARE(QApplication::focusWidget()->objectName(), u"mskcPluno"_s);
-    QCOMPARE(clicks, 0);
 }
 
 void ItemFormTest::messageNumberCheck()
@@ -492,6 +516,645 @@ void ItemFormTest::hintsAndClosing()
     m_form->done(0);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+}
+
+// --- adding, editing, deleting and the save checks ------------------------------------
+
+namespace {
+
+const QString kTitle = u"베르딘 전자저울"_s;
+const QString kNoName = u"상품명 1단이 없습니다.\r\n상품명 1단은 꼭 입력해야 합니다.\r\n 확인하시길......"_s;
+const QString kNoMessage = u"해당 광고문이 입력되어 있지 않습니다.\r\n먼저 광고문을 등록하시고 사용하시길.."_s;
+const QString kBadPlu = u"호출 번호가 잘못되었습니다.\r\n호출 번호는 '1' 이상이어야 함\r\n 확인하시길......"_s;
+const QString kInUse = u"이미 존재하는 호출 번호입니다. 호출 번호를 변경하십시오"_s;
+
+// The fields of table Item in its own order, as ProgramDatabase::rows gives them.
+const QStringList kItemFields{u"cPluno"_s, u"cItmn1"_s, u"cItmn2"_s, u"cItmn3"_s, u"cItmn4"_s, u"cJunfg"_s,
+                              u"cJupri"_s, u"cJugkg"_s, u"cJunsu"_s, u"cTarew"_s, u"cYuhfl"_s, u"cYuhsu"_s,
+                              u"cItmco"_s, u"cKang2"_s, u"cJunb1"_s, u"cJunb2"_s, u"cJunb3"_s, u"cJunb4"_s};
+
+QString fieldOf(const QStringList &row, const QString &field)
+{
+    return row.value(int(kItemFields.indexOf(field)));
+}
+
+QString lineCountBox(const QString &lines)
+{
+    return u"입력하신 상품명 단수가 <"_s + lines
+        + u" >단입니다.\r\n저울에서는 상품명 단수가 2.5단을 넘게 인쇄할수 없습니다.\r\n확인하시길......"_s;
+}
+
+} // namespace
+
+QString ItemFormTest::look()
+{
+    // new edit cancel delete print | data control, grid | PLU box, the inputs | copy, sort
+    QString out;
+    for (const QString &b : {u"cmdNew"_s, u"cmdEdit"_s, u"cmdCancel"_s, u"cmdDelete"_s, u"cmdPrint"_s})
+        out += child<QPushButton>(b)->isEnabled() ? u'1' : u'0';
+    out += u' ';
+    out += child<QWidget>(u"dtaItem"_s)->isEnabled() ? u'1' : u'0';
+    out += child<QWidget>(u"dbgItem"_s)->isEnabled() ? u'1' : u'0';
+    out += u' ';
+    out += child<QWidget>(u"mskcPluno"_s)->isEnabled() ? u'1' : u'0';
+    const QStringList inputs{u"txtcItmn1"_s, u"txtcItmn2"_s, u"txtcItmn3"_s, u"txtcItmn4"_s, u"cbocJunb1"_s,
+                             u"cbocJunb2"_s, u"cbocJunb3"_s, u"cbocJunb4"_s, u"cbocJunfg"_s, u"cbocYuhfl"_s,
+                             u"mskcItmco"_s, u"mskcJupri"_s, u"mskcJugkg"_s, u"mskcTarew"_s, u"mskcJunsu"_s,
+                             u"mskcYuhsu"_s, u"mskcKang2"_s};
+    int enabled = 0;
+    for (const QString &i : inputs)
+        enabled += child<QWidget>(i)->isEnabled() ? 1 : 0;
+    out += enabled == 0 ? u'0' : enabled == int(inputs.size()) ? u'1' : u'?';
+    out += u' ';
+    out += child<QWidget>(u"chkCopy"_s)->isEnabled() ? u'1' : u'0';
+    out += child<QWidget>(u"chkItem"_s)->isEnabled() ? u'1' : u'0';
+    return out;
+}
+
+QString ItemFormTest::focused() const
+{
+    return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+}
+
+void ItemFormTest::typeInto(const QString &box, const QString &digits)
+{
+    auto *m = child<MaskedBox>(box);
+    m->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(m, digits); // the whole text is selected on entering
+}
+
+void ItemFormTest::typeLine(int line, const QString &text)
+{
+    auto *l = child<LineBox>(u"txtcItmn"_s + QString::number(line));
+    l->setFocus(Qt::TabFocusReason);
+    l->selectAll();
+    l->guard().insert(text); // as typed or committed by the input method
+}
+
+void ItemFormTest::stateLooks()
+{
+    addItem({{u"cPluno"_s, u"000012"_s}, {u"cItmn1"_s, u"사과"_s}});
+    openForm();
+    QCOMPARE(look(), u"11011 10 11 11"_s); // as the window opens
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_form->state(), ItemForm::State::Adding);
+    QCOMPARE(look(), u"10100 00 11 10"_s);
+    QCOMPARE(child<QPushButton>(u"cmdNew"_s)->text(), u"저장(&S)"_s);
+    QCOMPARE(focused(), u"mskcPluno"_s);
+    child<QPushButton>(u"cmdCancel"_s)->click();
+    QCOMPARE(m_form->state(), ItemForm::State::Browse);
+    QCOMPARE(look(), u"11011 11 10 11"_s); // after a return to Browse
+    QCOMPARE(child<QPushButton>(u"cmdNew"_s)->text(), u"신규(&N)"_s);
+    QCOMPARE(focused(), u"mskcPluno"_s);
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"    12"_s);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_form->state(), ItemForm::State::Editing);
+    QCOMPARE(look(), u"01100 00 01 10"_s);
+    QCOMPARE(child<QPushButton>(u"cmdEdit"_s)->text(), u"저장(&S)"_s);
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"000012"_s); // the stored text
+    QCOMPARE(focused(), u"cbocJunb1"_s);
+    child<QPushButton>(u"cmdCancel"_s)->click();
+    QCOMPARE(look(), u"11011 11 10 11"_s);
+    QCOMPARE(child<QPushButton>(u"cmdEdit"_s)->text(), u"수정(&U)"_s);
+    QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void ItemFormTest::lineCount_data()
+{
+    QTest::addColumn<QString>("sizes"); // the four lists' indexes
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("refused"); // the half-lines shown, or empty when stored
+    QTest::newRow("lines 1-3 large, text on 3") << u"0001"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u""_s} << u" 3"_s;
+    QTest::newRow("large large small small, text on 4") << u"0011"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s}
+                                                        << u" 3"_s;
+    QTest::newRow("three large, one small") << u"0001"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << u" 3.5"_s;
+    QTest::newRow("four large") << u"0000"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << u" 4"_s;
+    QTest::newRow("one large among four") << u"0121"_s << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s} << u""_s;
+    QTest::newRow("lines 3 and 4 empty") << u"0000"_s << QStringList{u"A"_s, u"B"_s, u""_s, u""_s} << u""_s;
+    QTest::newRow("text on line 4 only: all sizes count") << u"0001"_s << QStringList{u"A"_s, u""_s, u""_s, u"D"_s}
+                                                          << u" 3.5"_s;
+    QTest::newRow("full-width blanks are no text") << u"0000"_s
+                                                   << QStringList{u"A"_s, u"B"_s, u"\u3000 "_s, u"  "_s} << u""_s;
+    QTest::newRow("before the name check") << u"0001"_s << QStringList{u""_s, u""_s, u""_s, u"D"_s} << u" 3.5"_s;
+}
+
+void ItemFormTest::lineCount()
+{
+    QFETCH(QString, sizes);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, refused);
+    for (const bool edit : {false, true}) {
+        m_form.reset();
+        m_db.reset(); // before the next one is installed
+        m_db = std::make_unique<testsupport::ProgramDatabase>();
+        platform::OpenWindowCount = 0;
+        m_boxes->clear();
+        addItem({{u"cPluno"_s, u"     5"_s}, {u"cItmn1"_s, u"Z"_s}});
+        openForm();
+        child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
+        if (!edit)
+            child<MaskedBox>(u"mskcPluno"_s)->setBoxText(u"    12"_s);
+        for (int i = 0; i < 4; ++i) {
+            child<QComboBox>(u"cbocJunb"_s + QString::number(i + 1))->setCurrentIndex(sizes[i].digitValue());
+            child<LineBox>(u"txtcItmn"_s + QString::number(i + 1))->setBoxText(lines[i]);
+        }
+        child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
+        if (refused.isEmpty()) {
+            QCOMPARE(m_boxes->texts(), QStringList());
+            QCOMPARE(m_form->state(), ItemForm::State::Browse);
+            const QList<QStringList> rows = m_db->rows(u"Item"_s);
+            QCOMPARE(fieldOf(rows.last(), u"cItmn2"_s), lines[1]);
+            QCOMPARE(fieldOf(rows.last(), u"cJunb3"_s), sizes.mid(2, 1));
+        } else {
+            QCOMPARE(m_boxes->texts(), QStringList{lineCountBox(refused)});
+            QCOMPARE(m_boxes->shown().front().title, kTitle);
+            QCOMPARE(focused(), u"cbocJunb2"_s);
+            QCOMPARE(m_form->state(), edit ? ItemForm::State::Editing : ItemForm::State::Adding);
+            QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+            QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cItmn1"_s), u"Z"_s);
+        }
+    }
+}
+
+void ItemFormTest::decisionOrder_data()
+{
+    QTest::addColumn<QString>("plu");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("box"); // empty: stored
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("focus");
+    QTest::newRow("blank PLU, no name: the name first") << u""_s << u""_s << u""_s << kNoName << kTitle
+                                                        << u"txtcItmn1"_s;
+    QTest::newRow("blank PLU, missing message") << u""_s << u"A"_s << u"5"_s << kNoMessage << kTitle << u"mskcKang2"_s;
+    QTest::newRow("blank PLU") << u""_s << u"A"_s << u""_s << kBadPlu << u"베르딘 전자저울(New_Item1)"_s
+                               << u"mskcPluno"_s;
+    QTest::newRow("PLU 0") << u"000"_s << u"A"_s << u"0"_s << kBadPlu << u"베르딘 전자저울(New_Item1)"_s
+                           << u"mskcPluno"_s;
+    QTest::newRow("no name, missing message") << u"12"_s << u"\u3000"_s << u"5"_s << kNoName << kTitle
+                                              << u"txtcItmn1"_s;
+    QTest::newRow("missing message") << u"12"_s << u"A"_s << u"5"_s << kNoMessage << kTitle << u"mskcKang2"_s;
+    QTest::newRow("message 3 exists") << u"12"_s << u"A"_s << u"3"_s << u""_s << u""_s << u"mskcPluno"_s;
+    QTest::newRow("message 0 needs none") << u"12"_s << u"A"_s << u"00"_s << u""_s << u""_s << u"mskcPluno"_s;
+}
+
+void ItemFormTest::decisionOrder()
+{
+    QFETCH(QString, plu);
+    QFETCH(QString, name);
+    QFETCH(QString, message);
+    QFETCH(QString, box);
+    QFETCH(QString, title);
+    QFETCH(QString, focus);
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    child<MaskedBox>(u"mskcPluno"_s)->setBoxText(plu);
+    child<LineBox>(u"txtcItmn1"_s)->setBoxText(name);
+    child<MaskedBox>(u"mskcKang2"_s)->setBoxText(message);
+    child<QWidget>(u"cbocYuhfl"_s)->setFocus(Qt::TabFocusReason);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCoreApplication::processEvents(); // no check of a left box follows
+    if (box.isEmpty()) {
+        QCOMPARE(m_boxes->texts(), QStringList());
+        QCOMPARE(m_form->state(), ItemForm::State::Browse);
+        QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+    } else {
+        QCOMPARE(m_boxes->texts(), QStringList{box});
+        QCOMPARE(m_boxes->shown().front().title, title);
+        QCOMPARE(m_form->state(), ItemForm::State::Adding);
+        QCOMPARE(m_db->rows(u"Item"_s).size(), 0);
+    }
+    QCOMPARE(focused(), focus);
+}
+
+void ItemFormTest::pluLookUp_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("copy");
+    QTest::addColumn<int>("answer"); // to the question, when there is one
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<QString>("pluShown");
+    const int ok = int(platform::Answer::Ok);
+    const int cancel = int(platform::Answer::Cancel);
+    const int browse = int(ItemForm::State::Browse);
+    for (const int key : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
+        const QString k = key == Qt::Key_Tab ? u"Tab: "_s : u"Enter: "_s;
+        QTest::newRow(qPrintable(k + u"not found"_s))
+            << key << u"7"_s << false << -1 << int(ItemForm::State::Adding) << u"cbocJunb1"_s << u"     7"_s;
+        QTest::newRow(qPrintable(k + u"not found, copy"_s))
+            << key << u"7"_s << true << -1 << int(ItemForm::State::Adding) << u"cbocJunb1"_s << u"     7"_s;
+        QTest::newRow(qPrintable(k + u"found, OK"_s))
+            << key << u"12"_s << false << ok << int(ItemForm::State::Editing) << u"cbocJunb1"_s << u"000012"_s;
+        QTest::newRow(qPrintable(k + u"found, Cancel"_s))
+            << key << u"12"_s << false << cancel << browse << u"cbocJunb1"_s << u"    12"_s;
+        QTest::newRow(qPrintable(k + u"0"_s)) << key << u"0"_s << false << -1 << browse << u"mskcPluno"_s << u"0     "_s;
+    }
+    // Shift+Tab is key 9 too: the look-up runs, then the focus goes back once.
+    QTest::newRow("Shift+Tab: not found") << int(Qt::Key_Backtab) << u"7"_s << false << -1
+                                          << int(ItemForm::State::Adding) << u"cmdCancel"_s << u"     7"_s;
+}
+
+void ItemFormTest::pluLookUp()
+{
+    QFETCH(int, key);
+    QFETCH(QString, typed);
+    QFETCH(bool, copy);
+    QFETCH(int, answer);
+    QFETCH(int, state);
+    QFETCH(QString, focus);
+    QFETCH(QString, pluShown);
+    addItem({{u"cPluno"_s, u"     3"_s}, {u"cItmn1"_s, u"셋"_s}, {u"cJunb2"_s, u"2"_s}, {u"cItmco"_s, u"     333"_s}});
+    addItem({{u"cPluno"_s, u"000012"_s}, {u"cItmn1"_s, u"열둘"_s}});
+    openForm();
+    child<QCheckBox>(u"chkCopy"_s)->setChecked(copy);
+    if (answer >= 0)
+        m_boxes->answer(platform::Answer(answer));
+    typeInto(u"mskcPluno"_s, typed);
+    QTest::keyClick(child<QWidget>(u"mskcPluno"_s), Qt::Key(key));
+    QCOMPARE(int(m_form->state()), state);
+    QCOMPARE(focused(), focus);
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), pluShown);
+    if (answer >= 0) {
+        // Asked once, on the record found.
+        QCOMPARE(m_boxes->texts(), QStringList{u" 12번의 자료가 있습니다. \r\n수정하시겠습니까? "_s});
+        QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Item_pluno1)"_s);
+        QCOMPARE(m_boxes->shown().front().buttons, platform::Buttons::OkCancel);
+        QCOMPARE(caption(), u"아이템    Record: 2"_s);
+    } else if (typed == u"0"_s) {
+        QCOMPARE(m_boxes->texts(), QStringList{u"호출번호를 입력하십시오."_s});
+        QCOMPARE(m_boxes->shown().front().title, kTitle);
+    } else {
+        QCOMPARE(m_boxes->texts(), QStringList());
+        // A copy repeats the current record but its number.
+        QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), copy ? u"셋"_s : QString());
+        QCOMPARE(child<QComboBox>(u"cbocJunb2"_s)->currentIndex(), copy ? 2 : 1);
+        QCOMPARE(child<MaskedBox>(u"mskcItmco"_s)->boxText(), copy ? u"     333"_s : u"        "_s);
+    }
+}
+
+void ItemFormTest::existingPluRefused_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("received in the wire's form") << u"000012"_s;
+    QTest::newRow("in the form's own") << u"    12"_s;
+}
+
+void ItemFormTest::existingPluRefused()
+{
+    QFETCH(QString, stored);
+    addItem({{u"cPluno"_s, stored}, {u"cItmn1"_s, u"열둘"_s}});
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"12"_s);
+    typeLine(1, u"ABC"_s);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(New_Item2)"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Adding);
+    QCOMPARE(focused(), u"mskcPluno"_s);
+    QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"ＡＢＣ"_s);
+    QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+    // Another number saves the same record.
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"13"_s);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_form->state(), ItemForm::State::Browse);
+    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).last(), u"cPluno"_s), u"    13"_s);
+}
+
+void ItemFormTest::storeFailureKeepsTheState_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::addColumn<QString>("failure"); // "trigger" or "long line"
+    QTest::newRow("new save, update refused") << false << u"trigger"_s;
+    QTest::newRow("edit save, update refused") << true << u"trigger"_s;
+    QTest::newRow("edit save, a line past 104 bytes") << true << u"long line"_s;
+    QTest::newRow("new save, no table Kanggo") << false << u"no Kanggo"_s;
+}
+
+void ItemFormTest::storeFailureKeepsTheState()
+{
+    QFETCH(bool, edit);
+    QFETCH(QString, failure);
+    // 60 half-width characters fit the field; their full-width forms (120 bytes) do not.
+    const QString sixty = QString(60, u'x');
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}, {u"cJunb2"_s, u"2"_s}, {u"cItmn2"_s, sixty}});
+    if (failure == u"trigger"_s) {
+        char *error = nullptr;
+        QCOMPARE(sqlite3_exec(store::OpenDb->handle(),
+                              "CREATE TRIGGER refuse_insert BEFORE INSERT ON Item BEGIN SELECT RAISE(ABORT, 'no'); END;"
+                              "CREATE TRIGGER refuse_update BEFORE UPDATE ON Item BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                              nullptr, nullptr, &error),
+                 SQLITE_OK);
+    }
+    const QList<QStringList> before = m_db->rows(u"Item"_s);
+    openForm();
+    child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
+    if (!edit)
+        QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"2"_s);
+    typeLine(1, u"TWO"_s);
+    typeInto(u"mskcJugkg"_s, u"250"_s);
+    if (failure == u"long line"_s) {
+        child<QComboBox>(u"cbocJunb2"_s)->setFocus(Qt::TabFocusReason);
+        child<QComboBox>(u"cbocJunb2"_s)->setCurrentIndex(0);
+        platform::focusNextControl(child<QWidget>(u"cbocJunb2"_s)); // converted to full width
+        QCOMPARE(child<LineBox>(u"txtcItmn2"_s)->text(), platform::toFullWidth(sixty));
+    } else if (failure == u"no Kanggo"_s) {
+        char *error = nullptr;
+        QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Kanggo", nullptr, nullptr, &error), SQLITE_OK);
+        child<MaskedBox>(u"mskcKang2"_s)->setBoxText(u" 7"_s);
+    }
+    child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QVERIFY2(m_boxes->shown()[0].text.endsWith(u") 에러입니다."_s), qPrintable(m_boxes->shown()[0].text));
+    QCOMPARE(m_boxes->shown()[0].title, edit ? u"베르딘 전자저울(Edit_Item3)"_s : u"베르딘 전자저울(New_Item3)"_s);
+    QCOMPARE(m_form->state(), edit ? ItemForm::State::Editing : ItemForm::State::Adding);
+    QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"ＴＷＯ"_s);
+    QCOMPARE(child<MaskedBox>(u"mskcJugkg"_s)->boxText(), u"250  "_s);
+    QCOMPARE(m_db->rows(u"Item"_s), before); // nothing stored in part
+    // The pending record is still there: once the file takes it, the same save stores it.
+    if (failure == u"trigger"_s) {
+        char *error = nullptr;
+        QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;",
+                              nullptr, nullptr, &error),
+                 SQLITE_OK);
+        child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
+        QCOMPARE(m_form->state(), ItemForm::State::Browse);
+        QCOMPARE(fieldOf(m_db->rows(u"Item"_s).last(), u"cJugkg"_s), u"  250"_s);
+    }
+}
+
+void ItemFormTest::storedForms()
+{
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"12"_s);
+    typeLine(1, u"사과"_s);
+    typeInto(u"mskcJupri"_s, u"1500"_s); // weighing mode: five places
+    QCOMPARE(child<MaskedBox>(u"mskcJupri"_s)->places(), 5);
+    typeInto(u"mskcKang2"_s, u"3"_s);
+    typeInto(u"mskcItmco"_s, u"0042"_s);
+    child<QComboBox>(u"cbocYuhfl"_s)->setCurrentIndex(4);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    const QList<QStringList> rows = m_db->rows(u"Item"_s);
+    QCOMPARE(rows.size(), 1);
+    const QStringList expected{u"    12"_s, u"사과"_s, u""_s, u""_s, u""_s, u"0"_s, u"  1500"_s, u"    0"_s,
+                               u" 0"_s, u"   0"_s, u"4"_s, u"  0"_s, u"      42"_s, u" 3"_s, u"0"_s, u"1"_s,
+                               u"1"_s, u"1"_s};
+    QCOMPARE(rows.front(), expected);
+    QCOMPARE(caption(), u"아이템    Record: 1"_s);
+    QCOMPARE(look(), u"11011 11 10 11"_s);
+    QCOMPARE(focused(), u"mskcPluno"_s);
+}
+
+void ItemFormTest::editKeepsASixDigitPrice()
+{
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}, {u"cJunfg"_s, u"0"_s}, {u"cJupri"_s, u"123456"_s}});
+    openForm();
+    QCOMPARE(child<MaskedBox>(u"mskcJupri"_s)->boxText(), u"23456"_s);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    typeInto(u"mskcItmco"_s, u"7"_s);
+    typeInto(u"mskcJupri"_s, QString()); // entered and left, nothing typed
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QStringList row = m_db->rows(u"Item"_s).front();
+    QCOMPARE(fieldOf(row, u"cJupri"_s), u"123456"_s);
+    QCOMPARE(fieldOf(row, u"cItmco"_s), u"       7"_s);
+    // A price typed in is written.
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    typeInto(u"mskcJupri"_s, u"900"_s);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    row = m_db->rows(u"Item"_s).front();
+    QCOMPARE(fieldOf(row, u"cJupri"_s), u"   900"_s);
+    QCOMPARE(caption(), u"아이템    Record: 1"_s);
+}
+
+void ItemFormTest::copyAndUnselectedLists()
+{
+    // An unknown sale-mode code shows no selection: an edit keeps it, a copy leaves the new
+    // record the field's default.
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}, {u"cItmn3"_s, u"셋째줄"_s},
+             {u"cJunfg"_s, u"7"_s}, {u"cJupri"_s, u"  1500"_s}, {u"cTarew"_s, u"  20"_s}, {u"cKang2"_s, u" 0"_s},
+             {u"cJunb3"_s, u"2"_s}, {u"cYuhfl"_s, u"3"_s}, {u"cYuhsu"_s, u"  5"_s}});
+    openForm();
+    QCOMPARE(child<QComboBox>(u"cbocJunfg"_s)->currentIndex(), -1);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cJunfg"_s), u"7"_s);
+
+    child<QCheckBox>(u"chkCopy"_s)->setChecked(true);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"      "_s); // LastPluText
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"2"_s);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    const QList<QStringList> rows = m_db->rows(u"Item"_s);
+    QCOMPARE(rows.size(), 2);
+    QStringList copied = rows[0];
+    copied[0] = u"     2"_s;
+    copied[5] = u"0"_s; // cJunfg: the default
+    QCOMPARE(rows[1], copied);
+    QCOMPARE(caption(), u"아이템    Record: 2"_s);
+}
+
+void ItemFormTest::copyFromAnEmptyTable()
+{
+    openForm();
+    child<QCheckBox>(u"chkCopy"_s)->setChecked(true);
+    child<QPushButton>(u"cmdNew"_s)->click();
+    for (const auto &[list, index] : QList<std::pair<QString, int>>{
+             {u"cbocJunb1"_s, 0}, {u"cbocJunb2"_s, 1}, {u"cbocJunb4"_s, 1}, {u"cbocJunfg"_s, 0}, {u"cbocYuhfl"_s, 0}})
+        QCOMPARE(child<QComboBox>(list)->currentIndex(), index);
+    QCOMPARE(child<MaskedBox>(u"mskcTarew"_s)->boxText(), u"    "_s);
+    QVERIFY(child<QCheckBox>(u"chkCopy"_s)->isChecked());
+}
+
+void ItemFormTest::cancelInAnEmptyTable()
+{
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"5"_s);
+    typeLine(1, u"ONE"_s);
+    typeLine(2, u"TWO"_s);
+    typeLine(3, u"THREE"_s);
+    typeInto(u"mskcItmco"_s, u"77"_s);
+    typeInto(u"mskcJugkg"_s, u"300"_s);
+    child<QPushButton>(u"cmdCancel"_s)->click();
+    QCOMPARE(m_form->state(), ItemForm::State::Browse);
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"      "_s);
+    QCOMPARE(child<QComboBox>(u"cbocJunb1"_s)->currentIndex(), -1);
+    QCOMPARE(child<QComboBox>(u"cbocJunb2"_s)->currentIndex(), -1);
+    QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), QString());
+    QCOMPARE(child<LineBox>(u"txtcItmn2"_s)->text(), QString());
+    QCOMPARE(child<MaskedBox>(u"mskcItmco"_s)->boxText(), u"        "_s);
+    // The others keep what was typed, disabled.
+    QCOMPARE(child<LineBox>(u"txtcItmn3"_s)->text(), u"ＴＨＲＥＥ"_s);
+    QCOMPARE(child<MaskedBox>(u"mskcJugkg"_s)->boxText(), u"300  "_s);
+    QCOMPARE(child<QComboBox>(u"cbocJunb3"_s)->currentIndex(), 1);
+    QCOMPARE(look(), u"10000 11 10 11"_s);
+    QCOMPARE(focused(), u"mskcPluno"_s);
+    QCOMPARE(rowCount(), 0);
+    QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void ItemFormTest::deleteMoves_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("at");    // 0-based position of the deleted record
+    QTest::addColumn<QString>("now"); // the caption's position and PLU shown after
+    QTest::newRow("a middle one: the next") << 3 << 1 << u"2     3"_s;
+    QTest::newRow("the last: the new last") << 3 << 2 << u"2     2"_s;
+    QTest::newRow("the first: the next") << 3 << 0 << u"1     2"_s;
+    QTest::newRow("the only one") << 1 << 0 << u"0"_s;
+}
+
+void ItemFormTest::deleteMoves()
+{
+    QFETCH(int, count);
+    QFETCH(int, at);
+    QFETCH(QString, now);
+    QList<QStringList> stored;
+    for (int i = 1; i <= count; ++i)
+        addItem({{u"cPluno"_s, u"     "_s + QString::number(i)}, {u"cItmn1"_s, u"품목"_s + QString::number(i)}});
+    stored = m_db->rows(u"Item"_s);
+    openForm();
+    for (int i = 0; i < at; ++i)
+        QTest::mouseClick(child<QWidget>(u"next"_s), Qt::LeftButton);
+    m_boxes->answer(platform::Answer::Cancel);
+    child<QPushButton>(u"cmdDelete"_s)->click();
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    m_boxes->answer(platform::Answer::Ok);
+    child<QPushButton>(u"cmdDelete"_s)->click();
+    QCOMPARE(m_boxes->texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
+    QCOMPARE(m_boxes->shown()[1].title, kTitle);
+    QCOMPARE(m_boxes->shown()[1].buttons, platform::Buttons::OkCancel);
+    stored.removeAt(at);
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    if (stored.isEmpty()) {
+        QCOMPARE(look(), u"10000 10 11 11"_s);
+        QCOMPARE(caption(), u"아이템    Record: 0"_s);
+    } else {
+        QCOMPARE(caption() + child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"아이템    Record: "_s + now);
+        QCOMPARE(look(), u"11011 10 11 11"_s);
+    }
+}
+
+void ItemFormTest::refusedDeleteKeepsTheRecord()
+{
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}});
+    addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"둘"_s}});
+    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    char *error = nullptr;
+    QCOMPARE(sqlite3_exec(store::OpenDb->handle(),
+                          "CREATE TRIGGER refuse_delete BEFORE DELETE ON Item BEGIN SELECT RAISE(ABORT, 'no'); END;",
+                          nullptr, nullptr, &error),
+             SQLITE_OK);
+    openForm();
+    m_boxes->answer(platform::Answer::Ok);
+    child<QPushButton>(u"cmdDelete"_s)->click();
+    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QVERIFY(m_boxes->shown()[1].text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울(Delete_Item2)"_s);
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    // The routine went on with its next steps: the record after is current.
+    QCOMPARE(caption(), u"아이템    Record: 2"_s);
+    QCOMPARE(look(), u"11011 10 11 11"_s);
+}
+
+void ItemFormTest::newSaveInNameOrder()
+{
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"사과"_s}});
+    addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
+    openForm();
+    child<QCheckBox>(u"chkItem"_s)->click();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"3"_s);
+    typeLine(1, u"가지"_s); // first by name
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(caption(), u"아이템    Record: 3"_s);
+    QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"     3"_s);
+    QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"가지"_s);
+    auto *grid = child<editors::DataGrid>(u"dbgItem"_s);
+    QCOMPARE(grid->model()->rowCount(), 3);
+    QCOMPARE(grid->currentIndex().row(), 2);
+}
+
+void ItemFormTest::closingStoresNothing_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::newRow("adding") << u"cmdNew"_s;
+    QTest::newRow("editing") << u"cmdEdit"_s;
+}
+
+void ItemFormTest::closingStoresNothing()
+{
+    QFETCH(QString, button);
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"사과"_s}});
+    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    openForm();
+    child<QPushButton>(button)->click();
+    if (button == u"cmdNew"_s)
+        QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"9"_s);
+    typeLine(1, u"바뀜"_s);
+    m_form->close();
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void ItemFormTest::editOfANumberZeroItem()
+{
+    // Only the first row numbered 0 goes at the activation; the second can be edited, and its
+    // save is refused with the edit's title, the focus staying where it was.
+    addItem({{u"cPluno"_s, u"     0"_s}, {u"cItmn1"_s, u"영"_s}});
+    addItem({{u"cPluno"_s, u"   abc"_s}, {u"cItmn1"_s, u"문자"_s}});
+    openForm();
+    QCOMPARE(rowCount(), 1);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(focused(), u"cbocJunb1"_s);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kBadPlu});
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item1)"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Editing);
+    QCOMPARE(focused(), u"cbocJunb1"_s);
+}
+
+void ItemFormTest::missingMessageByMouseAsksOnce()
+{
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"4"_s);
+    typeLine(1, u"넷"_s);
+    typeInto(u"mskcKang2"_s, u"9"_s);
+    // The press takes the focus from the box (its check is queued), the click saves.
+    QTest::mouseClick(child<QWidget>(u"cmdNew"_s), Qt::LeftButton);
+    QTest::qWait(20);
+    QCOMPARE(m_boxes->texts(), QStringList{kNoMessage});
+    QCOMPARE(focused(), u"mskcKang2"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Adding);
+}
+
+void ItemFormTest::editThatRenumbersIsChecked()
+{
+    // A stored number the digit box cannot show as it is ("1.5" shows its digits, 15) is
+    // renumbered by an edit save, which must not take the number of a received "000015".
+    addItem({{u"cPluno"_s, u"   1.5"_s}, {u"cItmn1"_s, u"일점오"_s}});
+    addItem({{u"cPluno"_s, u"000015"_s}, {u"cItmn1"_s, u"열다섯"_s}});
+    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    openForm();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(store::Val(child<MaskedBox>(u"mskcPluno"_s)->boxText()), 15.0);
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
+    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);
+    QCOMPARE(m_form->state(), ItemForm::State::Editing);
+    QCOMPARE(m_db->rows(u"Item"_s), stored);
 }
 
 QTEST_MAIN(ItemFormTest)
