@@ -32,6 +32,8 @@ namespace {
 // unreadable stretch it looks for the next bound from which reading works again, so rows
 // behind damage at the start, in the middle or at the end are all found. Only a row id that a
 // larger one follows is taken as the place to go on from: a damaged row id may be far off.
+// And only the last such one before the damage: a damaged link may have led the scan through
+// a page of later rows first.
 class Walk {
 public:
     using Copy = std::function<void(sqlite3_stmt *)>;
@@ -44,21 +46,21 @@ public:
     {
         qint64 from = kStart;
         for (;;) {
-            Attempt a = attempt(from);
+            const Attempt a = attempt(from);
             if (!a.error)
                 return;
             hadError = true;
             // The program's rows are numbered from 1: damage before the first of them is
             // passed from 0, never by counting up from the smallest row id there is.
-            const qint64 base = std::max(frontier.value_or(0), from == kStart ? 0 : from);
-            if (base > from) {
-                from = base;
+            const qint64 base = from == kStart ? 0 : from;
+            if (a.lastConfirmed && *a.lastConfirmed > base) {
+                from = *a.lastConfirmed;
                 continue;
             }
             const std::optional<Resume> resume = skip(base);
             if (!resume || resume->finished)
                 return;
-            from = std::max(frontier.value_or(0), resume->bound);
+            from = resume->bound;
         }
     }
 
@@ -76,6 +78,7 @@ private:
         bool error = false;
         bool newRows = false;
         int yielded = 0;
+        std::optional<qint64> lastConfirmed; // in the order the scan met them
     };
     struct Resume {
         qint64 bound;
@@ -87,8 +90,9 @@ private:
         return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
     }
 
-    void confirm(qint64 rowid)
+    void confirm(Attempt &a, qint64 rowid)
     {
+        a.lastConfirmed = rowid;
         if (!frontier || rowid > *frontier)
             frontier = rowid;
     }
@@ -124,7 +128,7 @@ private:
             const qint64 rowid = sqlite3_column_int64(s, 0);
             ++a.yielded;
             if (previous && *previous < rowid)
-                confirm(*previous);
+                confirm(a, *previous);
             previous = rowid;
             // A damaged row id may equal a sound one: a row counts as read when both match.
             const std::pair<qint64, size_t> key{rowid, contentHash(s)};
@@ -142,7 +146,7 @@ private:
         }
         if (rc == SQLITE_DONE) {
             if (previous)
-                confirm(*previous);
+                confirm(a, *previous);
         } else {
             a.error = true;
         }

@@ -391,6 +391,18 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
         QCOMPARE(b.mid(record - 2, 4), QByteArray("\x81\x0B\x15\x19"));
         b[record - 2] = char(0x83);
     }) << true;
+    QTest::newRow("a child link bit: a later page read early, then damage") << Damage([=](QByteArray &b, const damaged::Fixture &) {
+        // Item's root (page 2) is an interior page: each cell opens with a child's page number.
+        const qsizetype root = P;
+        QCOMPARE(int(static_cast<unsigned char>(b[root])), 0x05);
+        const auto cell = [&](int i) {
+            return root + (int(static_cast<unsigned char>(b[root + 12 + 2 * i])) << 8)
+                + static_cast<unsigned char>(b[root + 13 + 2 * i]);
+        };
+        const QByteArray fifth = b.mid(cell(4), 4);
+        b.replace(cell(1), 4, b.mid(cell(9), 4)); // the second child now names the tenth
+        zeroPage(b, ((static_cast<unsigned char>(fifth[2]) << 8) | static_cast<unsigned char>(fifth[3])) - 1);
+    }) << true;
     QTest::newRow("a CREATE text bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "CREATE TABLE \"Item\"", 1, 0); // CSEATE
     }) << true;

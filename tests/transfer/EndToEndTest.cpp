@@ -227,8 +227,10 @@ void EndToEndTest::scaleFaults()
     QCOMPARE(boxes.texts(), QStringList{box});
     QCOMPARE(boxes.shown().front().title, title);
     QVERIFY(!scale.received().endsWith(fixture::commandFrame('E'))); // no "E" after a failure
+    // Each of the three 3-second limits is counted in whole milliseconds of the clock, so each
+    // may end up to 1 ms short of 3 s of real time.
     if (behaviour == u"silent")
-        QVERIFY(timer.elapsed() >= 9000);
+        QVERIFY2(timer.elapsed() >= 9000 - 3, qPrintable(QString::number(timer.elapsed())));
 }
 
 // What reaches the screen of an X server while a send runs (its ctest entry runs it under
