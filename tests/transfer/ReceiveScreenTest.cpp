@@ -62,7 +62,11 @@ void ReceiveScreenTest::kindLabelOnTheScreen()
     QVERIFY(scale.waitUntilPlayed(5000));
     QVERIFY(scale.playSucceeded());
     QCOMPARE(boxes.texts(), QStringList{u"자료를 모두 수신 저장하였습니다."_s});
-    QVERIFY(grab.waitForFinished(15'000));
+    // waitForFinished() is false for a process that has finished already (a slow receive
+    // outlasts the grabs), so ask for the wait only while it runs.
+    QVERIFY(grab.state() == QProcess::NotRunning || grab.waitForFinished(15'000));
+    QCOMPARE(grab.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(grab.exitCode(), 0);
 
     // Grabs that show text (more than a colour or two), as time and pixels.
     QList<std::pair<qint64, QByteArray>> painted;
