@@ -71,6 +71,12 @@ void frmSusin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
+void frmSusin::reject()
+{
+    if (!m_running)
+        QDialog::reject();
+}
+
 void frmSusin::run()
 {
     ReceiveTables tables;

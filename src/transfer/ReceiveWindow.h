@@ -20,6 +20,10 @@ public:
     QString kindText() const; // Label6
     bool running() const { return m_running; }
 
+    // Esc reaches a dialog as reject(), which would hide the window behind the running
+    // receive's back and lift its modality; while it runs, only 취소 and the close box end it.
+    void reject() override;
+
 protected:
     void closeEvent(QCloseEvent *event) override;
 

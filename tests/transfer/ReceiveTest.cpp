@@ -362,6 +362,21 @@ void ReceiveTest::cancel()
     QTimer::singleShot(0, &window, [&] { window.findChild<QPushButton *>(u"cmdCancel"_s)->click(); });
     window.run();
     QCOMPARE(shown.texts(), QStringList{u"수신이 취소되었습니다."_s});
+
+    // Esc neither hides the window nor ends the receive; the button still does.
+    shown.clear();
+    bool visibleAfterEsc = false;
+    bool runningAfterEsc = false;
+    QTimer::singleShot(0, &window, [&] {
+        QTest::keyClick(&window, Qt::Key_Escape);
+        visibleAfterEsc = window.isVisible();
+        runningAfterEsc = window.running();
+        window.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+    });
+    window.run();
+    QVERIFY(visibleAfterEsc);
+    QVERIFY(runningAfterEsc);
+    QCOMPARE(shown.texts(), QStringList{u"수신이 취소되었습니다."_s});
 }
 
 void ReceiveTest::missingTable()
