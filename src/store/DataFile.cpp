@@ -106,6 +106,7 @@ void OpenDbAtPath()
 
         // A damaged file may be repaired, as often as the operator asks; a repair that
         // itself meets damage asks again.
+        bool repairFailed = false;
         while (failure) {
             platform::setDefaultCursor();
             const RuntimeError e = *failure;
@@ -123,11 +124,13 @@ void OpenDbAtPath()
                     platform::setBusyCursor();
                 } catch (const RuntimeError &repairError) {
                     failure = repairError;
+                    repairFailed = true;
                     continue;
                 }
                 break; // open the repaired file
             }
-            if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered)
+            // A repair that failed says so, whatever stopped it.
+            if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered || repairFailed)
                 platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
                                      platform::Icon::Exclamation);
             DbIsOpen = false;

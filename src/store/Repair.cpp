@@ -58,7 +58,9 @@ public:
                 continue;
             }
             const std::optional<Resume> resume = skip(base);
-            if (!resume || resume->finished)
+            // A bound that does not move on (the largest row id there is) would try the same
+            // place for ever.
+            if (!resume || resume->finished || resume->bound <= from)
                 return;
             from = resume->bound;
         }
@@ -498,6 +500,7 @@ RepairReport repairDatabase(const QString &path)
     const WorkingCopy work(path, image, sources);
 
     NewFile file(path);
+    bool keepRepaired = false;
     try {
         int k = 0;
         for (const TableSource &src : sources) {
@@ -521,14 +524,22 @@ RepairReport repairDatabase(const QString &path)
         // A journal left by a crash belongs to the damaged file; beside the new one it would
         // be played back into it.
         const QString journal = path + u"-journal"_s;
-        if (nameTaken(journal))
-            placeFile(journal, report.backupPath + u"-journal"_s);
+        const bool journalMoved = nameTaken(journal) && placeFile(journal, report.backupPath + u"-journal"_s);
         if (!placeFile(file.tempPath, path)) {
-            placeFile(report.backupPath, path);
+            // The damaged file goes back with its journal; where even that fails, the repaired
+            // copy is kept and named, so that no file is lost.
+            if (!placeFile(report.backupPath, path)) {
+                keepRepaired = true;
+                fail(dberr::CannotOpen, u"복구한 파일을 제자리에 둘 수 없습니다: "_s + path + u"\r\n복구한 파일: "_s
+                                            + file.tempPath + u"\r\n원래 파일: "_s + report.backupPath);
+            }
+            if (journalMoved)
+                placeFile(report.backupPath + u"-journal"_s, journal);
             fail(dberr::CannotOpen, u"복구한 파일을 제자리에 둘 수 없습니다: "_s + path);
         }
     } catch (...) {
-        file.discard();
+        if (!keepRepaired)
+            file.discard();
         throw;
     }
     return report;
