@@ -17,10 +17,11 @@ using namespace Qt::StringLiterals;
 
 namespace editors {
 
-void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height)
+void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height,
+                      platform::Placement placement)
 {
     window->setObjectName(name);
-    platform::setFixedFrame(window, caption, width, height);
+    platform::setFixedFrame(window, caption, width, height, Qt::Dialog, placement);
     window->setFont(platform::formFont(u"굴림"_s, 12));
 }
 

@@ -4,6 +4,7 @@
 // question, the error boxes chosen by error number, the buttons' look in the browse, add and
 // edit states, and the look-up of a key number among the other rows.
 #include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 
 #include <QList>
 #include <QString>
@@ -28,9 +29,10 @@ class DataControl;
 enum class RecordState { Browse, Adding, Editing };
 
 // A modal record window: its name and caption, a fixed single border without minimise and
-// maximise, centred on its owner when shown, the form font 굴림 12 and a fixed client area
-// of width x height twips.
-void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height);
+// maximise, centred on its owner (or where placement says) when shown, the form font 굴림 12
+// and a fixed client area of width x height twips.
+void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height,
+                      platform::Placement placement = platform::Placement::Owner);
 
 // The forms lay out their controls as every window of the program does.
 using platform::captionPanel;

@@ -76,14 +76,9 @@ QString tooManyLines(int halfLines)
 
 ItemForm::ItemForm(QWidget *parent) : platform::ModalEditor(parent)
 {
-    setObjectName(u"frmInItem"_s);
-    setWindowTitle(u"단품 등록"_s);
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
-                   | Qt::MSWindowsFixedSizeDialogHint);
-    setFont(platform::formFont(u"굴림"_s, 12));
     // The client area holds the controls' extent: 11040 twips wide with the border, down to
     // the data control's bottom edge.
-    setFixedSize(twips(10980), twips(6405));
+    setUpFixedDialog(this, u"frmInItem"_s, u"단품 등록"_s, 10980, 6405, platform::Placement::Screen);
     setMouseTracking(true);
 
     buildControls();
@@ -138,10 +133,7 @@ void ItemForm::buildControls()
     chkItem = check(u"chkItem"_s, u"품명순"_s, 4050, 1275);
 
     auto button = [&](const QString &name, const QString &text, int left) {
-        auto *b = new QPushButton(text, this);
-        b->setObjectName(name);
-        b->setFont(bold);
-        b->setAutoDefault(false); // Enter clicks a focused button only (the editor's base)
+        QPushButton *b = formButton(this, name, text, bold); // Enter clicks a focused one only
         place(b, left, 2850, 1080, 330);
         return b;
     };
@@ -150,10 +142,12 @@ void ItemForm::buildControls()
     cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7590);
     cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8670);
     cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 9870);
-    for (QPushButton *b : {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint}) {
-        b->setMouseTracking(true);
-        b->installEventFilter(this);
-    }
+    // The hints over the buttons; 신규 has none, and the window's own empty hint is not for a button.
+    cmdNew->setMouseTracking(true);
+    statusHint(cmdEdit, u"현재의 레코드를 수정한다."_s);
+    statusHint(cmdCancel, u"현재의 작업을 취소한다."_s);
+    statusHint(cmdDelete, u"현재의 레코드를 삭제한다."_s);
+    statusHint(cmdPrint, u"목록을 프린터로 인쇄한다."_s);
 
     dtaItem = new DataControl(this);
     dtaItem->setObjectName(u"dtaItem"_s);
@@ -780,38 +774,12 @@ bool ItemForm::pluKeyDown(int key)
 
 // --- window ---------------------------------------------------------------------------
 
-void ItemForm::showEvent(QShowEvent *event)
-{
-    platform::ModalEditor::showEvent(event);
-    if (!m_centred) {
-        m_centred = true;
-        if (QScreen *s = screen())
-            move(s->availableGeometry().center() - frameGeometry().center() + pos());
-    }
-}
-
 void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
     // Only the window's own surface: a move over a control is that control's.
     if (!childAt(event->position().toPoint()))
         store::ShowStatus(QString(), false);
     platform::ModalEditor::mouseMoveEvent(event);
-}
-
-bool ItemForm::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseMove && static_cast<QMouseEvent *>(event)->buttons() == Qt::NoButton) {
-        if (watched == cmdEdit)
-            store::ShowStatus(u"현재의 레코드를 수정한다."_s, false);
-        else if (watched == cmdCancel)
-            store::ShowStatus(u"현재의 작업을 취소한다."_s, false);
-        else if (watched == cmdDelete)
-            store::ShowStatus(u"현재의 레코드를 삭제한다."_s, false);
-        else if (watched == cmdPrint)
-            store::ShowStatus(u"목록을 프린터로 인쇄한다."_s, false);
-        return true; // the window's own hint is not for a button
-    }
-    return platform::ModalEditor::eventFilter(watched, event);
 }
 
 } // namespace editors

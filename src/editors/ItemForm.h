@@ -42,9 +42,7 @@ public:
 protected:
     void activated() override;
     void unload() override;
-    void showEvent(QShowEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
@@ -121,7 +119,6 @@ private:
     QLabel *SSPanel9 = nullptr;
 
     RecordButtons m_buttons{};
-    bool m_centred = false;
 };
 
 } // namespace editors
