@@ -59,7 +59,7 @@ Panel panelOf(Element e)
 {
     if (e == Element::Barcode)
         return Panel::Rotation;
-    return spec(e).typeField >= 0 ? Panel::Font : Panel::None;
+    return elementDef(e).typeField >= 0 ? Panel::Font : Panel::None;
 }
 
 constexpr int kFormWidth = 7320, kFormHeight = 3390;
@@ -393,7 +393,7 @@ void frmFormat::optionClicked(Element e)
 
 void frmFormat::showElement(Element e, bool clampNegative)
 {
-    const ElementSpec &s = spec(e);
+    const ElementDef &s = elementDef(e);
     SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(e)].caption));
     const Panel panel = panelOf(e);
     if (panel == Panel::Rotation)
@@ -478,7 +478,7 @@ void frmFormat::ApplyElementChoice(qint16 index)
             WorkingFormat[FieldBarRotation] = *code;
     } else if (panel == Panel::Font) {
         if (const auto code = FontIndexToCode(index))
-            WorkingFormat[spec(*e).typeField] = *code;
+            WorkingFormat[elementDef(*e).typeField] = *code;
     }
 }
 
@@ -494,7 +494,7 @@ QString frmFormat::SetElementNoPrint()
 {
     const QString hidden = u"9999"_s;
     if (const std::optional<Element> e = selected())
-        WorkingFormat[spec(*e).xField] = hidden;
+        WorkingFormat[elementDef(*e).xField] = hidden;
     return hidden;
 }
 
@@ -503,7 +503,7 @@ QString frmFormat::RestoreElementX()
     const std::optional<Element> e = selected();
     if (!e)
         return {};
-    const int field = spec(*e).xField;
+    const int field = elementDef(*e).xField;
     WorkingFormat[field] = store::defaultFormat()[field];
     return WorkingFormat[field];
 }

@@ -14,7 +14,7 @@ namespace {
 
 // Field indices in table order (cBarxp 3 ... cJumyp 42); the product name, address and shop
 // name have no type field and are always drawn in types 15 and 6.
-constexpr std::array<ElementSpec, ElementCount> kElements = {{
+constexpr std::array<ElementDef, ElementCount> kElements = {{
     {Element::Barcode, u"lblBarcode", u"바코드", 3, 4, -1, 0},
     {Element::PackDate, u"lblPdate", u"가공일", 7, 8, 9, 0},
     {Element::UseByDate, u"lblYdate", u"유효일", 10, 11, 12, 0},
@@ -43,7 +43,7 @@ double units(double twips)
 }
 
 // A type code rounded to a whole number; a value no type has stays unknown.
-int typeCode(const store::FormatFields &f, const ElementSpec &e)
+int typeCode(const store::FormatFields &f, const ElementDef &e)
 {
     if (e.typeField < 0)
         return e.fixedType;
@@ -60,7 +60,7 @@ int rotation(const store::FormatFields &f)
 
 void layOutBarcode(const store::FormatFields &f, LabelModel &m)
 {
-    const ElementSpec &e = spec(Element::Barcode);
+    const ElementDef &e = elementDef(Element::Barcode);
     LabelBox &box = m.box(Element::Barcode);
     box.visible = f[size_t(e.xField)] != kHidden;
     const double xUnits = num(f, e.xField);
@@ -120,7 +120,7 @@ void layOutBarcode(const store::FormatFields &f, LabelModel &m)
 
 void readBackBarcode(const LabelModel &m, store::FormatFields &f)
 {
-    const ElementSpec &e = spec(Element::Barcode);
+    const ElementDef &e = elementDef(Element::Barcode);
     const LabelBox &box = m.box(Element::Barcode);
     const double H = m.height;
     QString &xText = f[size_t(e.xField)];
@@ -166,12 +166,12 @@ void readBackBarcode(const LabelModel &m, store::FormatFields &f)
 
 } // namespace
 
-const std::array<ElementSpec, ElementCount> &elements()
+const std::array<ElementDef, ElementCount> &elements()
 {
     return kElements;
 }
 
-const ElementSpec &spec(Element e)
+const ElementDef &elementDef(Element e)
 {
     return kElements[size_t(e)];
 }
@@ -189,7 +189,7 @@ void layOut(const store::FormatFields &f, LabelModel &m)
     m.height = std::clamp(num(f, FieldLength) * TwipsPerUnit, 0.0, MaxLabelHeight);
     layOutBarcode(f, m);
     for (int n = 1; n < ElementCount; ++n) {
-        const ElementSpec &e = kElements[size_t(n)];
+        const ElementDef &e = kElements[size_t(n)];
         LabelBox &box = m.boxes[size_t(n)];
         const int code = typeCode(f, e);
         box.visible = f[size_t(e.xField)] != kHidden;
@@ -206,7 +206,7 @@ void readBack(const LabelModel &m, store::FormatFields &f)
     f[FieldWidth] = storedNumber(m.width / TwipsPerUnit);
     readBackBarcode(m, f);
     for (int n = 1; n < ElementCount; ++n) {
-        const ElementSpec &e = kElements[size_t(n)];
+        const ElementDef &e = kElements[size_t(n)];
         const LabelBox &box = m.boxes[size_t(n)];
         QString &xText = f[size_t(e.xField)];
         QString &yText = f[size_t(e.yField)];

@@ -18,7 +18,7 @@ enum class Element {
 };
 inline constexpr int ElementCount = 11;
 
-struct ElementSpec {
+struct ElementDef {
     Element element;
     const char16_t *box;     // objectName of its box on the preview
     const char16_t *caption; // the box's caption
@@ -27,8 +27,8 @@ struct ElementSpec {
     int fixedType;           // the type code used when typeField is -1
 };
 // Indexed by Element.
-const std::array<ElementSpec, ElementCount> &elements();
-const ElementSpec &spec(Element e);
+const std::array<ElementDef, ElementCount> &elements();
+const ElementDef &elementDef(Element e);
 
 inline constexpr double TwipsPerUnit = 6;
 // The largest label, 600 × 440 units.

@@ -179,7 +179,7 @@ void frmLabel::paintEvent(QPaintEvent *)
     p.setClipRect(label);
     const bool marked = m_form != nullptr;
     const Element selected = marked ? m_form->selectedElement() : Element::Barcode;
-    for (const ElementSpec &e : elements()) {
+    for (const ElementDef &e : elements()) {
         const LabelBox &box = PreviewLayout.box(e.element);
         const QRect r = pixelRect(box);
         if (!box.visible || r.isEmpty())

@@ -525,7 +525,7 @@ void FormatFormTest::elementPanels()
         QCOMPARE(child<QLabel>(u"SSPanel6"_s)->text(), panel);
         QCOMPARE(cbo->count(), entries);
     }
-    const ElementSpec &s = spec(m_form->selectedElement());
+    const ElementDef &s = elementDef(m_form->selectedElement());
     QCOMPARE(box(u"mskItmxp"_s)->boxText(), WorkingFormat[size_t(s.xField)]);
     QCOMPARE(box(u"mskItmyp"_s)->boxText(), WorkingFormat[size_t(s.yField)]);
     QCOMPARE(list(WorkingFormat), list(store::defaultFormat())); // shown in the stored forms

@@ -98,7 +98,7 @@ void LabelLayoutTest::format10()
     };
     for (int i = 0; i < ElementCount; ++i) {
         const LabelBox &b = PreviewLayout.boxes[size_t(i)];
-        QVERIFY2(matches(b, boxes[i]), QString::fromUtf16(spec(Element(i)).box).toUtf8() + ": " + describe(b));
+        QVERIFY2(matches(b, boxes[i]), QString::fromUtf16(elementDef(Element(i)).box).toUtf8() + ": " + describe(b));
         QVERIFY(b.visible);
     }
 }
@@ -113,7 +113,7 @@ void LabelLayoutTest::fieldIndices()
         {u"cJusxp", u"cJusyp", nullptr},   {u"cJumxp", u"cJumyp", nullptr},
     };
     for (int i = 0; i < ElementCount; ++i) {
-        const ElementSpec &e = elements()[size_t(i)];
+        const ElementDef &e = elements()[size_t(i)];
         QCOMPARE(int(e.element), i);
         QCOMPARE(store::formatFieldName(e.xField), QString::fromUtf16(names[i][0]));
         QCOMPARE(store::formatFieldName(e.yField), QString::fromUtf16(names[i][1]));
@@ -122,9 +122,9 @@ void LabelLayoutTest::fieldIndices()
         else
             QCOMPARE(e.typeField, -1);
     }
-    QCOMPARE(spec(Element::ProductName).fixedType, 15);
-    QCOMPARE(spec(Element::Address).fixedType, 6);
-    QCOMPARE(spec(Element::ShopName).fixedType, 6);
+    QCOMPARE(elementDef(Element::ProductName).fixedType, 15);
+    QCOMPARE(elementDef(Element::Address).fixedType, 6);
+    QCOMPARE(elementDef(Element::ShopName).fixedType, 6);
     QCOMPARE(store::formatFieldName(FieldWidth), u"cFhdxp"_s);
     QCOMPARE(store::formatFieldName(FieldLength), u"cFhdyp"_s);
     QCOMPARE(store::formatFieldName(FieldBarRotation), u"cBarrt"_s);
@@ -315,7 +315,7 @@ void LabelLayoutTest::textLimits()
     ReadLabelLayout();
     QCOMPARE(WorkingFormat[PdaX], u"   0"_s);
     QCOMPARE(WorkingFormat[PumY], u" 440"_s);
-    QCOMPARE(WorkingFormat[size_t(spec(Element::Address).yField)], u" -10"_s);
+    QCOMPARE(WorkingFormat[size_t(elementDef(Element::Address).yField)], u" -10"_s);
     // The limit is the largest label's length, whatever this label's own.
     set(Length, u" 300"_s);
     set(PdaY, u" 400"_s);
