@@ -4,6 +4,8 @@
 #include "labelformat/LabelWindow.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
+#include "platform/FormLayout.h"
+#include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
@@ -64,20 +66,12 @@ Panel panelOf(Element e)
 
 constexpr int kFormWidth = 7320, kFormHeight = 3390;
 
-void place(QWidget *w, int left, int top, int width, int height)
-{
-    w->setGeometry(twips(left), twips(top), twips(width), twips(height));
-}
+using platform::place;
 
+// The form's caption panels are all 360 twips high.
 QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width)
 {
-    auto *p = new QLabel(text, parent);
-    p->setObjectName(name);
-    p->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    p->setLineWidth(2);
-    p->setAlignment(Qt::AlignCenter);
-    place(p, left, top, width, 360);
-    return p;
+    return platform::captionPanel(parent, name, text, left, top, width, 360);
 }
 
 platform::MaskedBox *masked(QWidget *parent, const QString &name, int places, int left, int top, int width)
@@ -96,15 +90,6 @@ QString rightAligned(double number, int width)
 QMdiSubWindow *subWindowOf(QWidget *w)
 {
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
-}
-
-// Closes a window, with its frame when it stands inside the main window.
-void closeWindow(QWidget *w)
-{
-    if (QMdiSubWindow *sub = subWindowOf(w))
-        sub->close();
-    else
-        w->close();
 }
 
 const QString &rangeMessage()
@@ -220,12 +205,7 @@ void frmFormat::wireControls()
     on(cmdExit, &frmFormat::exitClicked);
     // Enter on a focused button clicks it, as on the original forms.
     for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
-        platform::onKeyDown(b, [b](int key, Qt::KeyboardModifiers) {
-            if (key != Qt::Key_Return && key != Qt::Key_Enter)
-                return false;
-            b->click();
-            return true;
-        });
+        platform::enterClicks(b);
     connect(cmdPre, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(false); }); });
     connect(cmdNext, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(true); }); });
 
@@ -728,7 +708,7 @@ void frmFormat::saveClicked()
             });
         }
     }
-    closeWindow(this);
+    platform::closeWithFrame(this);
 }
 
 void frmFormat::exitClicked()
@@ -738,7 +718,7 @@ void frmFormat::exitClicked()
             return;
         storeFormat();
     }
-    closeWindow(this);
+    platform::closeWithFrame(this);
 }
 
 // --- closing ------------------------------------------------------------------------------

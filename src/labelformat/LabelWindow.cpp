@@ -2,6 +2,7 @@
 
 #include "labelformat/LabelForm.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "store/FormatRecord.h"
 
 #include <QCloseEvent>
@@ -105,10 +106,7 @@ void frmLabel::closeWithForm()
     m_closingWithForm = true;
     m_form = nullptr;
     // Inside the main window the frame closes, and it asks the preview.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget()))
-        sub->close();
-    else
-        close();
+    platform::closeWithFrame(this);
 }
 
 void frmLabel::fitToLabel()
