@@ -271,7 +271,10 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     }
 
     Handle h;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
+    // The connection is used from one thread only, so SQLite need not lock it on every call (a
+    // pass over a large table makes several calls a row).
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK)
         sql::raise(h.db, rc);
     harden(h.db);
