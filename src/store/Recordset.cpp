@@ -110,7 +110,12 @@ struct Recordset::Impl {
     int fieldCount;
 
     std::vector<Row> rows;
-    QHash<qint64, int> indexOfRowid;
+    // Row index by rowid. While the rows stand in rowid order (a table in its own order, or a
+    // sort that follows the order the rows were added in) the list itself is searched; otherwise
+    // a hash is built when first needed, so opening does not pay for one.
+    bool rowidsAscending = true;
+    mutable QHash<qint64, int> indexOfRowid;
+    mutable bool indexOfRowidBuilt = false;
     int cur = -1; // -1: BOF; rows.size(): EOF; otherwise a row, perhaps deleted
     int live = 0;
     Bookmark lastModified = -1;
@@ -163,7 +168,9 @@ struct Recordset::Impl {
     void load()
     {
         rows.clear();
+        rowidsAscending = true;
         indexOfRowid.clear();
+        indexOfRowidBuilt = false;
         numberMaps.clear();
         cachedIndex = -1;
         livePositionsValid = false;
@@ -186,14 +193,42 @@ struct Recordset::Impl {
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(s.get(), 0);
-            indexOfRowid.insert(id, int(rows.size()));
-            rows.push_back({id});
+            appendRow(id);
         }
         if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
         live = int(rows.size());
         cur = rows.empty() ? -1 : 0;
         mapsVersion = db->rowSetVersion(selection.table);
+    }
+
+    void appendRow(qint64 id)
+    {
+        if (!rows.empty() && id <= rows.back().rowid)
+            rowidsAscending = false;
+        if (indexOfRowidBuilt)
+            indexOfRowid.insert(id, int(rows.size()));
+        rows.push_back({id});
+    }
+
+    // The index of the row with this rowid, -1 when the recordset holds none. A pass over the
+    // table in rowid order names the index after the last one found as the one to try first.
+    int indexOf(qint64 id, int likely = -1) const
+    {
+        if (rowidsAscending) {
+            if (likely >= 0 && likely < int(rows.size()) && rows[size_t(likely)].rowid == id)
+                return likely;
+            const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                             [](const Row &r, qint64 v) { return r.rowid < v; });
+            return it != rows.end() && it->rowid == id ? int(it - rows.begin()) : -1;
+        }
+        if (!indexOfRowidBuilt) {
+            indexOfRowid.reserve(qsizetype(rows.size()));
+            for (int i = 0; i < int(rows.size()); ++i)
+                indexOfRowid.insert(rows[size_t(i)].rowid, i); // a reused rowid names its latest row
+            indexOfRowidBuilt = true;
+        }
+        return indexOfRowid.value(id, -1);
     }
 
     QString selectRowids() const
@@ -216,14 +251,13 @@ struct Recordset::Impl {
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(s.get(), 0);
-            if (indexOfRowid.contains(id))
+            if (indexOf(id) >= 0)
                 continue;
             const int index = int(rows.size());
             const int position = live;
             if (observer)
                 observer->rowAboutToBeAppended(position);
-            rows.push_back({id});
-            indexOfRowid.insert(id, index);
+            appendRow(id);
             ++live;
             if (livePositionsValid)
                 livePositions.push_back(index);
@@ -342,6 +376,27 @@ struct Recordset::Impl {
         return Val(*v);
     }
 
+    // A column's UTF-8 bytes, nullopt when it holds no value.
+    std::optional<QByteArrayView> columnText(sqlite3_stmt *s, int column) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        if (!text) {
+            if (sqlite3_column_type(s, column) == SQLITE_NULL)
+                return std::nullopt;
+            db->raiseSqlite(SQLITE_NOMEM);
+        }
+        return QByteArrayView(text, sqlite3_column_bytes(s, column));
+    }
+
+    // numberOf(columnValue(s, column)), read from the column's bytes.
+    std::optional<double> columnNumber(sqlite3_stmt *s, int column) const
+    {
+        const auto text = columnText(s, column);
+        if (!text)
+            return std::nullopt;
+        return valOfUtf8(*text);
+    }
+
     // Whether an update changes the numbers another recordset's map may hold.
     bool changesNumbers() const
     {
@@ -358,6 +413,12 @@ struct Recordset::Impl {
         return false;
     }
 
+    sql::Statement selectNumbers(int f) const
+    {
+        return sql::prepare(db->handle(), u"SELECT rowid, "_s + quoted(tableDef->fields[size_t(f)].name)
+                                              + u" FROM "_s + quoted(tableDef->name));
+    }
+
     NumberMap &numberMap(int f)
     {
         catchUp();
@@ -367,16 +428,15 @@ struct Recordset::Impl {
         // Built apart and kept only when complete: a value Val refuses (6) must not leave a
         // partial map behind, in which later finds would silently miss.
         NumberMap map;
-        const sql::Statement s = sql::prepare(db->handle(), u"SELECT rowid, "_s
-                                                  + quoted(tableDef->fields[size_t(f)].name) + u" FROM "_s
-                                                  + quoted(tableDef->name));
+        const sql::Statement s = selectNumbers(f);
         int rc;
+        int idx = -1;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            const auto idx = indexOfRowid.constFind(sqlite3_column_int64(s.get(), 0));
-            if (idx == indexOfRowid.cend() || rows[size_t(*idx)].deleted)
+            idx = indexOf(sqlite3_column_int64(s.get(), 0), idx + 1);
+            if (idx < 0 || rows[size_t(idx)].deleted)
                 continue;
-            if (const auto n = numberOf(columnValue(s.get(), 1)))
-                map[*n].insert(*idx);
+            if (const auto n = columnNumber(s.get(), 1))
+                map[*n].insert(idx);
         }
         if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
@@ -635,8 +695,7 @@ void Recordset::update()
         if (d->observer)
             d->observer->rowAboutToBeAppended(position);
         const qint64 id = sqlite3_last_insert_rowid(db.handle());
-        d->rows.push_back({id});
-        d->indexOfRowid.insert(id, index);
+        d->appendRow(id);
         ++d->live;
         if (d->livePositionsValid)
             d->livePositions.push_back(index); // the new row is the last, so the list stays sorted

@@ -4,6 +4,7 @@
 #include "platform/RuntimeError.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
+#include "store/TextHelpers.h"
 
 #include <QTest>
 
@@ -78,6 +79,7 @@ private Q_SLOTS:
     void bookmarksSurviveEdits();
     void editKeepsBlanksAndChangesKeyNumber();
     void fixedSelectionsFilterAndOrder();
+    void rowJoiningBelowTheLastRowidIsFound();
     void tableDroppedByAnotherTool();
     void nullReads();
     void secondRecordsetSeesWrites();
@@ -511,6 +513,31 @@ void RecordsetTest::fixedSelectionsFilterAndOrder()
     auto byName = Recordset::open(tmp.db(), selections::itemByName());
     QCOMPARE(column(*byName, u"cPluno"_s), (QStringList{u"     3"_s, u"     2"_s, u"     1"_s}));
     QCOMPARE(errorOf([&] { Recordset::openTable(tmp.db(), u"Nothing"_s); }), 3078);
+}
+
+void RecordsetTest::rowJoiningBelowTheLastRowidIsFound()
+{
+    // A row another recordset renumbers into a filtered selection joins its end with a rowid
+    // below the rows before it; finds keep finding every row, and none outside the selection.
+    testsupport::TempDatabase tmp;
+    auto w = Recordset::openTable(tmp.db(), u"Format"_s);
+    for (const QString &k : {u"10"_s, u"0"_s, u"20"_s, u"05"_s})
+        addRow(*w, {{u"cFmtno"_s, k}});
+    auto fmt = Recordset::open(tmp.db(), selections::format());
+    QVERIFY(fmt->findFirstByNumber(u"cFmtno"_s, 20));
+    w->moveFirst();
+    w->moveNext();
+    w->edit();
+    w->setValue(u"cFmtno"_s, u"15"_s); // between the two, in the order of the file's index
+    w->update();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const double n : {15.0, 10.0, 20.0}) {
+            QVERIFY(fmt->findFirstByNumber(u"cFmtno"_s, n));
+            QCOMPARE(Val(fmt->text(u"cFmtno"_s)), n);
+        }
+        QVERIFY(!fmt->findFirstByNumber(u"cFmtno"_s, 5));
+    }
+    QCOMPARE(column(*fmt, u"cFmtno"_s), (QStringList{u"10"_s, u"20"_s, u"15"_s}));
 }
 
 void RecordsetTest::tableDroppedByAnotherTool()
