@@ -281,6 +281,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     if (sqlite3_db_readonly(h.db, "main") != 0)
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
     sqlite3_busy_timeout(h.db, 2000);
+    sql::addFindFunctions(h.db);
 
     switch (judge(h.db)) {
     case Verdict::NotOurs:

@@ -93,7 +93,31 @@ void bindValue(sqlite3_stmt *s, int param, const Value &v)
     sqlite3_bind_text(s, param, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// val_may_equal(text, number): false only when the text certainly does not read as the number
+// (no value, or a plain whole number that differs); any other text is left to the full reading
+// by the caller, which alone knows whether the row is the recordset's and may raise for it.
+void valMayEqual(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const auto plain = plainVal(QByteArrayView(text, sqlite3_value_bytes(args[0])));
+    sqlite3_result_int(context, !plain || *plain == sqlite3_value_double(args[1]));
+}
+
 } // namespace
+
+void sql::addFindFunctions(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, "val_may_equal", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               &valMayEqual, nullptr, nullptr, nullptr);
+}
 
 struct Recordset::Impl {
     struct Row {
@@ -132,7 +156,8 @@ struct Recordset::Impl {
     mutable std::vector<int> livePositions; // row index of each live position
     mutable bool livePositionsValid = false;
 
-    std::map<int, NumberMap> numberMaps; // by field index, built on the first find
+    std::map<int, NumberMap> numberMaps; // by field index, built on the second find
+    std::set<int> scannedFields;         // fields found once by a scan since the maps were dropped
     quint64 mapsVersion = 0;             // the table's row-set version the maps reflect
     RecordsetObserver *observer = nullptr;
     bool open = true;
@@ -172,6 +197,7 @@ struct Recordset::Impl {
         indexOfRowid.clear();
         indexOfRowidBuilt = false;
         numberMaps.clear();
+        scannedFields.clear();
         cachedIndex = -1;
         livePositionsValid = false;
         QString text = u"SELECT rowid FROM "_s + quoted(tableDef->name);
@@ -247,6 +273,7 @@ struct Recordset::Impl {
         if (version == mapsVersion)
             return;
         numberMaps.clear();
+        scannedFields.clear();
         const sql::Statement s = sql::prepare(db->handle(), selectRowids() + u" ORDER BY rowid"_s);
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
@@ -419,12 +446,53 @@ struct Recordset::Impl {
                                               + u" FROM "_s + quoted(tableDef->name));
     }
 
-    NumberMap &numberMap(int f)
+    // The first row in recordset order whose field reads as number, by one pass over the
+    // column: a single find need not pay for a map. Every row of the recordset that is not a
+    // plain number gets the full reading, as building the map gives it, so a value Val refuses
+    // raises 6 here just the same. -1: no such row.
+    int scanForNumber(int f, double number)
     {
         catchUp();
-        auto it = numberMaps.find(f);
-        if (it != numberMaps.end())
-            return it->second;
+        int best = -1;
+        const QString column = quoted(tableDef->fields[size_t(f)].name);
+        // The test runs inside SQLite, so only the few rows that may match come back.
+        const sql::Statement s = sql::prepare(db->handle(), u"SELECT rowid, "_s + column + u" FROM "_s
+                                                  + quoted(tableDef->name) + u" WHERE val_may_equal("_s + column
+                                                  + u", ?1)"_s);
+        sqlite3_bind_double(s.get(), 1, number);
+        int rc;
+        int idx = -1;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const auto text = columnText(s.get(), 1);
+            if (!text)
+                continue; // a missing value equals no number
+            // A plain number that differs cannot match nor fail, whoever's row it is.
+            const auto plain = plainVal(*text);
+            if (plain && *plain != number)
+                continue;
+            idx = indexOf(sqlite3_column_int64(s.get(), 0), idx + 1);
+            if (idx < 0 || rows[size_t(idx)].deleted)
+                continue;
+            const double n = plain ? *plain : Val(QString::fromUtf8(*text));
+            if (n == number && (best < 0 || idx < best))
+                best = idx;
+        }
+        if (rc != SQLITE_DONE)
+            db->raiseSqlite(rc);
+        return best;
+    }
+
+    NumberMap *builtMap(int f)
+    {
+        catchUp();
+        const auto it = numberMaps.find(f);
+        return it == numberMaps.end() ? nullptr : &it->second;
+    }
+
+    NumberMap &numberMap(int f)
+    {
+        if (NumberMap *built = builtMap(f))
+            return *built;
         // Built apart and kept only when complete: a value Val refuses (6) must not leave a
         // partial map behind, in which later finds would silently miss.
         NumberMap map;
@@ -804,6 +872,17 @@ bool Recordset::findFirstByNumber(const QString &field, double number)
 {
     d->checkOpen();
     const int f = d->field(field);
+    if (!d->builtMap(f) && d->scannedFields.insert(f).second) {
+        // A first find (the activation's clean-up, a single look-up) scans; the map is built
+        // when the field is looked up again.
+        const int index = d->scanForNumber(f, number);
+        d->noMatch = index < 0;
+        if (index >= 0) {
+            d->moveTo(index);
+            d->cacheRow(index); // read now, as a find by the map reads it: an edit that follows need not
+        }
+        return index >= 0;
+    }
     const Impl::NumberMap &map = d->numberMap(f);
     const auto it = map.find(number);
     if (it != map.end()) {
