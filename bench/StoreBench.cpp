@@ -48,6 +48,7 @@ Timing run(int items)
 
     clock.restart();
     auto rs = store::Recordset::open(*db, store::selections::item());
+    rs->findFirstByNumber(u"cPluno"_s, 1); // reads the column
     rs->findFirstByNumber(u"cPluno"_s, 1); // builds the map
     t.recordsetMs = clock.nsecsElapsed() / 1e6;
 

@@ -170,8 +170,9 @@ double receivePerRecord(int existing, int count)
 
     transfer::ReceiveTables tables;
     tables.open(*store::OpenDb);
-    // The first find builds the recordset's map of key numbers, once per open: part of
-    // opening, not of each record.
+    // The first find reads the key column, the second builds the recordset's map of key
+    // numbers, once per open: part of opening, not of each record.
+    tables[transfer::Kind::Item].findFirstByNumber(u"cPluno"_s, -1);
     tables[transfer::Kind::Item].findFirstByNumber(u"cPluno"_s, -1);
 
     // The receive window's own loop, without the window; a decoder's failure shows a box.

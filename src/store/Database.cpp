@@ -271,13 +271,17 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     }
 
     Handle h;
-    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE, nullptr);
+    // The connection is used from one thread only, so SQLite need not lock it on every call (a
+    // pass over a large table makes several calls a row).
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
     if (rc != SQLITE_OK)
         sql::raise(h.db, rc);
     harden(h.db);
     if (sqlite3_db_readonly(h.db, "main") != 0)
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
     sqlite3_busy_timeout(h.db, 2000);
+    sql::addFindFunctions(h.db);
 
     switch (judge(h.db)) {
     case Verdict::NotOurs:

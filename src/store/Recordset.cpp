@@ -93,7 +93,31 @@ void bindValue(sqlite3_stmt *s, int param, const Value &v)
     sqlite3_bind_text(s, param, utf8.isEmpty() ? "" : utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// val_may_equal(text, number): false only when the text certainly does not read as the number
+// (no value, or a plain whole number that differs); any other text is left to the full reading
+// by the caller, which alone knows whether the row is the recordset's and may raise for it.
+void valMayEqual(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    const auto *text = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    if (!text) {
+        sqlite3_result_error_nomem(context);
+        return;
+    }
+    const auto plain = plainVal(QByteArrayView(text, sqlite3_value_bytes(args[0])));
+    sqlite3_result_int(context, !plain || *plain == sqlite3_value_double(args[1]));
+}
+
 } // namespace
+
+void sql::addFindFunctions(sqlite3 *db)
+{
+    sqlite3_create_function_v2(db, "val_may_equal", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_DIRECTONLY, nullptr,
+                               &valMayEqual, nullptr, nullptr, nullptr);
+}
 
 struct Recordset::Impl {
     struct Row {
@@ -110,7 +134,12 @@ struct Recordset::Impl {
     int fieldCount;
 
     std::vector<Row> rows;
-    QHash<qint64, int> indexOfRowid;
+    // Row index by rowid. While the rows stand in rowid order (a table in its own order, or a
+    // sort that follows the order the rows were added in) the list itself is searched; otherwise
+    // a hash is built when first needed, so opening does not pay for one.
+    bool rowidsAscending = true;
+    mutable QHash<qint64, int> indexOfRowid;
+    mutable bool indexOfRowidBuilt = false;
     int cur = -1; // -1: BOF; rows.size(): EOF; otherwise a row, perhaps deleted
     int live = 0;
     Bookmark lastModified = -1;
@@ -127,7 +156,8 @@ struct Recordset::Impl {
     mutable std::vector<int> livePositions; // row index of each live position
     mutable bool livePositionsValid = false;
 
-    std::map<int, NumberMap> numberMaps; // by field index, built on the first find
+    std::map<int, NumberMap> numberMaps; // by field index, built on the second find
+    std::set<int> scannedFields;         // fields found once by a scan since the maps were dropped
     quint64 mapsVersion = 0;             // the table's row-set version the maps reflect
     RecordsetObserver *observer = nullptr;
     bool open = true;
@@ -163,8 +193,11 @@ struct Recordset::Impl {
     void load()
     {
         rows.clear();
+        rowidsAscending = true;
         indexOfRowid.clear();
+        indexOfRowidBuilt = false;
         numberMaps.clear();
+        scannedFields.clear();
         cachedIndex = -1;
         livePositionsValid = false;
         QString text = u"SELECT rowid FROM "_s + quoted(tableDef->name);
@@ -186,14 +219,42 @@ struct Recordset::Impl {
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(s.get(), 0);
-            indexOfRowid.insert(id, int(rows.size()));
-            rows.push_back({id});
+            appendRow(id);
         }
         if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
         live = int(rows.size());
         cur = rows.empty() ? -1 : 0;
         mapsVersion = db->rowSetVersion(selection.table);
+    }
+
+    void appendRow(qint64 id)
+    {
+        if (!rows.empty() && id <= rows.back().rowid)
+            rowidsAscending = false;
+        if (indexOfRowidBuilt)
+            indexOfRowid.insert(id, int(rows.size()));
+        rows.push_back({id});
+    }
+
+    // The index of the row with this rowid, -1 when the recordset holds none. A pass over the
+    // table in rowid order names the index after the last one found as the one to try first.
+    int indexOf(qint64 id, int likely = -1) const
+    {
+        if (rowidsAscending) {
+            if (likely >= 0 && likely < int(rows.size()) && rows[size_t(likely)].rowid == id)
+                return likely;
+            const auto it = std::lower_bound(rows.begin(), rows.end(), id,
+                                             [](const Row &r, qint64 v) { return r.rowid < v; });
+            return it != rows.end() && it->rowid == id ? int(it - rows.begin()) : -1;
+        }
+        if (!indexOfRowidBuilt) {
+            indexOfRowid.reserve(qsizetype(rows.size()));
+            for (int i = 0; i < int(rows.size()); ++i)
+                indexOfRowid.insert(rows[size_t(i)].rowid, i); // a reused rowid names its latest row
+            indexOfRowidBuilt = true;
+        }
+        return indexOfRowid.value(id, -1);
     }
 
     QString selectRowids() const
@@ -212,18 +273,18 @@ struct Recordset::Impl {
         if (version == mapsVersion)
             return;
         numberMaps.clear();
+        scannedFields.clear();
         const sql::Statement s = sql::prepare(db->handle(), selectRowids() + u" ORDER BY rowid"_s);
         int rc;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
             const qint64 id = sqlite3_column_int64(s.get(), 0);
-            if (indexOfRowid.contains(id))
+            if (indexOf(id) >= 0)
                 continue;
             const int index = int(rows.size());
             const int position = live;
             if (observer)
                 observer->rowAboutToBeAppended(position);
-            rows.push_back({id});
-            indexOfRowid.insert(id, index);
+            appendRow(id);
             ++live;
             if (livePositionsValid)
                 livePositions.push_back(index);
@@ -342,6 +403,27 @@ struct Recordset::Impl {
         return Val(*v);
     }
 
+    // A column's UTF-8 bytes, nullopt when it holds no value.
+    std::optional<QByteArrayView> columnText(sqlite3_stmt *s, int column) const
+    {
+        const auto *text = reinterpret_cast<const char *>(sqlite3_column_text(s, column));
+        if (!text) {
+            if (sqlite3_column_type(s, column) == SQLITE_NULL)
+                return std::nullopt;
+            db->raiseSqlite(SQLITE_NOMEM);
+        }
+        return QByteArrayView(text, sqlite3_column_bytes(s, column));
+    }
+
+    // numberOf(columnValue(s, column)), read from the column's bytes.
+    std::optional<double> columnNumber(sqlite3_stmt *s, int column) const
+    {
+        const auto text = columnText(s, column);
+        if (!text)
+            return std::nullopt;
+        return valOfUtf8(*text);
+    }
+
     // Whether an update changes the numbers another recordset's map may hold.
     bool changesNumbers() const
     {
@@ -358,25 +440,71 @@ struct Recordset::Impl {
         return false;
     }
 
-    NumberMap &numberMap(int f)
+    sql::Statement selectNumbers(int f) const
+    {
+        return sql::prepare(db->handle(), u"SELECT rowid, "_s + quoted(tableDef->fields[size_t(f)].name)
+                                              + u" FROM "_s + quoted(tableDef->name));
+    }
+
+    // The first row in recordset order whose field reads as number, by one pass over the
+    // column: a single find need not pay for a map. Every row of the recordset that is not a
+    // plain number gets the full reading, as building the map gives it, so a value Val refuses
+    // raises 6 here just the same. -1: no such row.
+    int scanForNumber(int f, double number)
     {
         catchUp();
-        auto it = numberMaps.find(f);
-        if (it != numberMaps.end())
-            return it->second;
+        int best = -1;
+        const QString column = quoted(tableDef->fields[size_t(f)].name);
+        // The test runs inside SQLite, so only the few rows that may match come back.
+        const sql::Statement s = sql::prepare(db->handle(), u"SELECT rowid, "_s + column + u" FROM "_s
+                                                  + quoted(tableDef->name) + u" WHERE val_may_equal("_s + column
+                                                  + u", ?1)"_s);
+        sqlite3_bind_double(s.get(), 1, number);
+        int rc;
+        int idx = -1;
+        while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+            const auto text = columnText(s.get(), 1);
+            if (!text)
+                continue; // a missing value equals no number
+            // A plain number that differs cannot match nor fail, whoever's row it is.
+            const auto plain = plainVal(*text);
+            if (plain && *plain != number)
+                continue;
+            idx = indexOf(sqlite3_column_int64(s.get(), 0), idx + 1);
+            if (idx < 0 || rows[size_t(idx)].deleted)
+                continue;
+            const double n = plain ? *plain : Val(QString::fromUtf8(*text));
+            if (n == number && (best < 0 || idx < best))
+                best = idx;
+        }
+        if (rc != SQLITE_DONE)
+            db->raiseSqlite(rc);
+        return best;
+    }
+
+    NumberMap *builtMap(int f)
+    {
+        catchUp();
+        const auto it = numberMaps.find(f);
+        return it == numberMaps.end() ? nullptr : &it->second;
+    }
+
+    NumberMap &numberMap(int f)
+    {
+        if (NumberMap *built = builtMap(f))
+            return *built;
         // Built apart and kept only when complete: a value Val refuses (6) must not leave a
         // partial map behind, in which later finds would silently miss.
         NumberMap map;
-        const sql::Statement s = sql::prepare(db->handle(), u"SELECT rowid, "_s
-                                                  + quoted(tableDef->fields[size_t(f)].name) + u" FROM "_s
-                                                  + quoted(tableDef->name));
+        const sql::Statement s = selectNumbers(f);
         int rc;
+        int idx = -1;
         while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
-            const auto idx = indexOfRowid.constFind(sqlite3_column_int64(s.get(), 0));
-            if (idx == indexOfRowid.cend() || rows[size_t(*idx)].deleted)
+            idx = indexOf(sqlite3_column_int64(s.get(), 0), idx + 1);
+            if (idx < 0 || rows[size_t(idx)].deleted)
                 continue;
-            if (const auto n = numberOf(columnValue(s.get(), 1)))
-                map[*n].insert(*idx);
+            if (const auto n = columnNumber(s.get(), 1))
+                map[*n].insert(idx);
         }
         if (rc != SQLITE_DONE)
             db->raiseSqlite(rc);
@@ -635,8 +763,7 @@ void Recordset::update()
         if (d->observer)
             d->observer->rowAboutToBeAppended(position);
         const qint64 id = sqlite3_last_insert_rowid(db.handle());
-        d->rows.push_back({id});
-        d->indexOfRowid.insert(id, index);
+        d->appendRow(id);
         ++d->live;
         if (d->livePositionsValid)
             d->livePositions.push_back(index); // the new row is the last, so the list stays sorted
@@ -745,6 +872,17 @@ bool Recordset::findFirstByNumber(const QString &field, double number)
 {
     d->checkOpen();
     const int f = d->field(field);
+    if (!d->builtMap(f) && d->scannedFields.insert(f).second) {
+        // A first find (the activation's clean-up, a single look-up) scans; the map is built
+        // when the field is looked up again.
+        const int index = d->scanForNumber(f, number);
+        d->noMatch = index < 0;
+        if (index >= 0) {
+            d->moveTo(index);
+            d->cacheRow(index); // read now, as a find by the map reads it: an edit that follows need not
+        }
+        return index >= 0;
+    }
     const Impl::NumberMap &map = d->numberMap(f);
     const auto it = map.find(number);
     if (it != map.end()) {

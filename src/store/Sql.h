@@ -25,6 +25,9 @@ inline QString quoted(QStringView identifier)
 // Throws the RuntimeError that an SQLite result code stands for (in Database.cpp).
 [[noreturn]] void raise(sqlite3 *db, int rc);
 
+// Registers on a connection the SQL functions the recordsets' finds use (in Recordset.cpp).
+void addFindFunctions(sqlite3 *db);
+
 struct Finalize {
     void operator()(sqlite3_stmt *s) const { sqlite3_finalize(s); }
 };

@@ -5,6 +5,8 @@
 #include "platform/MainWindowSink.h"
 #include "platform/RuntimeError.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace store {
@@ -54,6 +56,40 @@ double radixVal(const QString &t)
     if (v <= 0xFFFF)
         return double(v > 0x7FFF ? qint64(v) - 0x10000 : qint64(v));
     return double(v > 0x7FFFFFFF ? qint64(v) - 0x100000000LL : qint64(v));
+}
+
+// A text of blanks, an optional sign and at most 15 digits, followed by anything but more of a
+// number (a decimal point or an exponent), reads exactly as that whole number. It is by far the
+// commonest key, read for every row when a field's numbers are looked through, so it is read here
+// without the copies of the full reading; nullopt when the full reading is needed.
+template <typename Unit>
+std::optional<double> plainWholeNumber(const Unit *p, qsizetype n)
+{
+    const auto isBlank = [](Unit c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype i = 0;
+    while (i < n && isBlank(p[i]))
+        ++i;
+    bool negative = false;
+    if (i < n && (p[i] == '-' || p[i] == '+'))
+        negative = p[i++] == '-';
+    else if (i < n && p[i] == '&')
+        return std::nullopt;
+    qint64 v = 0;
+    int digits = 0;
+    for (;; ++i) {
+        while (i < n && isBlank(p[i]))
+            ++i;
+        if (i >= n || p[i] < '0' || p[i] > '9')
+            break;
+        if (++digits > 15)
+            return std::nullopt;
+        v = v * 10 + (p[i] - '0');
+    }
+    if (i < n && (p[i] == '.' || p[i] == 'E' || p[i] == 'e' || p[i] == 'D' || p[i] == 'd'))
+        return std::nullopt;
+    if (digits == 0)
+        return 0.0;
+    return negative ? -double(v) : double(v);
 }
 } // namespace
 
@@ -142,6 +178,8 @@ QString ZeroFill(const QString &s)
 
 double Val(const QString &s)
 {
+    if (const auto plain = plainWholeNumber(s.utf16(), s.size()))
+        return *plain;
     // Val ignores blanks, tabs and line ends anywhere before and inside the number.
     QString t;
     for (QChar c : s)
@@ -182,6 +220,19 @@ double Val(const QString &s)
             num += exp;
     }
     return num.toDouble();
+}
+
+std::optional<double> plainVal(QByteArrayView utf8)
+{
+    // Every byte of a character beyond ASCII is above 0x7F, so none reads as a blank or a digit.
+    return plainWholeNumber(utf8.data(), utf8.size());
+}
+
+double valOfUtf8(QByteArrayView utf8)
+{
+    if (const auto plain = plainVal(utf8))
+        return *plain;
+    return Val(QString::fromUtf8(utf8));
 }
 
 } // namespace store

@@ -1,7 +1,10 @@
 #pragma once
 // The status line and the text helpers that count bytes of code page 949, as the scale's
 // records and the fixed-width fields measure text.
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 namespace store {
 
@@ -19,5 +22,10 @@ QString ZeroFill(const QString &s);
 // The leading number of a text, as the original's Val reads it: blanks are skipped, an
 // optional sign, digits and one decimal point; 0 when there is no number.
 double Val(const QString &s);
+// Val of a text held as UTF-8, as the file gives it back.
+double valOfUtf8(QByteArrayView utf8);
+// The same for a plain whole number (blanks, a sign, up to 15 digits), which never fails;
+// nullopt for any other text, which needs the full reading.
+std::optional<double> plainVal(QByteArrayView utf8);
 
 } // namespace store

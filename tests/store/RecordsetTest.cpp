@@ -4,6 +4,7 @@
 #include "platform/RuntimeError.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
+#include "store/TextHelpers.h"
 
 #include <QTest>
 
@@ -78,11 +79,14 @@ private Q_SLOTS:
     void bookmarksSurviveEdits();
     void editKeepsBlanksAndChangesKeyNumber();
     void fixedSelectionsFilterAndOrder();
+    void rowJoiningBelowTheLastRowidIsFound();
     void tableDroppedByAnotherTool();
     void nullReads();
     void secondRecordsetSeesWrites();
     void twoRecordsetsOverOneTable_data();
     void twoRecordsetsOverOneTable();
+    void findAnswersAlikeBeforeAndAfterItsMap_data();
+    void findAnswersAlikeBeforeAndAfterItsMap();
     void closedDatabaseStopsRecordset();
     void observerHearsChanges();
 };
@@ -513,6 +517,31 @@ void RecordsetTest::fixedSelectionsFilterAndOrder()
     QCOMPARE(errorOf([&] { Recordset::openTable(tmp.db(), u"Nothing"_s); }), 3078);
 }
 
+void RecordsetTest::rowJoiningBelowTheLastRowidIsFound()
+{
+    // A row another recordset renumbers into a filtered selection joins its end with a rowid
+    // below the rows before it; finds keep finding every row, and none outside the selection.
+    testsupport::TempDatabase tmp;
+    auto w = Recordset::openTable(tmp.db(), u"Format"_s);
+    for (const QString &k : {u"10"_s, u"0"_s, u"20"_s, u"05"_s})
+        addRow(*w, {{u"cFmtno"_s, k}});
+    auto fmt = Recordset::open(tmp.db(), selections::format());
+    QVERIFY(fmt->findFirstByNumber(u"cFmtno"_s, 20));
+    w->moveFirst();
+    w->moveNext();
+    w->edit();
+    w->setValue(u"cFmtno"_s, u"15"_s); // between the two, in the order of the file's index
+    w->update();
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const double n : {15.0, 10.0, 20.0}) {
+            QVERIFY(fmt->findFirstByNumber(u"cFmtno"_s, n));
+            QCOMPARE(Val(fmt->text(u"cFmtno"_s)), n);
+        }
+        QVERIFY(!fmt->findFirstByNumber(u"cFmtno"_s, 5));
+    }
+    QCOMPARE(column(*fmt, u"cFmtno"_s), (QStringList{u"10"_s, u"20"_s, u"15"_s}));
+}
+
 void RecordsetTest::tableDroppedByAnotherTool()
 {
     // The file had all six tables when it opened; one dropped since is still "missing" (3078).
@@ -650,6 +679,85 @@ void RecordsetTest::twoRecordsetsOverOneTable()
     a->moveFirst();
     QCOMPARE(a->findFirstByNumber(u"cPluno"_s, find), !found.isEmpty());
     QCOMPARE(a->text(u"cPluno"_s), found.isEmpty() ? u"     1"_s : found);
+}
+
+void RecordsetTest::findAnswersAlikeBeforeAndAfterItsMap_data()
+{
+    // A field's first find reads the column, its second builds the map, later ones use it: each
+    // change below comes after none, one or two finds of a, and a's next find answers the same.
+    QTest::addColumn<int>("findsBefore");
+    QTest::addColumn<TwoSteps>("steps");
+    QTest::addColumn<double>("find");
+    QTest::addColumn<QString>("found"); // "" for no match
+
+    const auto renumber = [](Recordset &rs, double from, const QString &to) {
+        QVERIFY(rs.findFirstByNumber(u"cPluno"_s, from));
+        rs.edit();
+        rs.setValue(u"cPluno"_s, to);
+        rs.update();
+    };
+    const struct {
+        const char *name;
+        TwoSteps steps;
+        double find;
+        QString found;
+    } cases[] = {
+        {"b adds the row sought", [](Recordset &, Recordset &b) { addItem(b, u"     8"_s); }, 8, u"     8"_s},
+        {"b renumbers a row to the number sought", [=](Recordset &, Recordset &b) { renumber(b, 3, u"     7"_s); },
+         7, u"     7"_s},
+        {"b renumbers the row sought away", [=](Recordset &, Recordset &b) { renumber(b, 2, u"    20"_s); }, 2,
+         QString()},
+        {"b deletes the row sought",
+         [](Recordset &, Recordset &b) {
+             QVERIFY(b.findFirstByNumber(u"cPluno"_s, 2));
+             b.remove();
+         },
+         2, QString()},
+        // a's order puts b's rows at its end in the order they were added, not in key order.
+        {"b adds two forms of the number: the first added is first",
+         [](Recordset &, Recordset &b) {
+             addItem(b, u"   012"_s);
+             addItem(b, u"    12"_s);
+         },
+         12, u"   012"_s},
+        {"a adds the row sought", [](Recordset &a, Recordset &) { addItem(a, u"     9"_s); }, 9, u"     9"_s},
+        {"a renumbers a row to the number sought", [=](Recordset &a, Recordset &) { renumber(a, 1, u"    11"_s); },
+         11, u"    11"_s},
+        {"a renumbers the row sought away", [=](Recordset &a, Recordset &) { renumber(a, 3, u"    30"_s); }, 3,
+         QString()},
+        {"a deletes the row sought",
+         [](Recordset &a, Recordset &) {
+             QVERIFY(a.findFirstByNumber(u"cPluno"_s, 2));
+             a.remove();
+         },
+         2, QString()},
+    };
+    for (const auto &c : cases)
+        for (int findsBefore : {0, 1, 2})
+            QTest::addRow("%s, after %d finds", c.name, findsBefore) << findsBefore << c.steps << c.find << c.found;
+}
+
+void RecordsetTest::findAnswersAlikeBeforeAndAfterItsMap()
+{
+    QFETCH(int, findsBefore);
+    QFETCH(TwoSteps, steps);
+    QFETCH(double, find);
+    QFETCH(QString, found);
+    testsupport::TempDatabase tmp;
+    auto a = itemsOneTwoThree(tmp);
+    auto b = Recordset::open(tmp.db(), selections::item());
+    for (int i = 0; i < findsBefore; ++i)
+        QVERIFY(a->findFirstByNumber(u"cPluno"_s, 1));
+    steps(*a, *b);
+    a->moveFirst();
+    const QString before = a->text(u"cPluno"_s);
+    QCOMPARE(a->findFirstByNumber(u"cPluno"_s, find), !found.isEmpty());
+    QCOMPARE(a->noMatch(), found.isEmpty());
+    QCOMPARE(a->text(u"cPluno"_s), found.isEmpty() ? before : found);
+    // And again, now through the map whatever the path before.
+    a->moveFirst();
+    QCOMPARE(a->findFirstByNumber(u"cPluno"_s, find), !found.isEmpty());
+    QCOMPARE(a->findFirstByNumber(u"cPluno"_s, find), !found.isEmpty());
 }
 
 void RecordsetTest::closedDatabaseStopsRecordset()

@@ -160,6 +160,20 @@ void TextHelpersTest::val_data()
     QTest::newRow("hexadecimal fills 16 bits") << u"&HFFFF"_s << -1.0;
     QTest::newRow("octal") << u"&O17"_s << 15.0;
     QTest::newRow("ampersand alone") << u"&"_s << 0.0;
+    QTest::newRow("blanks before ampersand") << u"  &H10"_s << 16.0;
+    QTest::newRow("sign then ampersand") << u"-&H1F"_s << 0.0;
+    // Around the short reading of whole numbers: what ends it, and what hands over to the full one.
+    QTest::newRow("blanks after the sign") << u" - 5"_s << -5.0;
+    QTest::newRow("plus sign") << u"+7"_s << 7.0;
+    QTest::newRow("sign alone") << u"-"_s << 0.0;
+    QTest::newRow("tab and line ends inside") << u"\t1\r\n2"_s << 12.0;
+    QTest::newRow("decimal point after a blank") << u"12 .5"_s << 12.5;
+    QTest::newRow("exponent after a blank") << u"12 E3"_s << 12000.0;
+    QTest::newRow("fifteen digits") << u"123456789012345"_s << 123456789012345.0;
+    QTest::newRow("nineteen digits") << u"1234567890123456789"_s << 1234567890123456789.0;
+    QTest::newRow("second sign ends it") << u"12-3"_s << 12.0;
+    QTest::newRow("Hangul ends it") << u"12가"_s << 12.0;
+    QTest::newRow("full-width digits are no digits") << u"１２"_s << 0.0;
 }
 
 void TextHelpersTest::val()
@@ -167,6 +181,7 @@ void TextHelpersTest::val()
     QFETCH(QString, s);
     QFETCH(double, v);
     QCOMPARE(Val(s), v);
+    QCOMPARE(valOfUtf8(s.toUtf8()), v); // as the finds read the file's bytes
 }
 
 QTEST_MAIN(TextHelpersTest)
