@@ -87,11 +87,6 @@ QString rightAligned(double number, int width)
     return QString::number(qint64(number)).rightJustified(width, u' ');
 }
 
-QMdiSubWindow *subWindowOf(QWidget *w)
-{
-    return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
-}
-
 const QString &rangeMessage()
 {
     static const QString text =
@@ -316,8 +311,8 @@ void frmFormat::showPreview()
     m_preview = preview;
     platform::mainWindow().addMdiChild(preview, platform::FrameKind::SizableTool);
     // Beside the form, when both stand inside the main window.
-    if (QMdiSubWindow *mine = subWindowOf(this))
-        if (QMdiSubWindow *theirs = subWindowOf(preview))
+    if (QMdiSubWindow *mine = platform::mdiFrameOf(this))
+        if (QMdiSubWindow *theirs = platform::mdiFrameOf(preview))
             theirs->move(mine->geometry().topRight() + QPoint(1, 0));
 }
 
@@ -325,9 +320,9 @@ void frmFormat::toFront()
 {
     if (!m_preview)
         showPreview();
-    if (QMdiSubWindow *theirs = subWindowOf(m_preview))
+    if (QMdiSubWindow *theirs = platform::mdiFrameOf(m_preview))
         theirs->raise();
-    if (QMdiSubWindow *mine = subWindowOf(this)) {
+    if (QMdiSubWindow *mine = platform::mdiFrameOf(this)) {
         if (QMdiArea *area = mine->mdiArea())
             area->setActiveSubWindow(mine);
     } else {

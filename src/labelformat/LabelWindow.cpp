@@ -113,7 +113,7 @@ void frmLabel::fitToLabel()
 {
     const QSize want = labelPixels();
     m_sizing = true;
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+    if (QMdiSubWindow *sub = platform::mdiFrameOf(this)) {
         // The sub-window's frame stays as it is, and the frame cannot be made larger than the
         // largest label either.
         const QSize frame = sub->size() - size();

@@ -106,9 +106,14 @@ void centre(QWidget *window, Placement placement)
         centreOn(window, over->frameGeometry());
 }
 
+QMdiSubWindow *mdiFrameOf(const QWidget *window)
+{
+    return window ? qobject_cast<QMdiSubWindow *>(window->parentWidget()) : nullptr;
+}
+
 void closeWithFrame(QWidget *window)
 {
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(window->parentWidget()))
+    if (QMdiSubWindow *sub = mdiFrameOf(window))
         sub->close();
     else
         window->close();

@@ -6,6 +6,7 @@
 #include <QString>
 #include <Qt>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace platform {
@@ -35,6 +36,9 @@ void centre(QWidget *window, Placement placement);
 // Shows window and paints it once the window system has exposed it (waiting at most limitMs),
 // so that it is on screen before work that does not return to the event loop begins.
 void showPainted(QWidget *window, int limitMs = 2000);
+
+// The MDI frame that holds window inside the main window; nullptr for a window of its own.
+QMdiSubWindow *mdiFrameOf(const QWidget *window);
 
 // Closes window, through its frame when it stands inside the main window as an MDI child, so
 // that no empty frame stays behind.

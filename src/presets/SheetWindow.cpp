@@ -423,7 +423,7 @@ void frmSheet::printClicked()
     auto *keys = new frmKeys;
     platform::mainWindow().addMdiChild(keys, platform::FrameKind::Fixed);
     // Wider than most frames: it stands at the top left, where the preset keys begin.
-    if (auto *sub = qobject_cast<QMdiSubWindow *>(keys->parentWidget()))
+    if (QMdiSubWindow *sub = platform::mdiFrameOf(keys))
         sub->move(0, 0);
 }
 

@@ -130,7 +130,7 @@ void frmConfg::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(parentWidget())) {
+        if (QMdiSubWindow *sub = platform::mdiFrameOf(this)) {
             m_placed = true;
             sub->move(twips(45), twips(330));
         }

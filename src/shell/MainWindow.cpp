@@ -343,14 +343,6 @@ void MainWindow::addMdiChild(QWidget *window, platform::FrameKind frame)
     sub->show();
 }
 
-QMdiSubWindow *MainWindow::subWindowOf(QWidget *window) const
-{
-    for (QWidget *w = window; w; w = w->parentWidget())
-        if (auto *sub = qobject_cast<QMdiSubWindow *>(w))
-            return sub;
-    return nullptr;
-}
-
 void MainWindow::fillWindowList()
 {
     qDeleteAll(m_windowList);
@@ -438,14 +430,14 @@ void MainWindow::receive()
 void MainWindow::filePort()
 {
     if (m_portWindow) {
-        if (QMdiSubWindow *sub = subWindowOf(m_portWindow))
+        if (QMdiSubWindow *sub = platform::mdiFrameOf(m_portWindow))
             m_mdi->setActiveSubWindow(sub);
         return;
     }
     auto *w = new PortWindow;
     m_portWindow = w;
     addMdiChild(w, platform::FrameKind::Fixed);
-    QMdiSubWindow *sub = subWindowOf(w);
+    QMdiSubWindow *sub = platform::mdiFrameOf(w);
     sub->setWindowIcon(toolbarIcon(2));
     sub->move(twips(45), twips(330));
     // The focus rule of the window: the chosen button holds it once the child is active.
@@ -462,7 +454,7 @@ void MainWindow::openEditor(Editor editor)
     if (open) {
         if (entry.toFront) {
             entry.toFront(open);
-        } else if (QMdiSubWindow *sub = subWindowOf(open)) {
+        } else if (QMdiSubWindow *sub = platform::mdiFrameOf(open)) {
             m_mdi->setActiveSubWindow(sub);
         } else {
             open->raise();

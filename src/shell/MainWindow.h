@@ -81,7 +81,6 @@ private:
     void fillWindowList();
     QAction *addEntry(QMenu *menu, const QString &control, const QString &text,
                       const QKeySequence &shortcut = {});
-    QMdiSubWindow *subWindowOf(QWidget *window) const;
 
     QMdiArea *m_mdi = nullptr;
     QToolBar *m_toolbar = nullptr;
