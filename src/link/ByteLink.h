@@ -3,6 +3,8 @@
 // the program and over a scripted in-memory line in tests.
 #include <QtGlobal>
 
+#include <span>
+
 namespace scalelink {
 
 class ByteLink {
@@ -12,6 +14,16 @@ public:
     // first; b is then unchanged.
     virtual bool readByte(qint64 deadlineMs, quint8 &b) = 0;
     virtual bool writeByte(quint8 b) = 0;
+    // A whole frame. A line that can hand the bytes over in one call does, so that no turn of
+    // the program stands between them; by default each byte is written on its own. False when
+    // any byte failed (the rest are still tried: a failed write shows up as a missing answer).
+    virtual bool writeBytes(std::span<const quint8> bytes)
+    {
+        bool ok = true;
+        for (const quint8 b : bytes)
+            ok = writeByte(b) && ok;
+        return ok;
+    }
     // Discards what has arrived and not yet been read.
     virtual void clearReceive() = 0;
     // Whether bytes can pass at all; a line that is not open only ever times out.

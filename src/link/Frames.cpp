@@ -15,9 +15,8 @@ namespace {
 
 void writeAll(ByteLink &link, std::span<const quint8> bytes)
 {
-    // One write per byte; a failed write shows up as a missing answer.
-    for (const quint8 b : bytes)
-        link.writeByte(b);
+    // A failed write shows up as a missing answer.
+    link.writeBytes(bytes);
 }
 
 // Reads the answer to the frame just written. Returns its status byte (0x31 or 0x30), or 0

@@ -48,9 +48,21 @@ bool MemoryLink::readByte(qint64 deadlineMs, quint8 &b)
 
 bool MemoryLink::writeByte(quint8 b)
 {
+    ++m_writeCalls;
     m_written.append(char(b));
     m_frame.append(char(b));
     frameCheck();
+    return true;
+}
+
+bool MemoryLink::writeBytes(std::span<const quint8> bytes)
+{
+    ++m_writeCalls;
+    for (const quint8 b : bytes) {
+        m_written.append(char(b));
+        m_frame.append(char(b));
+        frameCheck();
+    }
     return true;
 }
 
@@ -95,6 +107,7 @@ void MemoryLink::reset()
     m_written.clear();
     m_frame.clear();
     m_clears = 0;
+    m_writeCalls = 0;
     m_lost = false;
 }
 

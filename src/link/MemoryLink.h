@@ -23,6 +23,7 @@ public:
 
     bool readByte(qint64 deadlineMs, quint8 &b) override;
     bool writeByte(quint8 b) override;
+    bool writeBytes(std::span<const quint8> bytes) override;
     void clearReceive() override;
     bool lost() const override { return m_lost && m_incoming.empty(); }
 
@@ -35,6 +36,7 @@ public:
 
     const QByteArray &written() const { return m_written; }
     int clears() const { return m_clears; }
+    int writeCalls() const { return m_writeCalls; } // each writeByte or writeBytes call counts one
     qsizetype pending() const { return qsizetype(m_incoming.size()); }
     // The far end goes away once the bytes fed so far have arrived: reads then fail at once.
     void hangUp() { m_lost = true; }
@@ -53,6 +55,7 @@ private:
     Responder m_responder;
     qint64 m_responseDelayMs = 1;
     int m_clears = 0;
+    int m_writeCalls = 0;
     bool m_lost = false;
 };
 

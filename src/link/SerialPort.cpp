@@ -137,6 +137,7 @@ class SerialLink final : public ByteLink {
 public:
     bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
     bool writeByte(quint8 b) override { return WriteByte(b); }
+    bool writeBytes(std::span<const quint8> bytes) override { return WriteBytes(bytes); }
     void clearReceive() override { ClearReceive(); }
     bool isOpen() const override { return PortIsOpen && !g_lost; }
     bool lost() const override { return g_lost; }
@@ -232,6 +233,25 @@ bool WriteByte(const quint8 &b)
     if (lineGone(g_port->error()))
         g_lost = true;
     return false;
+}
+
+bool WriteBytes(std::span<const quint8> bytes)
+{
+    if (!g_port || !g_port->isOpen() || g_lost)
+        return false;
+    const auto n = qint64(bytes.size());
+    if (g_port->write(reinterpret_cast<const char *>(bytes.data()), n) != n)
+        return false;
+    while (g_port->bytesToWrite() > 0) {
+        if (!g_port->waitForBytesWritten(WriteLimitMs)) {
+            if (g_port->bytesToWrite() == 0)
+                break;
+            if (lineGone(g_port->error()))
+                g_lost = true;
+            return false;
+        }
+    }
+    return true;
 }
 
 void ClearReceive()

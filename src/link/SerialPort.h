@@ -4,6 +4,8 @@
 // byte primitives the frame protocol is built on.
 #include <QString>
 
+#include <span>
+
 namespace scalelink {
 
 // "COM1", "COM2", a device path ("/dev/ttyUSB0") or a name under /dev/ ("ttyUSB0").
@@ -31,6 +33,8 @@ void ShutDownPort();
 // byte. False when none came; b is then unchanged.
 bool ReadByte(qint16 limit, quint8 &b);
 bool WriteByte(const quint8 &b);
+// A whole frame in one write, bounded as WriteByte is for each byte's worth of waiting.
+bool WriteBytes(std::span<const quint8> bytes);
 // Discards what has been received and not yet read; bytes still to be sent are kept.
 void ClearReceive();
 

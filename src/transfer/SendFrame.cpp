@@ -54,6 +54,11 @@ public:
         m_wrote = true;
         return m_link.writeByte(b);
     }
+    bool writeBytes(std::span<const quint8> bytes) override
+    {
+        m_wrote = true;
+        return m_link.writeBytes(bytes);
+    }
     void clearReceive() override { m_link.clearReceive(); }
     bool isOpen() const override { return m_link.isOpen(); }
     bool lost() const override { return m_link.lost(); }

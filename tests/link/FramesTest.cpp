@@ -126,6 +126,7 @@ private Q_SLOTS:
         script({answer});
         QCOMPARE(int(SendCommand(m_line, letterOf(letter))), result);
         QCOMPARE(m_line.written(), frame);
+        QCOMPARE(m_line.writeCalls(), 1); // the frame goes out in one call
     }
 
     // Records cut into blocks. Byte i of the record is i mod 251, so every block starts at a
@@ -168,6 +169,7 @@ private Q_SLOTS:
         QCOMPARE(m_line.written().toHex(' '), frames.toHex(' '));
         // Cleared after each block's last byte, before its answer.
         QCOMPARE(m_line.clears(), (length + 249) / 250);
+        QCOMPARE(m_line.writeCalls(), (length + 249) / 250); // one call a block
     }
 
     void goldenReceive_data()
