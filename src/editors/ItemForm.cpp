@@ -338,8 +338,13 @@ void ItemForm::showRecord()
             {mskcYuhsu, u"cYuhsu"},
             {mskcKang2, u"cKang2"},
         }};
+        // The price box is given the whole stored price: in weighing mode it shows the last
+        // five places, and the sixth comes back when the mode gives the box six again.
         for (const auto &[box, field] : numbers)
-            step([&] { box->setBoxText(numberForBox(rs->textOrEmpty(QString::fromUtf16(field)), box->places())); });
+            step([&] {
+                const int width = box == mskcJupri ? 6 : box->places();
+                box->setBoxText(numberForBox(rs->textOrEmpty(QString::fromUtf16(field)), width));
+            });
     }
 
     // 5. The record caption.
