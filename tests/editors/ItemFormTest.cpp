@@ -93,6 +93,7 @@ private Q_SLOTS:
     void typedAfterClicksIsStored();
     void arrivalInALineSelectsNothing_data();
     void arrivalInALineSelectsNothing();
+    void closedRecordSetReadsOneText();
 
 private:
     void switchMode(int index);
@@ -493,7 +494,7 @@ void ItemFormTest::messageCheckWithoutTable()
     platform::focusNextControl(box);
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown().front().text.endsWith(u"(3078) 에러입니다."_s));
+    QCOMPARE(m_boxes->shown().front().text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
     QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
 }
 
@@ -1344,6 +1345,21 @@ void ItemFormTest::arrivalInALineSelectsNothing()
     QCOMPARE(line->text(), u"Ｘ국산　콩나물"_s); // the line is shown full-width on arrival
     child<QPushButton>(u"cmdEdit"_s)->click();
     QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cItmn1"_s), u"Ｘ국산　콩나물"_s);
+}
+
+void ItemFormTest::closedRecordSetReadsOneText()
+{
+    // 3420 reads the one text of its number, as in every other window.
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}});
+    openForm();
+    child<editors::DataControl>(u"dtaItem"_s)->close();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QVERIFY(!m_boxes->shown().empty());
+    for (const auto &shown : m_boxes->shown()) {
+        QCOMPARE(shown.text, u"개체가 닫혔습니다(3420) 에러입니다."_s);
+        QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Item3)"_s);
+    }
+    m_boxes->clear();
 }
 
 QTEST_MAIN(ItemFormTest)
