@@ -61,6 +61,7 @@ private Q_SLOTS:
     void closing_data();
     void closing();
     void closedRecordSetReadsOneText();
+    void opensOnNew();
 
 private:
     void addRows(const Rows &rows);
@@ -556,6 +557,17 @@ void KanggoFormTest::closedRecordSetReadsOneText()
         QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Kang3)"_s);
     }
     m_boxes->clear();
+}
+
+void KanggoFormTest::opensOnNew()
+{
+    // With a record the grid is enabled; the focus is still on 신규, first in the tab order.
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
+    open();
+    QVERIFY(m_form->findChild<QTableView *>()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), button("cmdNew"));
+    QTest::keyClick(button("cmdNew"), Qt::Key_Return); // Enter on it starts adding
+    QCOMPARE(m_form->state(), RecordState::Adding);
 }
 
 int main(int argc, char **argv)
