@@ -14,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -171,10 +172,17 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
-    const bool printOnly = argc > 1 && qstrcmp(argv[1], "print") == 0;
-    if (printOnly) {
-        printList(10'000);
-        printList(100'000);
+    // One print in this process, so that its memory is measured from a fresh heap.
+    if (argc > 2 && qstrcmp(argv[1], "print-one") == 0) {
+        printList(QByteArray(argv[2]).toInt());
+        return 0;
+    }
+    const auto printBoth = [&] {
+        for (const char *n : {"10000", "100000"})
+            QProcess::execute(QCoreApplication::applicationFilePath(), {u"print-one"_s, QString::fromLatin1(n)});
+    };
+    if (argc > 1 && qstrcmp(argv[1], "print") == 0) {
+        printBoth();
         return 0;
     }
     const Figures small = openAndMoveLast(1'000);
@@ -186,10 +194,8 @@ int main(int argc, char **argv)
                 large.open / small.open);
     std::printf("  moving to the last record and drawing it: %.2f ms / %.2f ms (ratio %.2f)\n", small.last,
                 large.last, large.last / small.last);
-    // "print" alone: only the list prints.
-    if (argc < 2 || qstrcmp(argv[1], "open") != 0) {
-        printList(10'000);
-        printList(100'000);
-    }
+    // "open": the opening alone; "print": the prints alone.
+    if (argc < 2 || qstrcmp(argv[1], "open") != 0)
+        printBoth();
     return 0;
 }
