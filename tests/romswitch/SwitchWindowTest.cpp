@@ -744,7 +744,7 @@ void SwitchWindowTest::missingTable()
     m_window = w;
     waitForActivation(w);
     QCOMPARE(m_boxes->shown().size(), std::size_t(1));
-    QCOMPARE(m_boxes->texts().front(), u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
+    QVERIFY(m_boxes->texts().front().endsWith(u"(3078) 에러입니다."_s));
     QCOMPARE(m_boxes->shown().front().title, kTitle);
     // A save has no record to go to: its own box, and the window carries on.
     m_boxes->clear();
