@@ -343,9 +343,12 @@ void MaskedBox::focusOutEvent(QFocusEvent *event)
 
 void MaskedBox::mousePressEvent(QMouseEvent *event)
 {
-    if (m_pressSelects && event->button() == Qt::LeftButton) {
-        event->accept(); // the whole text stays selected, as after a Tab
-        return;
+    if (m_pressSelects) {
+        if (event->button() == Qt::LeftButton) {
+            event->accept(); // the whole text stays selected, as after a Tab
+            return;
+        }
+        m_pressSelects = false; // another button: the box's own handling (a middle-button paste)
     }
     QLineEdit::mousePressEvent(event);
     // In the focused box the caret goes where the click was, but never past what was typed:
@@ -397,7 +400,7 @@ void MaskedBox::inputMethodEvent(QInputMethodEvent *event)
 
 void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (m_pressSelects) {
+    if (m_pressSelects && event->button() == Qt::LeftButton) {
         m_pressSelects = false;
         event->accept();
         return;
