@@ -140,7 +140,7 @@ void frmConfg::showEvent(QShowEvent *event)
 store::Recordset &frmConfg::recordset()
 {
     if (!ConfigRecordset)
-        throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+        platform::raise(store::dberr::ObjectClosed);
     return *ConfigRecordset;
 }
 
@@ -151,7 +151,7 @@ void frmConfg::activated()
     ConfigRecordset.reset();
     databaseWork(nullptr, [this] {
         if (!store::OpenDb)
-            throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+            platform::raise(store::dberr::ObjectClosed);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
     if (ConfigRecordset) {

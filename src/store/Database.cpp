@@ -229,7 +229,7 @@ void Database::raiseSqlite(int rc) const
 void Database::create(const QString &path)
 {
     if (nameTaken(path)) // a link that leads nowhere as well: nothing is written through it
-        fail(dberr::DatabaseExists, u"데이터베이스가 이미 있습니다"_s);
+        platform::raise(dberr::DatabaseExists);
     NewFile file(path);
     try {
         file.commit();

@@ -40,12 +40,12 @@ namespace {
 
 [[noreturn]] void recordDeleted()
 {
-    fail(dberr::RecordDeleted, u"레코드가 삭제되었습니다"_s);
+    platform::raise(dberr::RecordDeleted);
 }
 
 [[noreturn]] void objectClosed()
 {
-    fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+    platform::raise(dberr::ObjectClosed);
 }
 
 [[noreturn]] void noSuchTable(const QString &table)
@@ -651,7 +651,7 @@ void Recordset::setBookmark(Bookmark bookmark)
 {
     d->checkOpen();
     if (bookmark < 0 || bookmark >= qint64(d->rows.size()) || d->rows[size_t(bookmark)].deleted)
-        fail(dberr::InvalidBookmark, u"잘못된 책갈피입니다"_s);
+        platform::raise(dberr::InvalidBookmark);
     d->moveTo(int(bookmark));
 }
 
