@@ -14,6 +14,7 @@
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/FormatRecord.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 
 #include <QButtonGroup>
@@ -82,9 +83,10 @@ platform::MaskedBox *masked(QWidget *parent, const QString &name, int places, in
     return m;
 }
 
+// The form's numbers drop their fraction and are never cut to the field.
 QString rightAligned(double number, int width)
 {
-    return QString::number(qint64(number)).rightJustified(width, u' ');
+    return store::wholeNumberText(number, width, store::Rounding::TowardZero, store::Cut::Never);
 }
 
 const QString &rangeMessage()
@@ -552,7 +554,7 @@ void frmFormat::numberLeft()
     const double number = store::Val(mskFmtno->boxText());
     if (number <= 0)
         return;
-    mskFmtno->setBoxText(store::SqueezeRight(mskFmtno->boxText()));
+    mskFmtno->setBoxText(store::squeezeBlanks(mskFmtno->boxText()));
     WorkingFormat[0] = rightAligned(number, 2);
 }
 
@@ -568,7 +570,7 @@ void frmFormat::sizeLeft(platform::MaskedBox *box)
         return;
     }
     WorkingFormat[width ? FieldWidth : FieldLength] = box->boxText();
-    box->setBoxText(store::SqueezeRight(box->boxText()));
+    box->setBoxText(store::squeezeBlanks(box->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
     ShowLabelLayout();
@@ -588,7 +590,7 @@ void frmFormat::barHeightLeft()
     if (number <= 0)
         return;
     WorkingFormat[FieldBarHeight] = rightAligned(number, 4);
-    mskItmht->setBoxText(store::SqueezeRight(mskItmht->boxText()));
+    mskItmht->setBoxText(store::squeezeBlanks(mskItmht->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
     ShowLabelLayout();

@@ -1,6 +1,7 @@
 #include "labelformat/LabelModel.h"
 
 #include "labelformat/CharTypes.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 
 #include <algorithm>
@@ -178,9 +179,7 @@ const ElementDef &elementDef(Element e)
 
 QString storedNumber(double value)
 {
-    double r = roundHalfEven(value);
-    r = std::clamp(r, -1e15, 1e15); // only the last 4 characters are kept anyway
-    return QString::number(qint64(r)).rightJustified(4, u' ').right(4);
+    return store::wholeNumberText(value, 4, store::Rounding::HalfEven, store::Cut::KeepLast);
 }
 
 void layOut(const store::FormatFields &f, LabelModel &m)

@@ -1,5 +1,6 @@
 #include "store/FormatRecord.h"
 
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
 
@@ -20,7 +21,7 @@ const TableDef &formatTable()
 // Character types are numbers written right-aligned in three characters.
 QString mj(int n)
 {
-    return QString::number(n).rightJustified(3, u' ');
+    return rightInField(QString::number(n), 3, Cut::Never);
 }
 
 FormatFields makeDefault()

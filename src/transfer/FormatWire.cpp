@@ -5,6 +5,7 @@
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
 #include "store/FormatRecord.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 #include "transfer/Numbers.h"
 
@@ -75,7 +76,7 @@ qint16 putTypeByte(qint16 pos, const QString &text)
 
 QString typeText(int pos)
 {
-    return QString::number(scalelink::XferBuf[size_t(pos)]).rightJustified(3, u' ');
+    return store::rightInField(QString::number(scalelink::XferBuf[size_t(pos)]), 3, store::Cut::Never);
 }
 
 } // namespace
