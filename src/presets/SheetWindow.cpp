@@ -14,6 +14,7 @@
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "store/Database.h"
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
 
@@ -52,7 +53,7 @@ constexpr int kCellWidth = 765, kCellHeight = 825;
 // Key numbers as the sheet stores them: right-aligned with a blank in two characters.
 QString keyNumberText(int n)
 {
-    return QString::number(n).rightJustified(2, u' ');
+    return store::rightInField(QString::number(n), 2, store::Cut::Never);
 }
 
 // A stored text, or one blank for an empty one.

@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
 
@@ -32,7 +33,7 @@ namespace {
 
 QString twoDigits(int n)
 {
-    return QString::number(n).rightJustified(2, u'0');
+    return store::zeroFilled(QString::number(n), 2, store::Cut::Never);
 }
 
 // SW00 to SW03 take a hexadecimal value up to their bound; the others are not checked.
@@ -219,7 +220,7 @@ bool frmConfg::runPendingCheck()
 bool frmConfg::check(int n)
 {
     platform::MaskedBox *box = m_boxes[std::size_t(n)];
-    const QString text = store::ZeroFill(box->boxText());
+    const QString text = store::zeroFilledToWidth(box->boxText());
     box->setBoxText(text);
     QString probe = text;
     if (!scalelink::IsHexText(probe)) {

@@ -1,5 +1,7 @@
 #include "store/Schema.h"
 
+#include "store/fields/Format.h"
+
 #include <array>
 #include <string>
 
@@ -57,34 +59,46 @@ constexpr FieldDef kPreset[] = {
     text(u"cPreit", 104),
 };
 
-constexpr FieldDef xp(const char16_t *name) { return plain(name, 4, kXY); }
-constexpr FieldDef mj(const char16_t *name) { return plain(name, 3, kMj); }
+using namespace format;
+constexpr const char16_t *formatName(FormatField f) { return kFieldNames[size_t(f)]; }
+constexpr FieldDef xp(FormatField f) { return plain(formatName(f), 4, kXY); }
+constexpr FieldDef mj(FormatField f) { return plain(formatName(f), 3, kMj); }
 
 constexpr FieldDef kFormat[] = {
-    key(u"cFmtno", 2),
-    xp(u"cFhdxp"), xp(u"cFhdyp"),
-    xp(u"cBarxp"), xp(u"cBaryp"), plain(u"cBarrt", 1, u"0"), xp(u"cBarht"),
-    xp(u"cPdaxp"), xp(u"cPdayp"), mj(u"cPdamj"),
-    xp(u"cYdaxp"), xp(u"cYdayp"), mj(u"cYdamj"),
-    xp(u"cDanxp"), xp(u"cDanyp"), mj(u"cDanmj"),
-    xp(u"cTsuxp"), xp(u"cTsuyp"), mj(u"cTsumj"),
-    xp(u"cOsuxp"), xp(u"cOsuyp"), mj(u"cOsumj"),
-    xp(u"cJunxp"), xp(u"cJunyp"), mj(u"cJunmj"),
-    xp(u"cKumxp"), xp(u"cKumyp"), mj(u"cKummj"),
-    xp(u"cTkmxp"), xp(u"cTkmyp"), mj(u"cTkmmj"),
-    xp(u"cHjkxp"), xp(u"cHjkyp"), mj(u"cHjkmj"),
-    xp(u"cPluxp"), xp(u"cPluyp"), mj(u"cPlumj"),
-    xp(u"cPumxp"), xp(u"cPumyp"),
-    xp(u"cJusxp"), xp(u"cJusyp"),
-    xp(u"cJumxp"), xp(u"cJumyp"),
-    xp(u"cYa1xp"), xp(u"cYa1yp"), mj(u"cYa1mj"),
-    xp(u"cYa2xp"), xp(u"cYa2yp"), mj(u"cYa2mj"),
-    xp(u"cYa3xp"), xp(u"cYa3yp"), mj(u"cYa3mj"),
-    xp(u"cYa4xp"), xp(u"cYa4yp"), mj(u"cYa4mj"),
-    xp(u"cYa5xp"), xp(u"cYa5yp"), mj(u"cYa5mj"),
-    xp(u"cYa6xp"), xp(u"cYa6yp"), mj(u"cYa6mj"),
+    key(formatName(Fmtno), 2),
+    xp(Fhdxp), xp(Fhdyp),
+    xp(Barxp), xp(Baryp), plain(formatName(Barrt), 1, u"0"), xp(Barht),
+    xp(Pdaxp), xp(Pdayp), mj(Pdamj),
+    xp(Ydaxp), xp(Ydayp), mj(Ydamj),
+    xp(Danxp), xp(Danyp), mj(Danmj),
+    xp(Tsuxp), xp(Tsuyp), mj(Tsumj),
+    xp(Osuxp), xp(Osuyp), mj(Osumj),
+    xp(Junxp), xp(Junyp), mj(Junmj),
+    xp(Kumxp), xp(Kumyp), mj(Kummj),
+    xp(Tkmxp), xp(Tkmyp), mj(Tkmmj),
+    xp(Hjkxp), xp(Hjkyp), mj(Hjkmj),
+    xp(Pluxp), xp(Pluyp), mj(Plumj),
+    xp(Pumxp), xp(Pumyp),
+    xp(Jusxp), xp(Jusyp),
+    xp(Jumxp), xp(Jumyp),
+    xp(Ya1xp), xp(Ya1yp), mj(Ya1mj),
+    xp(Ya2xp), xp(Ya2yp), mj(Ya2mj),
+    xp(Ya3xp), xp(Ya3yp), mj(Ya3mj),
+    xp(Ya4xp), xp(Ya4yp), mj(Ya4mj),
+    xp(Ya5xp), xp(Ya5yp), mj(Ya5mj),
+    xp(Ya6xp), xp(Ya6yp), mj(Ya6mj),
 };
-static_assert(std::size(kFormat) == 61);
+static_assert(std::size(kFormat) == format::FieldCount);
+
+// Each row stands at the index of its field.
+constexpr bool formatRowsInFieldOrder()
+{
+    for (size_t i = 0; i < std::size(kFormat); ++i)
+        if (kFormat[i].name != format::kFieldNames[i])
+            return false;
+    return true;
+}
+static_assert(formatRowsInFieldOrder());
 
 constexpr int kSwitchCount = 116;
 
