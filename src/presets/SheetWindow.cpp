@@ -43,10 +43,10 @@ namespace preset = store::preset;
 namespace {
 
 const QList<store::Column> kGridColumns{
-    {item::Pluno, u"호출 번호"_s},    {item::Itmn1, u"상품명 1단"_s},   {item::Itmn2, u"상품명 2단"_s},
-    {item::Itmn3, u"상품명 3단"_s},   {item::Itmn4, u"상품명 4단"_s},   {item::Jupri, u"정금액"_s},
-    {item::Jugkg, u"정중량"_s},       {item::Junsu, u"정액갯수"_s},     {item::Junfg, u"정액플래그"_s},
-    {item::Itmco, u"상품코드"_s},     {item::Yuhfl, u"유효기간플래그"_s}, {item::Yuhsu, u"유효기간일수"_s},
+    {item::Pluno, u"호출 번호"_s},  {item::Itmn1, u"상품명 1단"_s},     {item::Itmn2, u"상품명 2단"_s},
+    {item::Itmn3, u"상품명 3단"_s}, {item::Itmn4, u"상품명 4단"_s},     {item::Jupri, u"정금액"_s},
+    {item::Jugkg, u"정중량"_s},     {item::Junsu, u"정액갯수"_s},       {item::Junfg, u"정액플래그"_s},
+    {item::Itmco, u"상품코드"_s},   {item::Yuhfl, u"유효기간플래그"_s}, {item::Yuhsu, u"유효기간일수"_s},
     {item::Kang2, u"광고문2"_s},
 };
 

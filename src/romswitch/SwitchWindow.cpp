@@ -84,7 +84,8 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         const int column = n % 8;
         const int top = 90 + 420 * row;
         captionPanel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
-        auto *box = new platform::MaskedBox(store::config::SwitchSize, platform::MaskClass::PrintableAsciiAndBlank, this);
+        auto *box =
+            new platform::MaskedBox(store::config::SwitchSize, platform::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
         m_boxes[std::size_t(n)] = box;
