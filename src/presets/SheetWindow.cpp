@@ -54,10 +54,10 @@ constexpr std::array<int, 8> kCellLefts{60, 825, 1575, 2340, 3105, 3855, 4620, 5
 constexpr std::array<int, 5> kCellTops{2400, 3225, 4065, 4890, 5730};
 constexpr int kCellWidth = 765, kCellHeight = 825;
 
-// Key numbers as the sheet stores them: right-aligned with a blank in the field's two characters.
+// Key numbers as the sheet stores them: right-aligned with a blank in two characters.
 QString keyNumberText(int n)
 {
-    return QString::number(n).rightJustified(preset::Preno.size, u' ');
+    return QString::number(n).rightJustified(2, u' ');
 }
 
 // A stored text, or one blank for an empty one.
