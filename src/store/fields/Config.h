@@ -10,6 +10,9 @@ inline constexpr int SwitchCount = 116;
 inline constexpr int SwitchSize = 2;
 
 // "cSw000" ... "cSw115": switch n's field name, n in three digits.
-QString switchName(int n);
+inline QString switchName(int n)
+{
+    return QStringLiteral("cSw") + QString::number(n).rightJustified(3, u'0');
+}
 
 } // namespace store::config
