@@ -143,6 +143,7 @@ void SchemaTest::fieldConvertsWithoutChange()
     QCOMPARE(static_cast<const void *>(name.constData()), static_cast<const void *>(item::Pluno.name));
     QString edited = name;
     edited.append(u'x');
+    QCOMPARE(edited, u"cPlunox"_s);
     QCOMPARE(item::Pluno.str(), u"cPluno"_s);
     QCOMPARE(item::Table.str(), u"Item"_s);
 }
