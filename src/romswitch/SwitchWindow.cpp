@@ -14,6 +14,7 @@
 #include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Config.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,7 +85,8 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         const int column = n % 8;
         const int top = 90 + 420 * row;
         captionPanel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
-        auto *box = new platform::MaskedBox(2, platform::MaskClass::PrintableAsciiAndBlank, this);
+        auto *box =
+            new platform::MaskedBox(store::config::SwitchSize, platform::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
         m_boxes[std::size_t(n)] = box;

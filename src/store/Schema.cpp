@@ -1,9 +1,13 @@
 #include "store/Schema.h"
 
+#include "store/fields/Config.h"
 #include "store/fields/Format.h"
+#include "store/fields/Item.h"
+#include "store/fields/Jumju.h"
+#include "store/fields/Kanggo.h"
+#include "store/fields/Preset.h"
 
 #include <array>
-#include <string>
 
 namespace store {
 
@@ -16,47 +20,50 @@ constexpr FieldDef plain(const char16_t *name, int size, const char16_t *def)
 {
     return {name, size, false, false, def};
 }
+constexpr FieldDef key(Field f) { return key(f.name, f.size); }
+constexpr FieldDef text(Field f) { return text(f.name, f.size); }
+constexpr FieldDef plain(Field f, const char16_t *def) { return plain(f.name, f.size, def); }
 
 constexpr const char16_t *kXY = u"   0";
 constexpr const char16_t *kMj = u" 0"; // two characters in a field of three
 
 constexpr FieldDef kItem[] = {
-    key(u"cPluno", 6),
-    text(u"cItmn1", 104),
-    text(u"cItmn2", 104),
-    text(u"cItmn3", 104),
-    text(u"cItmn4", 104),
-    plain(u"cJunfg", 1, u"0"),
-    plain(u"cJupri", 6, u"     0"),
-    plain(u"cJugkg", 5, u"    0"),
-    plain(u"cJunsu", 2, u" 0"),
-    plain(u"cTarew", 4, u"   0"),
-    plain(u"cYuhfl", 1, u"0"),
-    plain(u"cYuhsu", 3, u"  0"),
-    plain(u"cItmco", 8, u"       0"),
-    plain(u"cKang2", 2, u" 0"),
-    plain(u"cJunb1", 1, u"0"),
-    plain(u"cJunb2", 1, u"1"),
-    plain(u"cJunb3", 1, u"1"),
-    plain(u"cJunb4", 1, u"1"),
+    key(item::Pluno),
+    text(item::Itmn1),
+    text(item::Itmn2),
+    text(item::Itmn3),
+    text(item::Itmn4),
+    plain(item::Junfg, u"0"),
+    plain(item::Jupri, u"     0"),
+    plain(item::Jugkg, u"    0"),
+    plain(item::Junsu, u" 0"),
+    plain(item::Tarew, u"   0"),
+    plain(item::Yuhfl, u"0"),
+    plain(item::Yuhsu, u"  0"),
+    plain(item::Itmco, u"       0"),
+    plain(item::Kang2, u" 0"),
+    plain(item::Junb1, u"0"),
+    plain(item::Junb2, u"1"),
+    plain(item::Junb3, u"1"),
+    plain(item::Junb4, u"1"),
 };
 
 constexpr FieldDef kKanggo[] = {
-    key(u"cMesno", 2),
-    text(u"cMesg1", 104),
-    plain(u"cJunb1", 1, u"1"),
+    key(kanggo::Mesno),
+    text(kanggo::Mesg1),
+    plain(kanggo::Junb1, u"1"),
 };
 
 constexpr FieldDef kJumju[] = {
-    plain(u"cShopn", 97, nullptr),
-    plain(u"cAddrn", 97, nullptr),
+    plain(jumju::Shopn, nullptr),
+    plain(jumju::Addrn, nullptr),
 };
 
 constexpr FieldDef kPreset[] = {
-    key(u"cPreno", 2),
-    plain(u"cPretp", 2, u" 0"),
-    plain(u"cPredt", 6, u"     0"),
-    text(u"cPreit", 104),
+    key(preset::Preno),
+    plain(preset::Pretp, u" 0"),
+    plain(preset::Predt, u"     0"),
+    text(preset::Preit),
 };
 
 using namespace format;
@@ -100,8 +107,6 @@ constexpr bool formatRowsInFieldOrder()
 }
 static_assert(formatRowsInFieldOrder());
 
-constexpr int kSwitchCount = 116;
-
 const char16_t *switchDefault(int n)
 {
     if (n == 0) return u"32";
@@ -126,14 +131,14 @@ const char16_t *switchDefault(int n)
 }
 
 struct ConfigFields {
-    std::array<std::u16string, kSwitchCount> names;
-    std::array<FieldDef, kSwitchCount> fields;
+    std::array<QString, config::SwitchCount> names; // the field definitions point into these
+    std::array<FieldDef, config::SwitchCount> fields;
     ConfigFields()
     {
-        for (int n = 0; n < kSwitchCount; ++n) {
-            const std::string digits = std::to_string(n);
-            names[n] = u"cSw" + std::u16string(3 - digits.size(), u'0') + std::u16string(digits.begin(), digits.end());
-            fields[n] = plain(names[n].c_str(), 2, switchDefault(n));
+        for (int n = 0; n < config::SwitchCount; ++n) {
+            names[n] = config::switchName(n);
+            fields[n] = plain(reinterpret_cast<const char16_t *>(names[n].utf16()), config::SwitchSize,
+                              switchDefault(n));
         }
     }
 };
@@ -148,12 +153,12 @@ struct Tables {
     std::array<TableDef, 6> all;
     Tables()
         : all{{
-              {u"Item", kItem, u"cPluno", u"idxItem"},
-              {u"Kanggo", kKanggo, u"cMesno", u"idxKanggo"},
-              {u"Jumju", kJumju, nullptr, nullptr},
-              {u"Preset", kPreset, u"cPreno", u"idxPreset"},
+              {item::Table.text, kItem, item::Pluno.name, u"idxItem"},
+              {kanggo::Table.text, kKanggo, kanggo::Mesno.name, u"idxKanggo"},
+              {jumju::Table.text, kJumju, nullptr, nullptr},
+              {preset::Table.text, kPreset, preset::Preno.name, u"idxPreset"},
               {u"Format", kFormat, u"cFmtno", u"idxFormat"},
-              {u"Config", configFields().fields, nullptr, nullptr},
+              {config::Table.text, configFields().fields, nullptr, nullptr},
           }}
     {
     }
