@@ -8,6 +8,8 @@
 using namespace Qt::StringLiterals;
 using namespace store;
 
+Q_DECLARE_METATYPE(store::Selection)
+
 // The tables are built from the field headers; these literals are the file's own spellings, so
 // a slip in a header's name or width, or a row moved, shows here.
 class SchemaTest : public QObject {
@@ -148,7 +150,6 @@ void SchemaTest::fieldConvertsWithoutChange()
     QCOMPARE(item::Table.str(), u"Item"_s);
 }
 
-Q_DECLARE_METATYPE(store::Selection)
 
 QTEST_GUILESS_MAIN(SchemaTest)
 #include "SchemaTest.moc"
