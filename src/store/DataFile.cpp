@@ -129,8 +129,11 @@ void OpenDbAtPath()
                 }
                 break; // open the repaired file
             }
+            // A file or folder that cannot be written is told as a failed create is.
+            if (e.number() == dberr::CannotOpen && !repairFailed)
+                ShowDbError(e);
             // A repair that failed says so, whatever stopped it.
-            if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered || repairFailed)
+            else if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered || repairFailed)
                 platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
                                      platform::Icon::Exclamation);
             DbIsOpen = false;

@@ -137,6 +137,19 @@ bool copyFile(const QString &from, const QString &to)
 #endif
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    while (!x.atEnd()) {
+        const QByteArray chunk = x.read(1 << 20);
+        if (chunk.isEmpty() || chunk != y.read(chunk.size()))
+            return false;
+    }
+    return true;
+}
+
 QString nextBackupPath(const QString &path)
 {
     QString candidate = path + u".bak"_s;

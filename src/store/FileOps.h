@@ -18,6 +18,8 @@ bool nameTaken(const QString &path);
 bool placeFile(const QString &from, const QString &to);
 // Copies a file byte for byte to a name that must be free (no link followed).
 bool copyFile(const QString &from, const QString &to);
+// Whether two files hold the same bytes.
+bool sameBytes(const QString &a, const QString &b);
 // "<path>.bak", then ".bak1" ...: the first name free together with its "-journal".
 QString nextBackupPath(const QString &path);
 
