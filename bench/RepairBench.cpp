@@ -22,25 +22,7 @@ namespace {
 void bigRepair(const QString &path)
 {
     constexpr int kItems = 100000;
-    store::Database::create(path);
-    {
-        auto db = store::Database::open(path);
-        sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr);
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db->handle(), "INSERT INTO Item (cPluno, cItmn1, cItmn2) VALUES (?, ?, ?)", -1, &st, nullptr);
-        const QByteArray filler(100, 'x');
-        for (int n = 1; n <= kItems; ++n) {
-            const QByteArray plu = QString::number(n).rightJustified(6).toLatin1();
-            const QByteArray name = QStringLiteral("ITEM%1").arg(n, 6, 10, QLatin1Char('0')).toLatin1();
-            sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_bind_text(st, 3, filler.constData(), -1, SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
-        }
-        sqlite3_finalize(st);
-        sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr);
-    }
+    damaged::makeManyItems(path, kItems);
     QByteArray bytes = storetest::readAll(path);
     int zeroed = 0;
     for (int k = 1; k <= 10; ++k) {

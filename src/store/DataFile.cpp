@@ -66,7 +66,7 @@ void OpenDataFile()
         const QString path = withSuffix(*chosen);
         DbPath = path;
         ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo(path).isFile() && !completeInterruptedRepair(path))
             Database::create(path);
         OpenDbAtPath();
     } catch (const RuntimeError &e) {

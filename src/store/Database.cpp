@@ -289,8 +289,29 @@ void Database::create(const QString &path)
     }
 }
 
+bool completeInterruptedRepair(const QString &path)
+{
+    if (nameTaken(path))
+        return false;
+    const QString prefix = u"."_s + QFileInfo(path).fileName() + u".new-"_s;
+    for (const QString &f : repairLeftovers(path)) {
+        // Finished: written whole and closed, so no journal stands beside it.
+        if (!QFileInfo(f).fileName().startsWith(prefix) || f.endsWith(u"-journal"_s) || nameTaken(f + u"-journal"_s))
+            continue;
+        bool ours = false;
+        try {
+            ours = hasSqliteHeader(f) && judgeUntouched(f) == Verdict::Ours;
+        } catch (const platform::RuntimeError &) {
+        }
+        if (ours && placeFile(f, path))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBackCopy)
 {
+    completeInterruptedRepair(path);
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         fail(dberr::FileNotFound, u"파일을 찾을 수 없습니다: "_s + path);
@@ -306,6 +327,9 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     const Verdict before = judgeUntouched(path);
     if (before == Verdict::NotOurs)
         fail(NotOurDatabase, notOursText());
+    // The file is ours: what a repair of it left when it was stopped goes.
+    for (const QString &f : repairLeftovers(path))
+        QFile::remove(f);
     // Half-written pages may look damaged until the journal has been played back.
     if (before == Verdict::Damaged && !journal)
         platform::raise(platform::err::DamagedDatabase);

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the store: the file operations that opening, creating and repairing share.
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -37,6 +38,10 @@ struct Handle {
         return d;
     }
 };
+
+// What repairs of target left beside it: its new files under their temporary names (and their
+// journals), newest first.
+QStringList repairLeftovers(const QString &target);
 
 // A fresh file under a temporary name beside target, holding the whole schema and no rows,
 // left open inside a transaction so the caller may add rows before committing.

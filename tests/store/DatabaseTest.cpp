@@ -8,6 +8,7 @@
 #include "store/Recordset.h"
 #include "store/Schema.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -20,7 +21,10 @@
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -121,6 +125,8 @@ private Q_SLOTS:
     void damagedFileRaises3049AndRepairs();
     void repairSurvivesRandomDamage();
     void repairThatRecoversNothingLeavesTheFile();
+    void killedRepairLeavesNothingOnTheNextOpen();
+    void finishedRepairTakesTheFreeName();
     void repairCopiesEveryReadableRow_data();
     void repairCopiesEveryReadableRow();
     void filesTakeTheUsersRights();
@@ -361,6 +367,80 @@ void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
     QCOMPARE(readAll(path), bytes);
     QVERIFY(!QFileInfo::exists(path + u".bak"_s));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"shop.MDB"_s});
+}
+
+namespace {
+
+// Files beside the database that are neither it nor its backups.
+QStringList strays(const QString &folder)
+{
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name != u"shop.MDB"_s && !name.startsWith(u"shop.MDB.bak"_s))
+            out << name;
+    return out;
+}
+
+} // namespace
+
+void DatabaseTest::killedRepairLeavesNothingOnTheNextOpen()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs fork()");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    damaged::makeManyItems(path, 50000);
+    QByteArray bytes = readAll(path);
+    const qsizetype page = bytes.indexOf("ITEM025000") / damaged::Fixture::kPage;
+    bytes.replace(page * damaged::Fixture::kPage, 8, QByteArray(8, char(0xFF)));
+    writeFile(path, bytes);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            repairDatabase(path);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    // Killed while it fills its new file, which has a journal then.
+    const auto filling = [&] {
+        const QStringList s = strays(dir.path());
+        return std::any_of(s.begin(), s.end(), [](const QString &n) { return n.endsWith(u"-journal"_s); });
+    };
+    QDeadlineTimer deadline(30000);
+    while (!filling() && !deadline.hasExpired())
+        ::usleep(100);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(filling());
+
+    const int opened = errorOf([&] { Database::open(path); });
+    QVERIFY2(opened == 0 || opened == platform::err::DamagedDatabase, qPrintable(QString::number(opened)));
+    QCOMPARE(strays(dir.path()), QStringList());
+    QVERIFY(QFileInfo::exists(path));
+#endif
+}
+
+void DatabaseTest::finishedRepairTakesTheFreeName()
+{
+    // Stopped between keeping the damaged file aside and putting the new one in its place; an
+    // older, unfinished new file with its journal stands there as well.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    const QString finished = dir.filePath(u".shop.MDB.new-Ab3xYz"_s);
+    damaged::makeItems(finished, 5);
+    const QString unfinished = dir.filePath(u".shop.MDB.new-Qq0000"_s);
+    writeFile(unfinished, readAll(finished));
+    writeFile(unfinished + u"-journal"_s, QByteArray(512, 'j'));
+    writeFile(path + u".bak"_s, QByteArray(4096, 'd'));
+
+    std::unique_ptr<Database> db;
+    QCOMPARE(errorOf([&] { db = Database::open(path); }), 0);
+    QCOMPARE(Recordset::openTable(*db, u"Item"_s)->recordCount(), 5);
+    QCOMPARE(strays(dir.path()), QStringList());
+    QCOMPARE(readAll(path + u".bak"_s), QByteArray(4096, 'd'));
 }
 
 void DatabaseTest::repairCopiesEveryReadableRow_data()
