@@ -109,6 +109,16 @@ Verdict damagedOrRaise(sqlite3 *db, int rc)
     sql::raise(db, rc);
 }
 
+// A column that keeps texts as texts (SQLite's text affinity). A declared type that opens with
+// "TEXT", or a bit away from it, is ours whatever follows: a damaged definition runs the words
+// after it into the type.
+bool textColumn(const QByteArray &type)
+{
+    if (bitsApart(type.split(' ').constFirst(), "TEXT") <= 1)
+        return true;
+    return !type.contains("INT") && (type.contains("TEXT") || type.contains("CHAR") || type.contains("CLOB"));
+}
+
 // A table with row ids and without strict types, as the program creates them.
 bool plainRowidTable(sqlite3 *db, const char16_t *name)
 {
@@ -151,13 +161,10 @@ Verdict judge(sqlite3 *db)
         while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
             columns << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))).toLower();
             const QByteArray type = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2))).toUpper();
-            typed = typed || (type != "TEXT" && bitsApart(type, "TEXT") != 1);
+            typed = typed || !textColumn(type);
         }
         if (rc != SQLITE_DONE)
             return damagedOrRaise(db, rc);
-        // Another engine's kinds of table (no row ids, or strict types) are not the program's.
-        if (typed || !plainRowidTable(db, t.name))
-            return Verdict::NotOurs;
         if (columns.isEmpty()) {
             const QByteArray name = QString::fromUtf16(t.name).toLower().toUtf8();
             const bool flipped = std::any_of(listed.begin(), listed.end(), [&](const QByteArray &n) {
@@ -173,6 +180,9 @@ Verdict judge(sqlite3 *db)
             const bool flipped = columns.size() == qsizetype(t.fields.size()) && oneBitOff(columns[qsizetype(i)], t.fields[i].name);
             return flipped ? Verdict::Damaged : Verdict::NotOurs;
         }
+        // Another engine's kinds of table (no row ids, or strict types) are not the program's.
+        if (typed || !plainRowidTable(db, t.name))
+            return Verdict::NotOurs;
     }
     return Verdict::Ours;
 }

@@ -255,7 +255,7 @@ bool parseRecord(const QByteArray &payload, QList<quint64> &types, QList<std::op
 
 } // namespace
 
-std::optional<QByteArray> FileImage::payload(int n, int at, quint64 size, int maxLocal) const
+std::optional<QByteArray> FileImage::payload(int n, int at, quint64 size, int maxLocal, int *stored) const
 {
     const int u = m_usable;
     const quint64 minLocal = quint64((u - 12) * 32 / 255 - 23);
@@ -266,6 +266,8 @@ std::optional<QByteArray> FileImage::payload(int n, int at, quint64 size, int ma
     }
     if (size > quint64(1) << 30 || at + qint64(local) + (local < size ? 4 : 0) > held(n))
         return std::nullopt;
+    if (stored)
+        *stored = int(local) + (local < size ? 4 : 0);
     const unsigned char *p = page(n);
     QByteArray out(reinterpret_cast<const char *>(p + at), qsizetype(local));
     if (local == size)
@@ -345,17 +347,35 @@ bool FileImage::leafRows(int n, QList<Row> &rows) const
         return false;
     bool whole = true;
     const unsigned char *end = p + held(n);
+    // The page's bytes must add up, as SQLite keeps them: cells, free blocks and fragments fill
+    // its content area exactly. A cell count or pointer one bit off hides or doubles a row.
+    int content = int(be16(p + h + 5));
+    content = content == 0 ? 65536 : content;
+    qint64 used = p[h + 7];
+    for (int block = int(be16(p + h + 1)), guard = 0; block && whole; ++guard) {
+        if (block < content || block + 4 > held(n) || guard > m_usable / 4) {
+            whole = false;
+            break;
+        }
+        used += be16(p + block + 2);
+        const int next = int(be16(p + block));
+        if (next && next <= block)
+            whole = false;
+        block = next;
+    }
     for (int i = 0; i < cells; ++i) {
         const int at = int(be16(p + h + 8 + 2 * i));
-        if (at < h + 8 + 2 * cells || at >= held(n)) {
+        if (at < h + 8 + 2 * cells || at < content || at >= held(n)) {
             whole = false;
             continue;
         }
         const unsigned char *c = p + at;
         quint64 size = 0, rowid = 0;
         std::optional<QByteArray> bytes;
+        int stored = 0;
         if (varint(c, end, size) && varint(c, end, rowid))
-            bytes = payload(n, int(c - p), size, m_usable - 35);
+            bytes = payload(n, int(c - p), size, m_usable - 35, &stored);
+        used += (c - p - at) + stored;
         Row row;
         QList<quint64> types;
         if (!bytes || !parseRecord(*bytes, types, row.values)) {
@@ -366,7 +386,7 @@ bool FileImage::leafRows(int n, QList<Row> &rows) const
         row.textOnly = std::all_of(types.begin(), types.end(), [](quint64 t) { return t == 0 || isText(t); });
         rows << row;
     }
-    return whole;
+    return whole && content >= h + 8 + 2 * cells && used == m_usable - content;
 }
 
 IndexRead FileImage::readIndex(int root) const

@@ -73,7 +73,8 @@ private:
     QList<int> children(int page) const; // of an interior table page
     int leafColumns(int page) const;
     // The payload of a cell, local part and overflow chain; nullopt when it does not read.
-    std::optional<QByteArray> payload(int page, int at, quint64 size, int maxLocal) const;
+    // stored: the bytes the cell takes on its page after its two numbers.
+    std::optional<QByteArray> payload(int page, int at, quint64 size, int maxLocal, int *stored = nullptr) const;
 
     QByteArray m_bytes;
     qsizetype m_size = 0; // before padding

@@ -169,12 +169,15 @@ struct Found {
         const int f = src.table->keyField ? fieldIndex(*src.table, QString::fromUtf16(src.table->keyField)) : -1;
         return f < 0 ? -1 : src.columnOf[f];
     }
-    // A row already found, by row id or key, is not taken twice.
-    bool take(const TableSource &src, const pages::Row &row)
+    // A row already found, by row id or key, is not taken twice; on the table's own tree, a
+    // row id met twice is damage, and the second row is taken when its key is new.
+    bool take(const TableSource &src, const pages::Row &row, bool ownTree)
     {
         const int key = keyColumn(src);
         const std::optional<QByteArray> k = key >= 0 ? row.values[key] : std::nullopt;
-        if (rowids.contains(row.rowid) || (k && keys.contains(*k)))
+        if (ownTree && rowids.contains(row.rowid))
+            walkWhole = false;
+        if ((rowids.contains(row.rowid) && !(ownTree && k)) || (k && keys.contains(*k)))
             return false;
         rowids.insert(row.rowid);
         if (k)
@@ -185,8 +188,8 @@ struct Found {
 };
 
 // Every row of each table: from its own trees (rows of its shape, whatever their widths), then
-// from the table leaves no tree reaches and the free list does not hold (pages whose rows all
-// have one table's shape and fit its fields).
+// from the table leaves no tree reaches (or reaches with none of its rows) and the free list
+// does not hold: pages whose rows all have one table's shape and fit its fields.
 QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &sources)
 {
     QList<Found> found(sources.size());
@@ -200,16 +203,23 @@ QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &so
             f.walkWhole = f.walkWhole && !walk.damaged && !walk.pastEnd;
             f.pastEnd = f.pastEnd || walk.pastEnd;
             for (const int leaf : walk.leaves) {
-                reached.insert(leaf);
                 QList<pages::Row> rows;
                 if (!image.leafRows(leaf, rows))
                     f.walkWhole = false;
+                bool own = false;
                 for (const pages::Row &row : rows) {
-                    if (!fits(src, row, false))
+                    if (!fits(src, row, false)) {
                         f.walkWhole = false; // a page of another table in this one's place
-                    else if (f.take(src, row))
+                        continue;
+                    }
+                    own = true;
+                    if (f.take(src, row, true))
                         ++f.walked;
                 }
+                // A page none of whose rows is this table's is read as a page no tree reaches:
+                // two pages swapped put each in the other's tree.
+                if (own || rows.isEmpty())
+                    reached.insert(leaf);
             }
         }
     }
@@ -226,7 +236,7 @@ QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &so
             }
         if (owner >= 0)
             for (const pages::Row &row : rows)
-                found[owner].take(sources[owner], row);
+                found[owner].take(sources[owner], row, false);
     }
     for (Found &f : found)
         std::stable_sort(f.rows.begin(), f.rows.end(), [](const pages::Row &a, const pages::Row &b) { return a.rowid < b.rowid; });

@@ -541,15 +541,8 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
     QTest::newRow("cut in the middle of an Item leaf: the tree leads past the end") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         b.truncate(f.pageOf(damaged::marker(150).toLatin1()) * P + P / 2 + 100);
     }) << false << R;
-    QTest::newRow("deleted rows, then cut short") << Damage([=](QByteArray &b, const damaged::Fixture &) {
-        QTemporaryDir dir;
-        const QString path = dir.filePath(u"deleted.db"_s);
-        writeFile(path, b);
-        sqlite3 *db = nullptr;
-        sqlite3_open(QFile::encodeName(path).constData(), &db);
-        sqlite3_exec(db, "PRAGMA secure_delete=OFF; DELETE FROM Item WHERE rowid BETWEEN 101 AND 200", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
-        b = readAll(path);
+    QTest::newRow("deleted rows, then cut short") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        b = f.withItemsDeleted(101, 200);
         b.chop(P / 2);
     }) << true << R - 100;
 }

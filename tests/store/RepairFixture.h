@@ -53,6 +53,21 @@ public:
     const QByteArray &bytes() const { return m_bytes; }
     qsizetype pageOf(const QByteArray &text) const { return m_bytes.indexOf(text) / kPage; } // from 0
 
+    // The file after items first..last were deleted, their freed pages left as they were.
+    QByteArray withItemsDeleted(int first, int last) const
+    {
+        const QString path = m_dir.filePath(u"deleted.db"_s);
+        QFile::remove(path);
+        storetest::writeFile(path, m_bytes);
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        const QByteArray sql = "PRAGMA secure_delete=OFF; DELETE FROM Item WHERE rowid BETWEEN " + QByteArray::number(first)
+            + " AND " + QByteArray::number(last);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+        return storetest::readAll(path);
+    }
+
     int rootOf(const char16_t *name) const
     {
         return storetest::query(m_path, u"SELECT rootpage FROM sqlite_master WHERE name = '"_s + QString::fromUtf16(name) + u"'"_s)
@@ -121,8 +136,9 @@ public:
                 for (const store::TableDef &t : store::tables())
                     if (qsizetype(t.fields.size()) == values.size()) {
                         const int k = t.keyField ? store::fieldIndex(t, QString::fromUtf16(t.keyField)) : -1;
+                        // A key as SQLite gives a text back: up to a NUL in it.
                         keys.insert(QString::fromUtf16(t.name) + u':'
-                                    + (k < 0 ? QString::number(rowid) : QString::fromUtf8(values[k])));
+                                    + (k < 0 ? QString::number(rowid) : QString::fromUtf8(values[k].constData())));
                     }
             }
         }
