@@ -87,6 +87,11 @@ struct RepairReport {
     QStringList unreadableTables;  // tables of which nothing could be read
 };
 
+// A repair stopped between keeping the damaged file aside and putting the new one in its place
+// leaves the name free and the finished new file beside it: that file takes the name. False
+// when the name is taken or no such file stands there.
+bool completeInterruptedRepair(const QString &path);
+
 // Copies every readable row into a new file with the schema, keeps the original beside it
 // ("<name>.bak", ".bak1", ...) and puts the new file in its place. Throws on failure.
 RepairReport repairDatabase(const QString &path);
