@@ -38,7 +38,7 @@ namespace labelformat {
 
 namespace {
 
-const QString kFmtno = QString::fromUtf16(format::kFieldNames[format::Fmtno]);
+const QString kFmtno = format::Number;
 
 // What the form shows of each element, in the order its routines test the options.
 struct FormElement {
