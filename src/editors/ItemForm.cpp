@@ -11,6 +11,7 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Item.h"
 #include "store/fields/Kanggo.h"
@@ -350,7 +351,7 @@ void ItemForm::showRecord()
         for (const auto &[box, field] : numbers)
             step([&] {
                 const int width = box == mskcJupri ? field.size : box->places();
-                box->setBoxText(numberForBox(rs->textOrEmpty(field), width));
+                box->setBoxText(store::boxDigitsText(store::Val(rs->textOrEmpty(field)), width));
             });
     }
 
@@ -656,7 +657,7 @@ void ItemForm::storeRecord(bool adding)
 
     store::Recordset &rs = records();
     auto number = [&](store::Field field, const platform::MaskedBox *box) {
-        rs.setValue(field, numberForBox(box->boxText(), field.size));
+        rs.setValue(field, store::boxDigitsText(store::Val(box->boxText()), field.size));
     };
     // A list without a selection is left unwritten: a new record keeps the field's default,
     // an edit the stored code.

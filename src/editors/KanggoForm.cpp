@@ -12,6 +12,7 @@
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Kanggo.h"
 
@@ -322,7 +323,9 @@ bool KanggoForm::save()
         return false;
     }
     try {
-        mskcMesno->setBoxText(keyText(mskcMesno->boxText(), kanggo::Mesno.size));
+        // Trimmed, right-aligned with blanks, the last places kept ("5" -> " 5", "" -> "  ").
+        mskcMesno->setBoxText(
+            store::rightInField(mskcMesno->boxText().trimmed(), kanggo::Mesno.size, store::Cut::KeepLast));
         const double number = store::Val(mskcMesno->boxText());
         // A key of 0 is no message: it would be stored, shown and dropped at closing.
         if (number == 0)
