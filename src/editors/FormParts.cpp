@@ -133,9 +133,4 @@ bool isBlankLine(const QString &text)
     return true;
 }
 
-QString keyText(const QString &typed, int width)
-{
-    return (QString(width, u' ') + typed.trimmed()).right(width);
-}
-
 } // namespace editors

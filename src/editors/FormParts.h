@@ -91,8 +91,4 @@ bool numberInUse(const QString &table, const QString &field, double value);
 // mode is U+3000).
 bool isBlankLine(const QString &text);
 
-// A typed key text in its stored form: trimmed, then right-aligned with blanks in width
-// characters, of which the last width are kept ("5" -> " 5", "" -> "  ").
-QString keyText(const QString &typed, int width);
-
 } // namespace editors

@@ -1,11 +1,9 @@
 #include "editors/InputRules.h"
 
 #include "platform/Inputs.h"
-#include "store/TextHelpers.h"
+#include "store/NumberText.h"
 
 #include <QComboBox>
-
-#include <cmath>
 
 using namespace Qt::StringLiterals;
 
@@ -18,17 +16,8 @@ QStringList sizeEntries()
 
 void RightAlignBox(platform::MaskedBox &box)
 {
-    const QString text = box.boxText();
-    QString digits = text;
-    digits.remove(u' ');
-    bool zero = true;
-    for (QChar c : digits)
-        if (c != u'0')
-            zero = false;
-    if (zero)
-        return; // 0 or blank: unchanged
-    const int n = box.places();
-    box.setBoxText((QString(n, u' ') + store::SqueezeRight(text)).right(n));
+    if (const std::optional<QString> aligned = store::rightAlignedDigits(box.boxText(), box.places()))
+        box.setBoxText(*aligned);
 }
 
 void ApplyLineWidth(const QComboBox &sizeList, platform::LineBox &line)
@@ -47,15 +36,6 @@ void ApplyLineWidth(const QComboBox &sizeList, platform::LineBox &line)
 platform::LengthGuard &LineLengthGuard(platform::LineBox &line)
 {
     return line.guard();
-}
-
-QString numberForBox(const QString &stored, int places)
-{
-    double value = store::Val(stored);
-    if (!(value >= 0) || std::isinf(value))
-        value = 0; // no number the box could hold
-    const QString digits = QString::number(std::floor(value), 'f', 0);
-    return digits.rightJustified(places, u' ').right(places);
 }
 
 int listIndexOf(const QString &code, int count)

@@ -31,11 +31,6 @@ void ApplyLineWidth(const QComboBox &sizeList, platform::LineBox &line);
 // limit ApplyLineWidth (or a record display) set, and never cuts a stored text.
 platform::LengthGuard &LineLengthGuard(platform::LineBox &line);
 
-// The value a number text stands for, as the send reads it: its leading number, 0 when there
-// is none; shown in decimal digits without leading zeros, right-aligned with blanks in width
-// places (a longer value keeps its last places).
-QString numberForBox(const QString &stored, int places);
-
 // A stored list code as the list's index: the code of one of the count entries, or -1 (no
 // selection) for any other text.
 int listIndexOf(const QString &code, int count);

@@ -11,7 +11,10 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Item.h"
+#include "store/fields/Kanggo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,12 +33,15 @@ namespace editors {
 
 namespace {
 
+namespace item = store::item;
+namespace kanggo = store::kanggo;
+
 const QList<store::Column> kGridColumns{
-    {u"cPluno"_s, u"호출 번호"_s},     {u"cItmn1"_s, u"상품명 1단"_s}, {u"cItmn2"_s, u"상품명 2단"_s},
-    {u"cItmn3"_s, u"상품명 3단"_s},    {u"cItmn4"_s, u"상품명 4단"_s}, {u"cItmco"_s, u"상품코드"_s},
-    {u"cJunfg"_s, u"판매모드"_s},      {u"cJugkg"_s, u"정중량"_s},     {u"cTarew"_s, u"용기중량"_s},
-    {u"cJunsu"_s, u"정액갯수"_s},      {u"cYuhfl"_s, u"유효기간플래그"_s}, {u"cYuhsu"_s, u"유효기간일수"_s},
-    {u"cKang2"_s, u"광고문2"_s},
+    {item::Pluno, u"호출 번호"_s},     {item::Itmn1, u"상품명 1단"_s}, {item::Itmn2, u"상품명 2단"_s},
+    {item::Itmn3, u"상품명 3단"_s},    {item::Itmn4, u"상품명 4단"_s}, {item::Itmco, u"상품코드"_s},
+    {item::Junfg, u"판매모드"_s},      {item::Jugkg, u"정중량"_s},     {item::Tarew, u"용기중량"_s},
+    {item::Junsu, u"정액갯수"_s},      {item::Yuhfl, u"유효기간플래그"_s}, {item::Yuhsu, u"유효기간일수"_s},
+    {item::Kang2, u"광고문2"_s},
 };
 
 const QString kCaption = u"아이템    Record: "_s;
@@ -43,7 +49,8 @@ const QString kCaption = u"아이템    Record: "_s;
 namespace err = platform::err;
 // Kept for the table's sake: no refusal of our store carries it (the schema has no relations).
 constexpr int kDeleteRefused = 3200;
-constexpr int kPluPlaces = 6;
+// In weighing mode the price box holds five places; the fixed-price mode gives it the field's six.
+constexpr int kWeighingPricePlaces = 5;
 
 constexpr ErrorBox kNewErrors[] = {
     {err::RequiredFieldEmpty, u"빈칸이 있습니다. 빈칸을 채우시오.", u"New_Item1"},
@@ -92,7 +99,7 @@ ItemForm::ItemForm(QWidget *parent) : platform::ModalEditor(parent)
     notEditing = true;
     dtaItem->setRecordSource(store::selections::item());
     cmdCancel->setEnabled(false);
-    LastPluText = QString(kPluPlaces, u' ');
+    LastPluText = QString(item::Pluno.size, u' ');
     platform::guarded([this] { dtaItem->refresh(); });
 }
 
@@ -173,7 +180,7 @@ void ItemForm::buildControls()
 void ItemForm::buildInputs()
 {
     captionPanel(this, u"SSPanel4"_s, u"호출 번호"_s, 105, 3030, 1425, 390);
-    mskcPluno = new platform::MaskedBox(6, platform::MaskClass::Digits, this);
+    mskcPluno = new platform::MaskedBox(item::Pluno.size, platform::MaskClass::Digits, this);
     mskcPluno->setObjectName(u"mskcPluno"_s);
     mskcPluno->setFont(platform::formFont(u"굴림"_s, 14.25, true));
     place(mskcPluno, 1620, 3030, 1335, 390);
@@ -181,6 +188,7 @@ void ItemForm::buildInputs()
 
     const std::array<const char16_t *, 4> panels{u"SSPanel1", u"SSPanel5", u"SSPanel6", u"SSPanel2"};
     const std::array<int, 4> tops{3510, 3855, 4215, 4560};
+    const std::array<store::Field, 4> nameFields{item::Itmn1, item::Itmn2, item::Itmn3, item::Itmn4};
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         captionPanel(this, QString::fromUtf16(panels[size_t(i)]), u"품명 "_s + n + u"단"_s, 90, tops[size_t(i)], 1095, 330);
@@ -191,7 +199,7 @@ void ItemForm::buildInputs()
         line->setLimit(52);
         place(line, 2580, tops[size_t(i)], 8355, 360);
         txtcItmn[size_t(i)] = line;
-        dtaItem->bind(line, u"cItmn"_s + n);
+        dtaItem->bind(line, nameFields[size_t(i)]);
     }
 
     auto masked = [this](const QString &name, int places, int left, int top, int width) {
@@ -201,27 +209,27 @@ void ItemForm::buildInputs()
         return m;
     };
     captionPanel(this, u"SSPanel7"_s, u"상품코드"_s, 90, 4950, 1095, 330);
-    mskcItmco = masked(u"mskcItmco"_s, 8, 1200, 4950, 1455);
+    mskcItmco = masked(u"mskcItmco"_s, item::Itmco.size, 1200, 4950, 1455);
     captionPanel(this, u"SSPanel3"_s, u"판매모드"_s, 3000, 4950, 1095, 330);
     cbocJunfg = dropDownList(this, u"cbocJunfg"_s, {u"계량모드"_s, u"정액모드"_s});
     place(cbocJunfg, 4110, 4950, 1335, 360);
 
     SSPanel9 = captionPanel(this, u"SSPanel9"_s, u"단      가"_s, 90, 5310, 1095, 330);
-    mskcJupri = masked(u"mskcJupri"_s, 5, 1200, 5310, 1185);
+    mskcJupri = masked(u"mskcJupri"_s, kWeighingPricePlaces, 1200, 5310, 1185);
     captionPanel(this, u"SSPanel20"_s, u"정  중  량"_s, 3000, 5310, 1095, 330);
-    mskcJugkg = masked(u"mskcJugkg"_s, 5, 4110, 5310, 1035);
+    mskcJugkg = masked(u"mskcJugkg"_s, item::Jugkg.size, 4110, 5310, 1035);
     captionPanel(this, u"SSPanel8"_s, u"용기중량"_s, 6840, 5310, 1095, 330);
-    mskcTarew = masked(u"mskcTarew"_s, 4, 7950, 5310, 855);
+    mskcTarew = masked(u"mskcTarew"_s, item::Tarew.size, 7950, 5310, 855);
 
     captionPanel(this, u"SSPanel18"_s, u"정액갯수"_s, 90, 5670, 1095, 330);
-    mskcJunsu = masked(u"mskcJunsu"_s, 2, 1200, 5670, 525);
+    mskcJunsu = masked(u"mskcJunsu"_s, item::Junsu.size, 1200, 5670, 525);
     captionPanel(this, u"SSPanel25"_s, u"유효기간"_s, 3000, 5670, 1095, 330);
     cbocYuhfl = dropDownList(this, u"cbocYuhfl"_s,
                      {u"0 : 참   조"_s, u"1 : 금   지"_s, u"2 : 가공만"_s, u"3 : 유효만"_s, u"4 : 양   쪽"_s});
     place(cbocYuhfl, 4110, 5670, 1545, 360);
-    mskcYuhsu = masked(u"mskcYuhsu"_s, 3, 5700, 5670, 645);
+    mskcYuhsu = masked(u"mskcYuhsu"_s, item::Yuhsu.size, 5700, 5670, 645);
     captionPanel(this, u"SSPanel29"_s, u"광고문 2"_s, 6840, 5670, 1095, 330);
-    mskcKang2 = masked(u"mskcKang2"_s, 2, 7950, 5670, 525);
+    mskcKang2 = masked(u"mskcKang2"_s, item::Kang2.size, 7950, 5670, 525);
 }
 
 void ItemForm::wireInputs()
@@ -280,7 +288,7 @@ void ItemForm::ApplySaleMode()
 {
     const bool weighing = cbocJunfg->currentIndex() == 0;
     SSPanel9->setText(weighing ? u"단      가"_s : u"정  금  액"_s);
-    mskcJupri->setPlaces(weighing ? 5 : 6);
+    mskcJupri->setPlaces(weighing ? kWeighingPricePlaces : item::Jupri.size);
 }
 
 void ItemForm::showRecord()
@@ -299,21 +307,21 @@ void ItemForm::showRecord()
     // 1. Lists: a Null gives the list's default; a code outside the list, no selection.
     struct ListField {
         QComboBox *list;
-        const char16_t *field;
+        store::Field field;
         int nullIndex;
     };
-    const std::array<ListField, 6> lists{{{cbocJunb[0], u"cJunb1", 0},
-                                          {cbocJunb[1], u"cJunb2", 1},
-                                          {cbocJunb[2], u"cJunb3", 1},
-                                          {cbocJunb[3], u"cJunb4", 1},
-                                          {cbocJunfg, u"cJunfg", 0},
-                                          {cbocYuhfl, u"cYuhfl", 0}}};
+    const std::array<ListField, 6> lists{{{cbocJunb[0], item::Junb1, 0},
+                                          {cbocJunb[1], item::Junb2, 1},
+                                          {cbocJunb[2], item::Junb3, 1},
+                                          {cbocJunb[3], item::Junb4, 1},
+                                          {cbocJunfg, item::Junfg, 0},
+                                          {cbocYuhfl, item::Yuhfl, 0}}};
     for (const ListField &l : lists) {
         step([&] {
             if (!any) {
                 l.list->setCurrentIndex(-1);
             } else if (onRow) {
-                const store::Value v = rs->value(QString::fromUtf16(l.field));
+                const store::Value v = rs->value(l.field);
                 l.list->setCurrentIndex(v ? listIndexOf(*v, l.list->count()) : l.nullIndex);
             }
         });
@@ -328,22 +336,22 @@ void ItemForm::showRecord()
 
     // 4. Number boxes: the stored value as a number, right-aligned in the box's places.
     if (onRow) {
-        const std::array<std::pair<platform::MaskedBox *, const char16_t *>, 8> numbers{{
-            {mskcPluno, u"cPluno"},
-            {mskcItmco, u"cItmco"},
-            {mskcJupri, u"cJupri"},
-            {mskcJugkg, u"cJugkg"},
-            {mskcTarew, u"cTarew"},
-            {mskcJunsu, u"cJunsu"},
-            {mskcYuhsu, u"cYuhsu"},
-            {mskcKang2, u"cKang2"},
+        const std::array<std::pair<platform::MaskedBox *, store::Field>, 8> numbers{{
+            {mskcPluno, item::Pluno},
+            {mskcItmco, item::Itmco},
+            {mskcJupri, item::Jupri},
+            {mskcJugkg, item::Jugkg},
+            {mskcTarew, item::Tarew},
+            {mskcJunsu, item::Junsu},
+            {mskcYuhsu, item::Yuhsu},
+            {mskcKang2, item::Kang2},
         }};
         // The price box is given the whole stored price: in weighing mode it shows the last
         // five places, and the sixth comes back when the mode gives the box six again.
         for (const auto &[box, field] : numbers)
             step([&] {
-                const int width = box == mskcJupri ? 6 : box->places();
-                box->setBoxText(numberForBox(rs->textOrEmpty(QString::fromUtf16(field)), width));
+                const int width = box == mskcJupri ? field.size : box->places();
+                box->setBoxText(store::boxDigitsText(store::Val(rs->textOrEmpty(field)), width));
             });
     }
 
@@ -364,7 +372,7 @@ void ItemForm::clearMoveMarks()
 bool ItemForm::removeNumberZero()
 {
     store::Recordset *rs = dtaItem->recordset();
-    if (!rs || !rs->isOpen() || !rs->findFirstByNumber(u"cPluno"_s, 0))
+    if (!rs || !rs->isOpen() || !rs->findFirstByNumber(item::Pluno, 0))
         return false;
     rs->remove();
     return true;
@@ -421,7 +429,7 @@ void ItemForm::checkMessageNumber()
     const double number = store::Val(mskcKang2->boxText());
     if (number == 0)
         return; // 0 or blank needs no message
-    if (numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
+    if (numberInUse(kanggo::Table, kanggo::Mesno, number))
         return;
     platform::messageBox(kNoMessage, platform::scaleTitle());
     mskcKang2->setFocus(Qt::OtherFocusReason);
@@ -560,7 +568,7 @@ void ItemForm::startEditing()
             [&] {
                 store::Recordset &rs = records();
                 SavedBookmark = rs.bookmark();
-                m_editedNumber = store::Val(rs.textOrEmpty(u"cPluno"_s));
+                m_editedNumber = store::Val(rs.textOrEmpty(item::Pluno));
             },
             [&] { records().edit(); },
             [&] {
@@ -568,7 +576,7 @@ void ItemForm::startEditing()
                 showState();
             },
             // Editing never gives an item another number: the box shows the stored text, disabled.
-            [&] { mskcPluno->setBoxText(records().textOrEmpty(u"cPluno"_s)); },
+            [&] { mskcPluno->setBoxText(records().textOrEmpty(item::Pluno)); },
             [&] {
                 m_priceTyped = false;
                 EnableInputs(true);
@@ -585,7 +593,7 @@ bool ItemForm::save()
                                                     : std::span<const ErrorBox>(kEditErrors);
     try {
         if (adding)
-            LastPluText = QString(kPluPlaces, u' ');
+            LastPluText = QString(item::Pluno.size, u' ');
 
         // The scale prints at most two and a half lines of name: a large line weighs two
         // halves, any other one. Lines 1 to 4 count when line 4 has text, 1 to 3 when line 3
@@ -601,7 +609,7 @@ bool ItemForm::save()
         }
 
         const double message = store::Val(mskcKang2->boxText());
-        const bool missing = message > 0 && !numberInUse(u"Kanggo"_s, u"cMesno"_s, message);
+        const bool missing = message > 0 && !numberInUse(kanggo::Table, kanggo::Mesno, message);
         const bool named = !isBlankLine(txtcItmn[0]->text());
         if (store::Val(mskcPluno->boxText()) <= 0 || missing || !named) {
             if (!named) {
@@ -644,43 +652,43 @@ void ItemForm::storeRecord(bool adding)
     const double plu = store::Val(mskcPluno->boxText());
     // Received rows hold "000012" where the form writes "    12": the unique index cannot see
     // that they are one number. An edit that keeps its number is no clash.
-    if ((adding || plu != m_editedNumber) && numberInUse(u"Item"_s, u"cPluno"_s, plu))
+    if ((adding || plu != m_editedNumber) && numberInUse(item::Table, item::Pluno, plu))
         platform::raise(err::DuplicateKey);
 
     store::Recordset &rs = records();
-    auto number = [&](const char16_t *field, const platform::MaskedBox *box, int width) {
-        rs.setValue(QString::fromUtf16(field), numberForBox(box->boxText(), width));
+    auto number = [&](store::Field field, const platform::MaskedBox *box) {
+        rs.setValue(field, store::boxDigitsText(store::Val(box->boxText()), field.size));
     };
     // A list without a selection is left unwritten: a new record keeps the field's default,
     // an edit the stored code.
-    auto list = [&](const char16_t *field, const QComboBox *box) {
+    auto list = [&](store::Field field, const QComboBox *box) {
         if (box->currentIndex() >= 0)
-            rs.setValue(QString::fromUtf16(field), QString::number(box->currentIndex()));
+            rs.setValue(field, QString::number(box->currentIndex()));
     };
-    number(u"cPluno", mskcPluno, 6);
-    list(u"cJunb1", cbocJunb[0]);
-    list(u"cJunb2", cbocJunb[1]);
-    list(u"cJunb3", cbocJunb[2]);
-    list(u"cJunb4", cbocJunb[3]);
-    list(u"cJunfg", cbocJunfg);
-    list(u"cYuhfl", cbocYuhfl);
-    number(u"cItmco", mskcItmco, 8);
+    number(item::Pluno, mskcPluno);
+    list(item::Junb1, cbocJunb[0]);
+    list(item::Junb2, cbocJunb[1]);
+    list(item::Junb3, cbocJunb[2]);
+    list(item::Junb4, cbocJunb[3]);
+    list(item::Junfg, cbocJunfg);
+    list(item::Yuhfl, cbocYuhfl);
+    number(item::Itmco, mskcItmco);
     // Unless the operator typed a price, an edit writes the stored one unchanged: a
     // weighing-mode box shows only the last five places of a six-digit price.
     if (adding || m_priceTyped)
-        number(u"cJupri", mskcJupri, 6);
-    number(u"cJugkg", mskcJugkg, 5);
-    number(u"cTarew", mskcTarew, 4);
-    number(u"cJunsu", mskcJunsu, 2);
-    number(u"cYuhsu", mskcYuhsu, 3);
-    number(u"cKang2", mskcKang2, 2);
+        number(item::Jupri, mskcJupri);
+    number(item::Jugkg, mskcJugkg);
+    number(item::Tarew, mskcTarew);
+    number(item::Junsu, mskcJunsu);
+    number(item::Yuhsu, mskcYuhsu);
+    number(item::Kang2, mskcKang2);
     dtaItem->storeBound(); // the four name lines
     rs.update();
 }
 
 void ItemForm::cancel()
 {
-    LastPluText = QString(kPluPlaces, u' ');
+    LastPluText = QString(item::Pluno.size, u' ');
     store::Recordset *rs = dtaItem->recordset();
     const bool open = rs && rs->isOpen();
     if (open && rs->editing())
@@ -696,7 +704,7 @@ void ItemForm::cancel()
     };
     if (!notAdding) {
         if (!anyRecord()) {
-            mskcPluno->setBoxText(QString(kPluPlaces, u' '));
+            mskcPluno->setBoxText(QString(item::Pluno.size, u' '));
             cbocJunb[0]->setCurrentIndex(-1);
             cbocJunb[1]->setCurrentIndex(-1);
             txtcItmn[0]->setBoxText(QString());
@@ -753,7 +761,7 @@ bool ItemForm::pluKeyDown(int key)
     const double value = store::Val(LastPluText);
     if (value > 0 && state() == State::Browse) {
         store::Recordset &rs = records();
-        if (!rs.findFirstByNumber(u"cPluno"_s, value)) {
+        if (!rs.findFirstByNumber(item::Pluno, value)) {
             startAdding(); // with the number just typed
         } else {
             dtaItem->reposition();

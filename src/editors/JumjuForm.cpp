@@ -11,6 +11,7 @@
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Jumju.h"
 
 #include <QCloseEvent>
 #include <QPushButton>
@@ -88,8 +89,8 @@ void JumjuForm::activated()
         rs.addNew(); // the boxes keep what they show
     } else {
         rs.moveFirst();
-        txtcShopn->setBoxText(rs.textOrEmpty(u"cShopn"_s));
-        txtcAddrn->setBoxText(rs.textOrEmpty(u"cAddrn"_s));
+        txtcShopn->setBoxText(rs.textOrEmpty(store::jumju::Shopn));
+        txtcAddrn->setBoxText(rs.textOrEmpty(store::jumju::Addrn));
         rs.edit();
     }
     for (platform::LineBox *box : {txtcShopn, txtcAddrn}) {
@@ -107,8 +108,8 @@ void JumjuForm::save()
     if (!JumjuRecordset || !JumjuRecordset->isOpen() || !JumjuRecordset->editing())
         platform::raise(store::dberr::ObjectClosed);
     store::Recordset &rs = *JumjuRecordset;
-    rs.setValue(u"cShopn"_s, fieldText(txtcShopn->text()));
-    rs.setValue(u"cAddrn"_s, fieldText(txtcAddrn->text()));
+    rs.setValue(store::jumju::Shopn, fieldText(txtcShopn->text()));
+    rs.setValue(store::jumju::Addrn, fieldText(txtcAddrn->text()));
     rs.update();
     JumjuRecordset.reset();
     platform::closeWithFrame(this);

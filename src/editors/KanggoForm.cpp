@@ -12,7 +12,9 @@
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Kanggo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,10 +29,10 @@ namespace editors {
 
 namespace {
 
+namespace kanggo = store::kanggo;
 namespace err = platform::err;
 // Kept for the table's sake: no refusal of our store carries it (the schema has no relations).
 constexpr int kDeleteRefused = 3200;
-constexpr int kNumberPlaces = 2;
 
 constexpr ErrorBox kNewErrors[] = {
     {err::RequiredFieldEmpty, u"빈칸이 있습니다. 빈칸을 채우시오.", u"New_Kang1"},
@@ -50,7 +52,7 @@ constexpr ErrorBox kDeleteErrors[] = {
 const QString kBlankMessage = u"광고문 내용이 없습니다.\r\n광고문 내용은 꼭 입력해야 합니다.\r\n 확인하시길......"_s;
 const QString kCaption = u"광고문    Record: "_s;
 
-const QList<store::Column> kGridColumns{{u"cMesno"_s, u"광고문 번호"_s}, {u"cMesg1"_s, u"광고문 1단"_s}};
+const QList<store::Column> kGridColumns{{kanggo::Mesno, u"광고문 번호"_s}, {kanggo::Mesg1, u"광고문 1단"_s}};
 
 } // namespace
 
@@ -98,7 +100,7 @@ void KanggoForm::buildControls()
     dbgKanggo->horizontalHeader()->setStretchLastSection(true);
 
     captionPanel(this, u"SSPanel1"_s, u"광고문 번호"_s, 60, 3945, 1875, 390);
-    mskcMesno = new platform::MaskedBox(kNumberPlaces, platform::MaskClass::Digits, this);
+    mskcMesno = new platform::MaskedBox(kanggo::Mesno.size, platform::MaskClass::Digits, this);
     mskcMesno->setObjectName(u"mskcMesno"_s);
     place(mskcMesno, 2100, 3945, 765, 390);
 
@@ -134,8 +136,8 @@ void KanggoForm::buildControls()
     dtaKanggo->setObjectName(u"dtaKanggo"_s);
     dtaKanggo->setCaption(u"광고문"_s);
     place(dtaKanggo, 120, 4830, 10905, 345);
-    dtaKanggo->bind(mskcMesno, u"cMesno"_s);
-    dtaKanggo->bind(txtcMesg1, u"cMesg1"_s);
+    dtaKanggo->bind(mskcMesno, kanggo::Mesno);
+    dtaKanggo->bind(txtcMesg1, kanggo::Mesg1);
     dbgKanggo->setDataControl(dtaKanggo);
     dbgKanggo->viewport()->installEventFilter(this);
     m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaKanggo, dbgKanggo};
@@ -192,7 +194,7 @@ void KanggoForm::showRecord()
         if (!anyRecord()) {
             cbocJunb1->setCurrentIndex(-1);
         } else if (onRow) {
-            const store::Value code = rs->value(u"cJunb1"_s);
+            const store::Value code = rs->value(kanggo::Junb1);
             cbocJunb1->setCurrentIndex(code ? listIndexOf(*code, cbocJunb1->count()) : kSizeFullWidth);
         }
     } catch (const platform::RuntimeError &) {
@@ -218,7 +220,7 @@ void KanggoForm::enableInputs(bool enabled)
 void KanggoForm::focusNumber()
 {
     mskcMesno->setFocus(Qt::OtherFocusReason);
-    mskcMesno->setSelection(0, kNumberPlaces);
+    mskcMesno->setSelection(0, kanggo::Mesno.size);
 }
 
 void KanggoForm::activated()
@@ -267,7 +269,7 @@ void KanggoForm::startAdding()
             [&] { records().addNew(); },
             [&] {
                 // The bound boxes show the new, empty record.
-                mskcMesno->setBoxText(QString(kNumberPlaces, u' '));
+                mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
                 txtcMesg1->setBoxText(copy ? copiedText : QString());
                 cbocJunb1->setCurrentIndex(copy ? copiedIndex : kSizeFullWidth);
             },
@@ -292,7 +294,7 @@ void KanggoForm::startEditing()
             [&] {
                 store::Recordset &rs = records();
                 SavedBookmark = rs.bookmark();
-                m_editedNumber = store::Val(rs.textOrEmpty(u"cMesno"_s));
+                m_editedNumber = store::Val(rs.textOrEmpty(kanggo::Mesno));
                 rs.edit();
             },
             [&] {
@@ -321,19 +323,21 @@ bool KanggoForm::save()
         return false;
     }
     try {
-        mskcMesno->setBoxText(keyText(mskcMesno->boxText(), kNumberPlaces));
+        // Trimmed, right-aligned with blanks, the last places kept ("5" -> " 5", "" -> "  ").
+        mskcMesno->setBoxText(
+            store::rightInField(mskcMesno->boxText().trimmed(), kanggo::Mesno.size, store::Cut::KeepLast));
         const double number = store::Val(mskcMesno->boxText());
         // A key of 0 is no message: it would be stored, shown and dropped at closing.
         if (number == 0)
             platform::raise(err::RequiredFieldEmpty);
         // " 5", "5" and "05" are one number; the text index sees three. An edit that keeps
         // its record's number is no clash.
-        if ((adding || number != m_editedNumber) && numberInUse(u"Kanggo"_s, u"cMesno"_s, number))
+        if ((adding || number != m_editedNumber) && numberInUse(kanggo::Table, kanggo::Mesno, number))
             platform::raise(err::DuplicateKey);
         store::Recordset &rs = records();
         // No selection (a copy from an empty table) leaves the field's default or stored code.
         if (cbocJunb1->currentIndex() >= 0)
-            rs.setValue(u"cJunb1"_s, QString::number(cbocJunb1->currentIndex()));
+            rs.setValue(kanggo::Junb1, QString::number(cbocJunb1->currentIndex()));
         dtaKanggo->storeBound();
         rs.update();
     } catch (const platform::RuntimeError &e) {
@@ -378,7 +382,7 @@ void KanggoForm::cancel()
             if (open && rs->editing())
                 rs->cancelUpdate();
             cbocJunb1->setCurrentIndex(-1);
-            mskcMesno->setBoxText(QString(kNumberPlaces, u' '));
+            mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
             txtcMesg1->setBoxText(u" "_s);
         }
         notAdding = true;
@@ -427,7 +431,7 @@ void KanggoForm::unload()
     // A pending add or edit is dropped, storing nothing; one record numbered 0 that came
     // from elsewhere goes.
     store::Recordset *rs = dtaKanggo->recordset();
-    if (rs && rs->isOpen() && rs->findFirstByNumber(u"cMesno"_s, 0)) {
+    if (rs && rs->isOpen() && rs->findFirstByNumber(kanggo::Mesno, 0)) {
         rs->remove();
         dtaKanggo->refresh();
     }

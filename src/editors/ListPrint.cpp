@@ -7,6 +7,8 @@
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Item.h"
+#include "store/fields/Kanggo.h"
 
 #include <QFontMetricsF>
 #include <QHash>
@@ -89,7 +91,7 @@ const ListLayout &itemList()
         u"상품명 LIST",
         60,
         {{u"호출번호", 13}, {u"상품명 1단", 28}, {u"상품코드", 87}},
-        {{u"cPluno", 13, 0}, {u"cItmn1", 28, 26}, {u"cItmco", 87, 0}},
+        {{store::item::Pluno, 13, 0}, {store::item::Itmn1, 28, 26}, {store::item::Itmco, 87, 0}},
         u"Print_JoItem",
         u"Prn_Item0",
     };
@@ -102,7 +104,7 @@ const ListLayout &kanggoList()
         u"광고문 LIST",
         52,
         {{u"번호", 13}, {u"광고문 1단", 20}},
-        {{u"cMesno", 14, 0}, {u"cMesg1", 20, 0}},
+        {{store::kanggo::Mesno, 14, 0}, {store::kanggo::Mesg1, 20, 0}},
         u"Print_Kanggo",
         u"Prn_Kanggo0",
     };
@@ -115,7 +117,7 @@ std::vector<int> fieldIndexes(const store::Recordset &records, const ListLayout 
 {
     std::vector<int> fields;
     for (const ListField &f : layout.fields) {
-        const int index = records.fieldIndex(QString::fromUtf16(f.field));
+        const int index = records.fieldIndex(f.field);
         if (index < 0)
             platform::raise(platform::err::UnknownField);
         fields.push_back(index);

@@ -4,6 +4,7 @@
 // printer's). A thin renderer places each character of the model on the printer's character
 // grid, so the columns line up whatever the font does.
 #include "store/Recordset.h"
+#include "store/fields/Field.h"
 
 #include <QList>
 #include <QSizeF>
@@ -46,7 +47,7 @@ struct ListPage {
 
 // A field of a row: printed at its column, cut to its first maxChars characters (0: whole).
 struct ListField {
-    const char16_t *field;
+    store::Field field;
     int column;
     int maxChars;
 };

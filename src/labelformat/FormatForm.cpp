@@ -38,7 +38,7 @@ namespace labelformat {
 
 namespace {
 
-const QString kFmtno = QString::fromUtf16(format::kFieldNames[format::Fmtno]);
+const QString kFmtno = format::Number;
 
 // What the form shows of each element, in the order its routines test the options.
 struct FormElement {
@@ -135,7 +135,7 @@ QSize frmFormat::sizeHint() const
 void frmFormat::buildControls()
 {
     SSPanel1 = captionPanel(this, u"SSPanel1"_s, u"포맷 번호"_s, 90, 90, 1260);
-    mskFmtno = masked(this, u"mskFmtno"_s, 2, 1380, 90, 540);
+    mskFmtno = masked(this, u"mskFmtno"_s, format::Number.size, 1380, 90, 540);
     SSPanel2 = captionPanel(this, u"SSPanel2"_s, u"라벨 폭"_s, 2070, 90, 1260);
     mskTotxp = masked(this, u"mskTotxp"_s, 4, 3360, 90, 780);
     SSPanel3 = captionPanel(this, u"SSPanel3"_s, u"라벨 길이"_s, 4290, 90, 1260);
@@ -522,7 +522,7 @@ bool frmFormat::numberKey(int key)
         info(rangeMessage());
     } else {
         const QString before = WorkingFormat[format::Fmtno];
-        WorkingFormat[format::Fmtno] = rightAligned(number, 2);
+        WorkingFormat[format::Fmtno] = rightAligned(number, format::Number.size);
         if (findFormat(number)) {
             try {
                 loadCurrentRow();
@@ -556,7 +556,7 @@ void frmFormat::numberLeft()
     if (number <= 0)
         return;
     mskFmtno->setBoxText(store::squeezeBlanks(mskFmtno->boxText()));
-    WorkingFormat[format::Fmtno] = rightAligned(number, 2);
+    WorkingFormat[format::Fmtno] = rightAligned(number, format::Number.size);
 }
 
 void frmFormat::sizeLeft(platform::MaskedBox *box)

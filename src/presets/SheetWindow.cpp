@@ -55,10 +55,10 @@ constexpr std::array<int, 8> kCellLefts{60, 825, 1575, 2340, 3105, 3855, 4620, 5
 constexpr std::array<int, 5> kCellTops{2400, 3225, 4065, 4890, 5730};
 constexpr int kCellWidth = 765, kCellHeight = 825;
 
-// Key numbers as the sheet stores them: right-aligned with a blank in two characters.
+// Key numbers as the sheet stores them: right-aligned with blanks in the key field's width.
 QString keyNumberText(int n)
 {
-    return store::rightInField(QString::number(n), 2, store::Cut::Never);
+    return store::rightInField(QString::number(n), preset::Preno.size, store::Cut::Never);
 }
 
 // A stored text, or one blank for an empty one.

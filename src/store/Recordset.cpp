@@ -7,6 +7,7 @@
 #include "store/Sql.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Config.h"
+#include "store/fields/Format.h"
 #include "store/fields/Item.h"
 #include "store/fields/Jumju.h"
 #include "store/fields/Kanggo.h"
@@ -32,8 +33,8 @@ Selection kanggo() { return {kanggo::Table, {}, kanggo::Mesno}; }
 Selection jumju() { return {jumju::Table, {}, {}}; }
 Selection preset() { return {preset::Table, {}, preset::Preno}; }
 // Compared as text, as the engine compares two texts: "9 " and " 9" are below '10'.
-Selection format() { return {u"Format"_s, u"cFmtno >= '10'"_s, u"cFmtno"_s}; }
-Selection formatByNumber() { return {u"Format"_s, {}, u"cFmtno"_s}; }
+Selection format() { return {format::Table, format::Number.str() + u" >= '10'"_s, format::Number}; }
+Selection formatByNumber() { return {format::Table, {}, format::Number}; }
 Selection config() { return {config::Table, {}, {}}; }
 Selection table(const QString &name) { return {name, {}, {}}; }
 } // namespace selections

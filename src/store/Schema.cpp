@@ -72,7 +72,7 @@ constexpr FieldDef xp(FormatField f) { return plain(formatName(f), 4, kXY); }
 constexpr FieldDef mj(FormatField f) { return plain(formatName(f), 3, kMj); }
 
 constexpr FieldDef kFormat[] = {
-    key(formatName(Fmtno), 2),
+    key(format::Number),
     xp(Fhdxp), xp(Fhdyp),
     xp(Barxp), xp(Baryp), plain(formatName(Barrt), 1, u"0"), xp(Barht),
     xp(Pdaxp), xp(Pdayp), mj(Pdamj),
@@ -157,7 +157,7 @@ struct Tables {
               {kanggo::Table.text, kKanggo, kanggo::Mesno.name, u"idxKanggo"},
               {jumju::Table.text, kJumju, nullptr, nullptr},
               {preset::Table.text, kPreset, preset::Preno.name, u"idxPreset"},
-              {u"Format", kFormat, u"cFmtno", u"idxFormat"},
+              {format::Table.text, kFormat, format::Number.name, u"idxFormat"},
               {config::Table.text, configFields().fields, nullptr, nullptr},
           }}
     {

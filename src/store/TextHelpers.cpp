@@ -1,7 +1,5 @@
 #include "store/TextHelpers.h"
 
-#include "store/NumberText.h"
-
 #include "platform/Cp949.h"
 #include "platform/Desktop.h"
 #include "platform/MainWindowSink.h"
@@ -153,16 +151,6 @@ QString RepeatText(const QString &text, qint16 count)
         return {};
     checked16(qsizetype(AnsiLen(text)) * count);
     return text.repeated(count);
-}
-
-QString SqueezeRight(const QString &s)
-{
-    return squeezeBlanks(s);
-}
-
-QString ZeroFill(const QString &s)
-{
-    return zeroFilledToWidth(s);
 }
 
 double Val(const QString &s)

@@ -16,8 +16,6 @@ qint16 AnsiLen(const QString &s);
 qint16 ByteBoundary(const QString &s, qint16 n);
 QString AnsiLeft(const QString &s, qint16 n);
 QString RepeatText(const QString &text, qint16 count);
-QString SqueezeRight(const QString &s);
-QString ZeroFill(const QString &s);
 
 // The leading number of a text, as the original's Val reads it: blanks are skipped, an
 // optional sign, digits and one decimal point; 0 when there is no number.

@@ -136,7 +136,7 @@ void decodeFormat(ReceiveTables &tables, qint16)
     }
 
     store::Recordset &rs = tables[Kind::Format];
-    editOrAdd(rs, store::formatFieldName(Fmtno), f[Fmtno]);
+    editOrAdd(rs, store::format::Number, f[Fmtno]);
     store::StoreFormatFields(rs, f);
     rs.update();
 }

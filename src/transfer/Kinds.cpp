@@ -1,5 +1,6 @@
 #include "transfer/Kinds.h"
 
+#include "store/fields/Format.h"
 #include "store/fields/Item.h"
 #include "store/fields/Kanggo.h"
 #include "transfer/Records.h"
@@ -26,7 +27,7 @@ const std::array<KindInfo, 6> kTable = {{
      u"프리세트 키 데이터 수신중", store::selections::preset, Walk::PresetKeys, nullptr, u"프리세트 키 : ",
      nullptr, encodePreset, decodePreset},
     {Kind::Format, scalelink::CommandLetter::Format, u"Junsong_Format", u"BackUp_Format", u"라벨포맷 자료가 없습니다.",
-     u"Label Format 데이터 수신중", store::selections::format, Walk::Rows, u"cFmtno", u"라벨 포맷 번호 : ",
+     u"Label Format 데이터 수신중", store::selections::format, Walk::Rows, store::format::Number.name, u"라벨 포맷 번호 : ",
      nullptr, encodeFormat, decodeFormat},
     {Kind::Config, scalelink::CommandLetter::Config, u"Junsong_Config", u"BackUp_Config", u"Config 자료가 없습니다.",
      u"Config 데이터 수신중", store::selections::config, Walk::FirstRow, nullptr, u"롬 스위치", nullptr,

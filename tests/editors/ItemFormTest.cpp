@@ -1,7 +1,6 @@
 // The item form: opening, activation, the record display, the sort order, closing and the
 // inputs' rules, over a real database file.
-#include "ProgramDatabase.h"
-#include "ScriptedBoxes.h"
+#include "FormTestBase.h"
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
@@ -39,7 +38,7 @@ QByteArray fileBytes(const QString &path)
 
 } // namespace
 
-class ItemFormTest : public QObject {
+class ItemFormTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -115,34 +114,28 @@ private:
     QString caption() const { return m_form->findChild<editors::DataControl *>(u"dtaItem"_s)->caption(); }
     int rowCount();
 
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<ItemForm> m_form;
 };
 
 void ItemFormTest::init()
 {
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
-    platform::OpenWindowCount = 0;
+    startForm();
 }
 
 void ItemFormTest::cleanup()
 {
     m_form.reset();
-    m_db.reset();
-    QCOMPARE(m_boxes->unexpected(), 0);
-    m_boxes.reset();
+    finishForm();
 }
 
 void ItemFormTest::addItem(const Fields &fields)
 {
-    m_db->addRow(u"Item"_s, fields);
+    db().addRow(u"Item"_s, fields);
 }
 
 int ItemFormTest::rowCount()
 {
-    return int(m_db->rows(u"Item"_s).size());
+    return int(db().rows(u"Item"_s).size());
 }
 
 void ItemFormTest::openForm()
@@ -258,7 +251,7 @@ void ItemFormTest::numberZeroCleanUp()
     QCOMPARE(rowCount(), 2);
     m_form->close();
     QCOMPARE(rowCount(), 1);
-    QCOMPARE(m_db->rows(u"Item"_s).front().front(), u"     5"_s);
+    QCOMPARE(db().rows(u"Item"_s).front().front(), u"     5"_s);
 }
 
 void ItemFormTest::onlyRecordNumberZero()
@@ -456,7 +449,7 @@ void ItemFormTest::enterChainClicksNoButton()
 
 void ItemFormTest::messageNumberCheck()
 {
-    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
+    db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
     openForm();
     auto *box = child<MaskedBox>(u"mskcKang2"_s);
     auto leaveWith = [&](const QString &typed) {
@@ -469,15 +462,15 @@ void ItemFormTest::messageNumberCheck()
         QCoreApplication::processEvents();
     };
     leaveWith(u"5"_s);
-    QCOMPARE(m_boxes->texts(),
+    QCOMPARE(boxes().texts(),
              QStringList{u"해당 광고문이 입력되어 있지 않습니다.\r\n먼저 광고문을 등록하시고 사용하시길.."_s});
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울"_s);
     QCOMPARE(QApplication::focusWidget(), box);
     QCOMPARE(box->boxText(), u" 5"_s);
-    m_boxes->clear();
+    boxes().clear();
     for (const QString &ok : {u"3"_s, u"0"_s, u""_s}) {
         leaveWith(ok);
-        QVERIFY2(m_boxes->shown().empty(), qPrintable(ok));
+        QVERIFY2(boxes().shown().empty(), qPrintable(ok));
         QVERIFY(!box->hasFocus());
     }
 }
@@ -493,9 +486,9 @@ void ItemFormTest::messageCheckWithoutTable()
     QTest::keyClicks(box, u"7"_s);
     platform::focusNextControl(box);
     QCoreApplication::processEvents();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QCOMPARE(m_boxes->shown().front().text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QCOMPARE(boxes().shown().front().text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울"_s);
 }
 
 void ItemFormTest::hintsAndClosing()
@@ -626,8 +619,8 @@ void ItemFormTest::stateLooks()
     child<QPushButton>(u"cmdCancel"_s)->click();
     QCOMPARE(look(), u"11011 11 10 11"_s);
     QCOMPARE(child<QPushButton>(u"cmdEdit"_s)->text(), u"수정(&U)"_s);
-    QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(db().rows(u"Item"_s).size(), 1);
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void ItemFormTest::lineCount_data()
@@ -656,10 +649,9 @@ void ItemFormTest::lineCount()
     QFETCH(QString, refused);
     for (const bool edit : {false, true}) {
         m_form.reset();
-        m_db.reset(); // before the next one is installed
-        m_db = std::make_unique<testsupport::ProgramDatabase>();
+        openDatabase(); // the old one closed before the next one is installed
         platform::OpenWindowCount = 0;
-        m_boxes->clear();
+        boxes().clear();
         addItem({{u"cPluno"_s, u"     5"_s}, {u"cItmn1"_s, u"Z"_s}});
         openForm();
         child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
@@ -671,18 +663,18 @@ void ItemFormTest::lineCount()
         }
         child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
         if (refused.isEmpty()) {
-            QCOMPARE(m_boxes->texts(), QStringList());
+            QCOMPARE(boxes().texts(), QStringList());
             QCOMPARE(m_form->state(), ItemForm::State::Browse);
-            const QList<QStringList> rows = m_db->rows(u"Item"_s);
+            const QList<QStringList> rows = db().rows(u"Item"_s);
             QCOMPARE(fieldOf(rows.last(), u"cItmn2"_s), lines[1]);
             QCOMPARE(fieldOf(rows.last(), u"cJunb3"_s), sizes.mid(2, 1));
         } else {
-            QCOMPARE(m_boxes->texts(), QStringList{lineCountBox(refused)});
-            QCOMPARE(m_boxes->shown().front().title, kTitle);
+            QCOMPARE(boxes().texts(), QStringList{lineCountBox(refused)});
+            QCOMPARE(boxes().shown().front().title, kTitle);
             QCOMPARE(focused(), u"cbocJunb2"_s);
             QCOMPARE(m_form->state(), edit ? ItemForm::State::Editing : ItemForm::State::Adding);
-            QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
-            QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cItmn1"_s), u"Z"_s);
+            QCOMPARE(db().rows(u"Item"_s).size(), 1);
+            QCOMPARE(fieldOf(db().rows(u"Item"_s).front(), u"cItmn1"_s), u"Z"_s);
         }
     }
 }
@@ -717,7 +709,7 @@ void ItemFormTest::decisionOrder()
     QFETCH(QString, box);
     QFETCH(QString, title);
     QFETCH(QString, focus);
-    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
+    db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
     openForm();
     child<QPushButton>(u"cmdNew"_s)->click();
     child<MaskedBox>(u"mskcPluno"_s)->setBoxText(plu);
@@ -727,14 +719,14 @@ void ItemFormTest::decisionOrder()
     child<QPushButton>(u"cmdNew"_s)->click();
     QCoreApplication::processEvents(); // no check of a left box follows
     if (box.isEmpty()) {
-        QCOMPARE(m_boxes->texts(), QStringList());
+        QCOMPARE(boxes().texts(), QStringList());
         QCOMPARE(m_form->state(), ItemForm::State::Browse);
-        QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+        QCOMPARE(db().rows(u"Item"_s).size(), 1);
     } else {
-        QCOMPARE(m_boxes->texts(), QStringList{box});
-        QCOMPARE(m_boxes->shown().front().title, title);
+        QCOMPARE(boxes().texts(), QStringList{box});
+        QCOMPARE(boxes().shown().front().title, title);
         QCOMPARE(m_form->state(), ItemForm::State::Adding);
-        QCOMPARE(m_db->rows(u"Item"_s).size(), 0);
+        QCOMPARE(db().rows(u"Item"_s).size(), 0);
     }
     QCOMPARE(focused(), focus);
 }
@@ -782,7 +774,7 @@ void ItemFormTest::pluLookUp()
     openForm();
     child<QCheckBox>(u"chkCopy"_s)->setChecked(copy);
     if (answer >= 0)
-        m_boxes->answer(platform::Answer(answer));
+        boxes().answer(platform::Answer(answer));
     typeInto(u"mskcPluno"_s, typed);
     QTest::keyClick(child<QWidget>(u"mskcPluno"_s), Qt::Key(key));
     QCOMPARE(int(m_form->state()), state);
@@ -790,15 +782,15 @@ void ItemFormTest::pluLookUp()
     QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), pluShown);
     if (answer >= 0) {
         // Asked once, on the record found.
-        QCOMPARE(m_boxes->texts(), QStringList{u" 12번의 자료가 있습니다. \r\n수정하시겠습니까? "_s});
-        QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Item_pluno1)"_s);
-        QCOMPARE(m_boxes->shown().front().buttons, platform::Buttons::OkCancel);
+        QCOMPARE(boxes().texts(), QStringList{u" 12번의 자료가 있습니다. \r\n수정하시겠습니까? "_s});
+        QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(Item_pluno1)"_s);
+        QCOMPARE(boxes().shown().front().buttons, platform::Buttons::OkCancel);
         QCOMPARE(caption(), u"아이템    Record: 2"_s);
     } else if (typed == u"0"_s) {
-        QCOMPARE(m_boxes->texts(), QStringList{u"호출번호를 입력하십시오."_s});
-        QCOMPARE(m_boxes->shown().front().title, kTitle);
+        QCOMPARE(boxes().texts(), QStringList{u"호출번호를 입력하십시오."_s});
+        QCOMPARE(boxes().shown().front().title, kTitle);
     } else {
-        QCOMPARE(m_boxes->texts(), QStringList());
+        QCOMPARE(boxes().texts(), QStringList());
         // A copy repeats the current record but its number.
         QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), copy ? u"셋"_s : QString());
         QCOMPARE(child<QComboBox>(u"cbocJunb2"_s)->currentIndex(), copy ? 2 : 1);
@@ -822,17 +814,17 @@ void ItemFormTest::existingPluRefused()
     QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"12"_s);
     typeLine(1, u"ABC"_s);
     child<QPushButton>(u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(New_Item2)"_s);
+    QCOMPARE(boxes().texts(), QStringList{kInUse});
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(New_Item2)"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Adding);
     QCOMPARE(focused(), u"mskcPluno"_s);
     QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"ＡＢＣ"_s);
-    QCOMPARE(m_db->rows(u"Item"_s).size(), 1);
+    QCOMPARE(db().rows(u"Item"_s).size(), 1);
     // Another number saves the same record.
     QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"13"_s);
     child<QPushButton>(u"cmdNew"_s)->click();
     QCOMPARE(m_form->state(), ItemForm::State::Browse);
-    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).last(), u"cPluno"_s), u"    13"_s);
+    QCOMPARE(fieldOf(db().rows(u"Item"_s).last(), u"cPluno"_s), u"    13"_s);
 }
 
 void ItemFormTest::storeFailureKeepsTheState_data()
@@ -860,7 +852,7 @@ void ItemFormTest::storeFailureKeepsTheState()
                               nullptr, nullptr, &error),
                  SQLITE_OK);
     }
-    const QList<QStringList> before = m_db->rows(u"Item"_s);
+    const QList<QStringList> before = db().rows(u"Item"_s);
     openForm();
     child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
     if (!edit)
@@ -878,13 +870,13 @@ void ItemFormTest::storeFailureKeepsTheState()
         child<MaskedBox>(u"mskcKang2"_s)->setBoxText(u" 7"_s);
     }
     child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY2(m_boxes->shown()[0].text.endsWith(u") 에러입니다."_s), qPrintable(m_boxes->shown()[0].text));
-    QCOMPARE(m_boxes->shown()[0].title, edit ? u"베르딘 전자저울(Edit_Item3)"_s : u"베르딘 전자저울(New_Item3)"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY2(boxes().shown()[0].text.endsWith(u") 에러입니다."_s), qPrintable(boxes().shown()[0].text));
+    QCOMPARE(boxes().shown()[0].title, edit ? u"베르딘 전자저울(Edit_Item3)"_s : u"베르딘 전자저울(New_Item3)"_s);
     QCOMPARE(m_form->state(), edit ? ItemForm::State::Editing : ItemForm::State::Adding);
     QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"ＴＷＯ"_s);
     QCOMPARE(child<MaskedBox>(u"mskcJugkg"_s)->boxText(), u"250  "_s);
-    QCOMPARE(m_db->rows(u"Item"_s), before); // nothing stored in part
+    QCOMPARE(db().rows(u"Item"_s), before); // nothing stored in part
     // The pending record is still there: once the file takes it, the same save stores it.
     if (failure == u"trigger"_s) {
         char *error = nullptr;
@@ -893,13 +885,13 @@ void ItemFormTest::storeFailureKeepsTheState()
                  SQLITE_OK);
         child<QPushButton>(edit ? u"cmdEdit"_s : u"cmdNew"_s)->click();
         QCOMPARE(m_form->state(), ItemForm::State::Browse);
-        QCOMPARE(fieldOf(m_db->rows(u"Item"_s).last(), u"cJugkg"_s), u"  250"_s);
+        QCOMPARE(fieldOf(db().rows(u"Item"_s).last(), u"cJugkg"_s), u"  250"_s);
     }
 }
 
 void ItemFormTest::storedForms()
 {
-    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
+    db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 3"_s}});
     openForm();
     child<QPushButton>(u"cmdNew"_s)->click();
     QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"12"_s);
@@ -910,8 +902,8 @@ void ItemFormTest::storedForms()
     typeInto(u"mskcItmco"_s, u"0042"_s);
     child<QComboBox>(u"cbocYuhfl"_s)->setCurrentIndex(4);
     child<QPushButton>(u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
-    const QList<QStringList> rows = m_db->rows(u"Item"_s);
+    QCOMPARE(boxes().texts(), QStringList());
+    const QList<QStringList> rows = db().rows(u"Item"_s);
     QCOMPARE(rows.size(), 1);
     const QStringList expected{u"    12"_s, u"사과"_s, u""_s, u""_s, u""_s, u"0"_s, u"  1500"_s, u"    0"_s,
                                u" 0"_s, u"   0"_s, u"4"_s, u"  0"_s, u"      42"_s, u" 3"_s, u"0"_s, u"1"_s,
@@ -931,15 +923,15 @@ void ItemFormTest::editKeepsASixDigitPrice()
     typeInto(u"mskcItmco"_s, u"7"_s);
     typeInto(u"mskcJupri"_s, QString()); // entered and left, nothing typed
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
-    QStringList row = m_db->rows(u"Item"_s).front();
+    QCOMPARE(boxes().texts(), QStringList());
+    QStringList row = db().rows(u"Item"_s).front();
     QCOMPARE(fieldOf(row, u"cJupri"_s), u"123456"_s);
     QCOMPARE(fieldOf(row, u"cItmco"_s), u"       7"_s);
     // A price typed in is written.
     child<QPushButton>(u"cmdEdit"_s)->click();
     typeInto(u"mskcJupri"_s, u"900"_s);
     child<QPushButton>(u"cmdEdit"_s)->click();
-    row = m_db->rows(u"Item"_s).front();
+    row = db().rows(u"Item"_s).front();
     QCOMPARE(fieldOf(row, u"cJupri"_s), u"   900"_s);
     QCOMPARE(caption(), u"아이템    Record: 1"_s);
 }
@@ -955,15 +947,15 @@ void ItemFormTest::copyAndUnselectedLists()
     QCOMPARE(child<QComboBox>(u"cbocJunfg"_s)->currentIndex(), -1);
     child<QPushButton>(u"cmdEdit"_s)->click();
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cJunfg"_s), u"7"_s);
+    QCOMPARE(fieldOf(db().rows(u"Item"_s).front(), u"cJunfg"_s), u"7"_s);
 
     child<QCheckBox>(u"chkCopy"_s)->setChecked(true);
     child<QPushButton>(u"cmdNew"_s)->click();
     QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"      "_s); // LastPluText
     QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"2"_s);
     child<QPushButton>(u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
-    const QList<QStringList> rows = m_db->rows(u"Item"_s);
+    QCOMPARE(boxes().texts(), QStringList());
+    const QList<QStringList> rows = db().rows(u"Item"_s);
     QCOMPARE(rows.size(), 2);
     QStringList copied = rows[0];
     copied[0] = u"     2"_s;
@@ -1009,7 +1001,7 @@ void ItemFormTest::cancelInAnEmptyTable()
     QCOMPARE(look(), u"10000 11 10 11"_s);
     QCOMPARE(focused(), u"mskcPluno"_s);
     QCOMPARE(rowCount(), 0);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void ItemFormTest::deleteMoves_data()
@@ -1031,20 +1023,20 @@ void ItemFormTest::deleteMoves()
     QList<QStringList> stored;
     for (int i = 1; i <= count; ++i)
         addItem({{u"cPluno"_s, u"     "_s + QString::number(i)}, {u"cItmn1"_s, u"품목"_s + QString::number(i)}});
-    stored = m_db->rows(u"Item"_s);
+    stored = db().rows(u"Item"_s);
     openForm();
     for (int i = 0; i < at; ++i)
         QTest::mouseClick(child<QWidget>(u"next"_s), Qt::LeftButton);
-    m_boxes->answer(platform::Answer::Cancel);
+    boxes().answer(platform::Answer::Cancel);
     child<QPushButton>(u"cmdDelete"_s)->click();
-    QCOMPARE(m_db->rows(u"Item"_s), stored);
-    m_boxes->answer(platform::Answer::Ok);
+    QCOMPARE(db().rows(u"Item"_s), stored);
+    boxes().answer(platform::Answer::Ok);
     child<QPushButton>(u"cmdDelete"_s)->click();
-    QCOMPARE(m_boxes->texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
-    QCOMPARE(m_boxes->shown()[1].title, kTitle);
-    QCOMPARE(m_boxes->shown()[1].buttons, platform::Buttons::OkCancel);
+    QCOMPARE(boxes().texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
+    QCOMPARE(boxes().shown()[1].title, kTitle);
+    QCOMPARE(boxes().shown()[1].buttons, platform::Buttons::OkCancel);
     stored.removeAt(at);
-    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    QCOMPARE(db().rows(u"Item"_s), stored);
     if (stored.isEmpty()) {
         QCOMPARE(look(), u"10000 10 11 11"_s);
         QCOMPARE(caption(), u"아이템    Record: 0"_s);
@@ -1058,19 +1050,19 @@ void ItemFormTest::refusedDeleteKeepsTheRecord()
 {
     addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}});
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"둘"_s}});
-    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    const QList<QStringList> stored = db().rows(u"Item"_s);
     char *error = nullptr;
     QCOMPARE(sqlite3_exec(store::OpenDb->handle(),
                           "CREATE TRIGGER refuse_delete BEFORE DELETE ON Item BEGIN SELECT RAISE(ABORT, 'no'); END;",
                           nullptr, nullptr, &error),
              SQLITE_OK);
     openForm();
-    m_boxes->answer(platform::Answer::Ok);
+    boxes().answer(platform::Answer::Ok);
     child<QPushButton>(u"cmdDelete"_s)->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
-    QVERIFY(m_boxes->shown()[1].text.endsWith(u") 에러입니다."_s));
-    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울(Delete_Item2)"_s);
-    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    QCOMPARE(boxes().shown().size(), size_t(2));
+    QVERIFY(boxes().shown()[1].text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes().shown()[1].title, u"베르딘 전자저울(Delete_Item2)"_s);
+    QCOMPARE(db().rows(u"Item"_s), stored);
     // The routine went on with its next steps: the record after is current.
     QCOMPARE(caption(), u"아이템    Record: 2"_s);
     QCOMPARE(look(), u"11011 10 11 11"_s);
@@ -1086,7 +1078,7 @@ void ItemFormTest::newSaveInNameOrder()
     QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"3"_s);
     typeLine(1, u"가지"_s); // first by name
     child<QPushButton>(u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(caption(), u"아이템    Record: 3"_s);
     QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"     3"_s);
     QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"가지"_s);
@@ -1106,15 +1098,15 @@ void ItemFormTest::closingStoresNothing()
 {
     QFETCH(QString, button);
     addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"사과"_s}});
-    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    const QList<QStringList> stored = db().rows(u"Item"_s);
     openForm();
     child<QPushButton>(button)->click();
     if (button == u"cmdNew"_s)
         QTest::keyClicks(child<QWidget>(u"mskcPluno"_s), u"9"_s);
     typeLine(1, u"바뀜"_s);
     m_form->close();
-    QCOMPARE(m_db->rows(u"Item"_s), stored);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(db().rows(u"Item"_s), stored);
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
 }
 
@@ -1129,8 +1121,8 @@ void ItemFormTest::editOfANumberZeroItem()
     child<QPushButton>(u"cmdEdit"_s)->click();
     QCOMPARE(focused(), u"cbocJunb1"_s);
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kBadPlu});
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item1)"_s);
+    QCOMPARE(boxes().texts(), QStringList{kBadPlu});
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(Edit_Item1)"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Editing);
     QCOMPARE(focused(), u"cbocJunb1"_s);
 }
@@ -1145,7 +1137,7 @@ void ItemFormTest::missingMessageByMouseAsksOnce()
     // The press takes the focus from the box (its check is queued), the click saves.
     QTest::mouseClick(child<QWidget>(u"cmdNew"_s), Qt::LeftButton);
     QTest::qWait(20);
-    QCOMPARE(m_boxes->texts(), QStringList{kNoMessage});
+    QCOMPARE(boxes().texts(), QStringList{kNoMessage});
     QCOMPARE(focused(), u"mskcKang2"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Adding);
 }
@@ -1156,15 +1148,15 @@ void ItemFormTest::editThatRenumbersIsChecked()
     // renumbered by an edit save, which must not take the number of a received "000015".
     addItem({{u"cPluno"_s, u"   1.5"_s}, {u"cItmn1"_s, u"일점오"_s}});
     addItem({{u"cPluno"_s, u"000015"_s}, {u"cItmn1"_s, u"열다섯"_s}});
-    const QList<QStringList> stored = m_db->rows(u"Item"_s);
+    const QList<QStringList> stored = db().rows(u"Item"_s);
     openForm();
     child<QPushButton>(u"cmdEdit"_s)->click();
     QCOMPARE(store::Val(child<MaskedBox>(u"mskcPluno"_s)->boxText()), 15.0);
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);
+    QCOMPARE(boxes().texts(), QStringList{kInUse});
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Editing);
-    QCOMPARE(m_db->rows(u"Item"_s), stored);
+    QCOMPARE(db().rows(u"Item"_s), stored);
 }
 
 // --- what the operator types is what is stored --------------------------------------------
@@ -1236,8 +1228,8 @@ void ItemFormTest::modeSwitchKeepsThePrice()
         QTest::keyClicks(price, typed); // the box has the focus, its text selected
     QCOMPARE(price->boxText(), shown);
     button->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
-    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cJupri"_s), stored);
+    QCOMPARE(boxes().texts(), QStringList());
+    QCOMPARE(fieldOf(db().rows(u"Item"_s).front(), u"cJupri"_s), stored);
 }
 
 void ItemFormTest::pressThenDigits_data()
@@ -1310,8 +1302,8 @@ void ItemFormTest::typedAfterClicksIsStored()
         QTest::keyClicks(m, digits);
     }
     child<QPushButton>(u"cmdNew"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
-    const QStringList row = m_db->rows(u"Item"_s).front();
+    QCOMPARE(boxes().texts(), QStringList());
+    const QStringList row = db().rows(u"Item"_s).front();
     QCOMPARE(fieldOf(row, u"cPluno"_s), u"     7"_s);
     QCOMPARE(fieldOf(row, u"cItmco"_s), u"     555"_s);
     QCOMPARE(fieldOf(row, u"cJupri"_s), u"  1500"_s);
@@ -1344,7 +1336,7 @@ void ItemFormTest::arrivalInALineSelectsNothing()
     QTest::keyClicks(line, u"X"_s);
     QCOMPARE(line->text(), u"Ｘ국산　콩나물"_s); // the line is shown full-width on arrival
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cItmn1"_s), u"Ｘ국산　콩나물"_s);
+    QCOMPARE(fieldOf(db().rows(u"Item"_s).front(), u"cItmn1"_s), u"Ｘ국산　콩나물"_s);
 }
 
 void ItemFormTest::closedRecordSetReadsOneText()
@@ -1354,12 +1346,12 @@ void ItemFormTest::closedRecordSetReadsOneText()
     openForm();
     child<editors::DataControl>(u"dtaItem"_s)->close();
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QVERIFY(!m_boxes->shown().empty());
-    for (const auto &shown : m_boxes->shown()) {
+    QVERIFY(!boxes().shown().empty());
+    for (const auto &shown : boxes().shown()) {
         QCOMPARE(shown.text, u"개체가 닫혔습니다(3420) 에러입니다."_s);
         QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Item3)"_s);
     }
-    m_boxes->clear();
+    boxes().clear();
 }
 
 QTEST_MAIN(ItemFormTest)

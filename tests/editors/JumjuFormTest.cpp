@@ -1,7 +1,6 @@
 // The shop form inside the real main window, opened by its menu entry, over a database
 // file of the program's schema.
-#include "ScriptedBoxes.h"
-#include "ProgramDatabase.h"
+#include "FormTestBase.h"
 
 #include "editors/JumjuForm.h"
 #include "link/SerialPort.h"
@@ -36,7 +35,7 @@ namespace {
 using Row = QStringList;
 } // namespace
 
-class JumjuFormTest : public QObject {
+class JumjuFormTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -55,15 +54,13 @@ private Q_SLOTS:
 
 private:
     void addRow(const store::Value &name, const store::Value &address);
-    QList<Row> rows() { return m_db->rows(u"Jumju"_s); }
+    QList<Row> rows() { return db().rows(u"Jumju"_s); }
     editors::JumjuForm *open();
     platform::LineBox *box(const char *name) { return m_form->findChild<platform::LineBox *>(QString::fromLatin1(name)); }
     QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QString::fromLatin1(name)); }
     void type(platform::LineBox *b, const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_dirs;
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<shell::MainWindow> m_window;
     QPointer<editors::JumjuForm> m_form;
 };
@@ -77,22 +74,20 @@ void JumjuFormTest::init()
     platform::setProgramFolder(m_dirs->filePath(u"program"_s));
     platform::setSettingsFolder(m_dirs->filePath(u"settings"_s));
     scalelink::setDeviceFolder(m_dirs->filePath(u"dev"_s)); // no real serial port is touched
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    platform::OpenWindowCount = 0;
+    startForm(Open::Later);
     // Start-up resets the shared state: the file is opened after it.
     m_window = std::make_unique<shell::MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
-    m_boxes->clear(); // the port's failure at start-up
+    openDatabase();
+    boxes().clear(); // the port's failure at start-up
 }
 
 void JumjuFormTest::cleanup()
 {
     m_window.reset();
     scalelink::ShutDownPort();
-    m_db.reset();
-    m_boxes.reset();
+    finishForm();
     platform::setProgramFolder({});
     scalelink::setDeviceFolder({});
     m_dirs.reset();
@@ -100,7 +95,7 @@ void JumjuFormTest::cleanup()
 
 void JumjuFormTest::addRow(const store::Value &name, const store::Value &address)
 {
-    m_db->addRow(u"Jumju"_s, {{u"cShopn"_s, name}, {u"cAddrn"_s, address}});
+    db().addRow(u"Jumju"_s, {{u"cShopn"_s, name}, {u"cAddrn"_s, address}});
 }
 
 editors::JumjuForm *JumjuFormTest::open()
@@ -137,7 +132,7 @@ void JumjuFormTest::firstSaveIntoEmptyTable()
     QCOMPARE(rows(), (QList<Row>{{u" "_s, u" "_s}}));
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(m_window->panelText(1), u"준비"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void JumjuFormTest::cancelAndCloseStoreNothing_data()
@@ -166,7 +161,7 @@ void JumjuFormTest::cancelAndCloseStoreNothing()
     QTRY_VERIFY(!m_form);
     QCOMPARE(rows(), before);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void JumjuFormTest::storedTextShownAndStoredFullWidth()
@@ -265,9 +260,9 @@ void JumjuFormTest::overLongTextReportedAtSave()
     QVERIFY(open());
     QCOMPARE(box("txtcShopn")->text(), QString(60, QChar(0xFF21))); // shown, never cut
     button("cmdSave")->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown()[0].text.endsWith(u"(3163) 에러입니다."_s));
-    QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY(boxes().shown()[0].text.endsWith(u"(3163) 에러입니다."_s));
+    QCOMPARE(boxes().shown()[0].title, u"베르딘 전자저울"_s);
     QVERIFY(m_form);
     QCOMPARE(box("txtcShopn")->text(), QString(60, QChar(0xFF21)));
     QCOMPARE(rows(), (QList<Row>{{QString(60, u'A'), u"서울"_s}}));
@@ -284,11 +279,11 @@ void JumjuFormTest::failedOpenLeavesWindowOpen()
     QMdiSubWindow *sub = m_window->mdiArea()->activeSubWindow();
     QVERIFY(sub);
     m_form = qobject_cast<editors::JumjuForm *>(sub->widget());
-    QTRY_COMPARE(m_boxes->shown().size(), size_t(1));
-    QCOMPARE(m_boxes->shown()[0].text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
+    QTRY_COMPARE(boxes().shown().size(), size_t(1));
+    QCOMPARE(boxes().shown()[0].text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
     button("cmdSave")->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
-    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().size(), size_t(2));
+    QCOMPARE(boxes().shown()[1].title, u"베르딘 전자저울"_s);
     QVERIFY(m_form);
 }
 
@@ -308,7 +303,7 @@ void JumjuFormTest::closedRecordSetReadsOneText()
     QVERIFY(open());
     m_form->recordset()->close();
     button("cmdSave")->click();
-    QCOMPARE(m_boxes->texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
+    QCOMPARE(boxes().texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
     QVERIFY(m_form);
 }
 

@@ -1,7 +1,6 @@
 // The message form over a database file of the program's schema, shown (not run modal) so
 // that the test drives it.
-#include "ScriptedBoxes.h"
-#include "ProgramDatabase.h"
+#include "FormTestBase.h"
 
 #include "editors/DataControl.h"
 #include "editors/KanggoForm.h"
@@ -37,7 +36,7 @@ const QString kBlank = u"광고문 내용이 없습니다.\r\n광고문 내용�
 const QString kInUse = u"이미 존재하는 광고문번호입니다. 광고문번호를 변경하십시오"_s;
 } // namespace
 
-class KanggoFormTest : public QObject {
+class KanggoFormTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -82,37 +81,33 @@ private:
     // The buttons' enabled states: new, edit, cancel, delete, print.
     QString buttonLook();
 
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<editors::KanggoForm> m_form;
 };
 
 void KanggoFormTest::init()
 {
     platform::Activation::instance().reset();
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    startForm();
     platform::OpenWindowCount = 1; // the menu counted the window in
 }
 
 void KanggoFormTest::cleanup()
 {
     m_form.reset();
-    m_db.reset();
-    m_boxes.reset();
+    finishForm();
 }
 
 void KanggoFormTest::addRows(const Rows &rows)
 {
     for (const Row &r : rows)
-        m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, r[0]},
+        db().addRow(u"Kanggo"_s, {{u"cMesno"_s, r[0]},
                                    {u"cMesg1"_s, r[1]},
                                    {u"cJunb1"_s, r[2] == u"<null>"_s ? store::Value{} : store::Value{r[2]}}});
 }
 
 Rows KanggoFormTest::rows()
 {
-    return m_db->rows(u"Kanggo"_s);
+    return db().rows(u"Kanggo"_s);
 }
 
 editors::KanggoForm &KanggoFormTest::open()
@@ -172,7 +167,7 @@ void KanggoFormTest::emptyTable()
     QCOMPARE(buttonLook(), u"10000"_s);
     QCOMPARE(button("cmdNew")->text(), u"신규(&N)"_s);
     QCOMPARE(rows(), Rows());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void KanggoFormTest::recordDisplay()
@@ -222,7 +217,7 @@ void KanggoFormTest::newSaveStoresItsForms()
     QCOMPARE(caption(), u"광고문    Record: 3"_s); // the record just added
     QCOMPARE(buttonLook(), u"11011"_s);
     QVERIFY(!number()->isEnabled());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void KanggoFormTest::blankMessage_data()
@@ -246,9 +241,9 @@ void KanggoFormTest::blankMessage()
     typeNumber(u"4"_s);
     typeMessage(u"   "_s); // blanks only, full-width as typed
     button(edit ? "cmdEdit" : "cmdNew")->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QCOMPARE(m_boxes->shown()[0].text, kBlank);
-    QCOMPARE(m_boxes->shown()[0].title, edit ? u"베르딘 전자저울(Edit_Kang1)"_s : u"베르딘 전자저울(New_Kang1)"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QCOMPARE(boxes().shown()[0].text, kBlank);
+    QCOMPARE(boxes().shown()[0].title, edit ? u"베르딘 전자저울(Edit_Kang1)"_s : u"베르딘 전자저울(New_Kang1)"_s);
     // A fresh add or edit has begun.
     QCOMPARE(m_form->state(), edit ? RecordState::Editing : RecordState::Adding);
     QCOMPARE(QApplication::focusWidget(), number());
@@ -292,8 +287,8 @@ void KanggoFormTest::numberRefused()
     typeNumber(typed);
     typeMessage(u"새광고"_s);
     button("cmdNew")->click();
-    QCOMPARE(m_boxes->texts(), QStringList{text});
-    QCOMPARE(m_boxes->shown()[0].title, kTitle + u'(' + tag + u')');
+    QCOMPARE(boxes().texts(), QStringList{text});
+    QCOMPARE(boxes().shown()[0].title, kTitle + u'(' + tag + u')');
     QCOMPARE(m_form->state(), RecordState::Adding);
     QCOMPARE(QApplication::focusWidget(), number());
     QCOMPARE(number()->selectionStart(), 0);
@@ -319,20 +314,20 @@ void KanggoFormTest::renumbering()
     QVERIFY(number()->isEnabled());
     typeNumber(u"5"_s);
     button("cmdEdit")->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kInUse});
-    QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울(Edit_Kang2)"_s);
+    QCOMPARE(boxes().texts(), QStringList{kInUse});
+    QCOMPARE(boxes().shown()[0].title, u"베르딘 전자저울(Edit_Kang2)"_s);
     QCOMPARE(m_form->state(), RecordState::Editing);
     QCOMPARE(QApplication::focusWidget(), number());
     QCOMPARE(number()->selectedText().size(), 2);
     // 0 is no number.
-    m_boxes->clear();
+    boxes().clear();
     QTest::keyClicks(number(), u"0"_s);
     button("cmdEdit")->click();
-    QCOMPARE(m_boxes->texts(), QStringList{u"광고문 번호를 입력하지 않았습니다."_s});
-    QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울(Edit_Kang1)"_s);
+    QCOMPARE(boxes().texts(), QStringList{u"광고문 번호를 입력하지 않았습니다."_s});
+    QCOMPARE(boxes().shown()[0].title, u"베르딘 전자저울(Edit_Kang1)"_s);
     QCOMPARE(m_form->state(), RecordState::Editing);
     // A free number: renumbered, the record stays current.
-    m_boxes->clear();
+    boxes().clear();
     QTest::keyClicks(number(), u"3"_s);
     button("cmdEdit")->click();
     QCOMPARE(m_form->state(), RecordState::Browse);
@@ -343,7 +338,7 @@ void KanggoFormTest::renumbering()
     button("cmdEdit")->click();
     typeMessage(u"FIVE"_s);
     button("cmdEdit")->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(rows(), (Rows{{u" 3"_s, u"하나"_s, u"1"_s}, {u"05"_s, u"ＦＩＶＥ"_s, u"1"_s}, {u" 7"_s, u"일곱"_s, u"1"_s}}));
 }
 
@@ -368,14 +363,14 @@ void KanggoFormTest::deleteMovesToFirst()
     for (int i = 0; i < at; ++i)
         child<editors::DataControl>("dtaKanggo")->moveNext();
     // Cancel keeps the record.
-    m_boxes->answer(platform::Answer::Cancel);
+    boxes().answer(platform::Answer::Cancel);
     button("cmdDelete")->click();
     QCOMPARE(rows(), stored);
-    m_boxes->answer(platform::Answer::Ok);
+    boxes().answer(platform::Answer::Ok);
     button("cmdDelete")->click();
-    QCOMPARE(m_boxes->texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
-    QCOMPARE(m_boxes->shown()[1].title, kTitle);
-    QCOMPARE(m_boxes->shown()[1].buttons, platform::Buttons::OkCancel);
+    QCOMPARE(boxes().texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
+    QCOMPARE(boxes().shown()[1].title, kTitle);
+    QCOMPARE(boxes().shown()[1].buttons, platform::Buttons::OkCancel);
     stored.removeAt(at);
     QCOMPARE(rows(), stored);
     if (stored.isEmpty()) {
@@ -400,11 +395,11 @@ void KanggoFormTest::refusedDeleteKeepsTheRecord()
              SQLITE_OK);
     open();
     child<editors::DataControl>("dtaKanggo")->moveLast();
-    m_boxes->answer(platform::Answer::Ok);
+    boxes().answer(platform::Answer::Ok);
     button("cmdDelete")->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
-    QVERIFY(m_boxes->shown()[1].text.endsWith(u") 에러입니다."_s));
-    QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울(Delete_Kang2)"_s);
+    QCOMPARE(boxes().shown().size(), size_t(2));
+    QVERIFY(boxes().shown()[1].text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes().shown()[1].title, u"베르딘 전자저울(Delete_Kang2)"_s);
     // The routine went on: the query read again, its first record current.
     QCOMPARE(rows(), stored);
     QCOMPARE(caption(), u"광고문    Record: 1"_s);
@@ -439,8 +434,7 @@ void KanggoFormTest::sizeWithoutSelectionLeftUnwritten()
 
     // A copy from an empty table has no size: the new record takes the field's default.
     m_form.reset();
-    m_db.reset(); // before the next one is installed
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    openDatabase(); // the old one closed before the next one is installed
     open();
     child<QCheckBox>("chkCopy")->setChecked(true);
     button("cmdNew")->click();
@@ -448,7 +442,7 @@ void KanggoFormTest::sizeWithoutSelectionLeftUnwritten()
     typeNumber(u"3"_s);
     typeMessage(u"THREE"_s);
     button("cmdNew")->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(rows(), (Rows{{u" 3"_s, u"ＴＨＲＥＥ"_s, u"1"_s}}));
 }
 
@@ -504,9 +498,9 @@ void KanggoFormTest::updateFailureKeepsState()
     typeNumber(u"2"_s);
     typeMessage(u"TWO"_s);
     button(edit ? "cmdEdit" : "cmdNew")->click();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown()[0].text.endsWith(u") 에러입니다."_s));
-    QCOMPARE(m_boxes->shown()[0].title, edit ? u"베르딘 전자저울(Edit_Kang3)"_s : u"베르딘 전자저울(New_Kang3)"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY(boxes().shown()[0].text.endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes().shown()[0].title, edit ? u"베르딘 전자저울(Edit_Kang3)"_s : u"베르딘 전자저울(New_Kang3)"_s);
     QCOMPARE(m_form->state(), edit ? RecordState::Editing : RecordState::Adding);
     QCOMPARE(number()->boxText(), u" 2"_s);
     QCOMPARE(message()->text(), u"ＴＷＯ"_s);
@@ -541,28 +535,28 @@ void KanggoFormTest::closing()
     QCOMPARE(rows(), (Rows{{u" 0"_s, u"영"_s, u"1"_s}, {u" 1"_s, u"하나"_s, u"1"_s}}));
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void KanggoFormTest::closedRecordSetReadsOneText()
 {
     // 3420 reads the one text of its number, as in every other window.
-    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
+    db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
     open();
     m_form->findChild<editors::DataControl *>()->close();
     button("cmdEdit")->click();
-    QVERIFY(!m_boxes->shown().empty());
-    for (const auto &shown : m_boxes->shown()) {
+    QVERIFY(!boxes().shown().empty());
+    for (const auto &shown : boxes().shown()) {
         QCOMPARE(shown.text, u"개체가 닫혔습니다(3420) 에러입니다."_s);
         QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Kang3)"_s);
     }
-    m_boxes->clear();
+    boxes().clear();
 }
 
 void KanggoFormTest::opensOnNew()
 {
     // With a record the grid is enabled; the focus is still on 신규, first in the tab order.
-    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
+    db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
     open();
     QVERIFY(m_form->findChild<QTableView *>()->isEnabled());
     QCOMPARE(QApplication::focusWidget(), button("cmdNew"));

@@ -2,8 +2,7 @@
 // line and column, the page breaks), the character grid, the Print buttons of both forms
 // over a real database, and real PDFs through the print target's hook, kept in the build
 // folder to be looked at.
-#include "ProgramDatabase.h"
-#include "ScriptedBoxes.h"
+#include "FormTestBase.h"
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
@@ -90,7 +89,7 @@ enum class Form { Item, Kanggo };
 Q_DECLARE_METATYPE(Row)
 Q_DECLARE_METATYPE(Form)
 
-class ListPrintTest : public QObject {
+class ListPrintTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -130,8 +129,6 @@ private:
     QWidget *gridWidget() const { return m_form->findChild<editors::DataGrid *>(); }
     QString status() const { return platform::mainWindow().panelText(1); }
 
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     std::unique_ptr<QWidget> m_form;
     std::unique_ptr<QTemporaryDir> m_tmp;
     // What the print target hands out, and what the form looked like when it was asked.
@@ -144,10 +141,8 @@ private:
 void ListPrintTest::init()
 {
     platform::Activation::instance().reset();
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    startForm();
     m_tmp = std::make_unique<QTemporaryDir>();
-    platform::OpenWindowCount = 0;
     m_asked = 0;
     m_printer = [] { return std::unique_ptr<QPrinter>(); };
     platform::setPrinterHandler([this](platform::PrintTarget target) -> std::unique_ptr<QPrinter> {
@@ -164,9 +159,7 @@ void ListPrintTest::cleanup()
 {
     m_form.reset();
     platform::setPrinterHandler({});
-    m_db.reset();
-    QCOMPARE(m_boxes->unexpected(), 0);
-    m_boxes.reset();
+    finishForm();
     m_tmp.reset();
 }
 
@@ -187,7 +180,7 @@ QWidget *ListPrintTest::openForm(Form form)
 void ListPrintTest::addItems(int n)
 {
     for (const Row &r : itemRows(n))
-        m_db->addRow(u"Item"_s, {{u"cPluno"_s, r[0]}, {u"cItmn1"_s, r[1]}, {u"cItmco"_s, r[2]}});
+        db().addRow(u"Item"_s, {{u"cPluno"_s, r[0]}, {u"cItmn1"_s, r[1]}, {u"cItmco"_s, r[2]}});
 }
 
 // --- the page model --------------------------------------------------------------------
@@ -333,9 +326,9 @@ void ListPrintTest::gridFits()
 
 void ListPrintTest::printsTheShownOrder()
 {
-    m_db->addRow(u"Item"_s, {{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"다"_s}});
-    m_db->addRow(u"Item"_s, {{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"가"_s}});
-    m_db->addRow(u"Item"_s, {{u"cPluno"_s, u"     3"_s}, {u"cItmn1"_s, u"나"_s}});
+    db().addRow(u"Item"_s, {{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"다"_s}});
+    db().addRow(u"Item"_s, {{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"가"_s}});
+    db().addRow(u"Item"_s, {{u"cPluno"_s, u"     3"_s}, {u"cItmn1"_s, u"나"_s}});
     openForm(Form::Item);
     child<QCheckBox>(u"chkItem"_s)->click(); // "품명순"
     QTest::mouseClick(child<QToolButton>(u"next"_s), Qt::LeftButton);
@@ -352,7 +345,7 @@ void ListPrintTest::printsTheShownOrder()
     QCOMPARE(m_asked, 1);
     QVERIFY(!m_gridVisibleWhilePrinting);
     QCOMPARE(m_statusWhilePrinting, u"자료 인쇄 중입니다."_s);
-    QVERIFY(m_boxes->shown().empty());
+    QVERIFY(boxes().shown().empty());
     QCOMPARE(pageCount(pdf), 1);
     QVERIFY(gridWidget()->isVisible());
     QCOMPARE(status(), u"준비"_s);
@@ -378,8 +371,8 @@ void ListPrintTest::emptyRecordSet()
     QTRY_VERIFY(!print->isEnabled()); // the activation has run
     print->setEnabled(true); // the form disables it on an empty table; the routine stands alone
     print->click();
-    QCOMPARE(m_boxes->texts(), QStringList{u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s});
-    QCOMPARE(m_boxes->shown().at(0).title, title);
+    QCOMPARE(boxes().texts(), QStringList{u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s});
+    QCOMPARE(boxes().shown().at(0).title, title);
     QCOMPARE(m_asked, 0);
     QCOMPARE(status(), u"before"_s);
     QVERIFY(gridWidget()->isVisible());
@@ -401,7 +394,7 @@ void ListPrintTest::printerCannotStart()
         addItems(3);
     else
         for (const QString &n : {u" 1"_s, u" 2"_s, u" 3"_s})
-            m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, n}, {u"cMesg1"_s, u"광고"_s + n}});
+            db().addRow(u"Kanggo"_s, {{u"cMesno"_s, n}, {u"cMesg1"_s, u"광고"_s + n}});
     openForm(form);
     QTest::mouseClick(child<QToolButton>(u"next"_s), Qt::LeftButton);
     const QString caption = data()->caption();
@@ -411,8 +404,8 @@ void ListPrintTest::printerCannotStart()
 
     child<QPushButton>(u"cmdPrint"_s)->click();
     QCOMPARE(m_asked, 1);
-    QCOMPARE(m_boxes->texts(), QStringList{u"프린터 오류(482) 에러입니다."_s});
-    QCOMPARE(m_boxes->shown().at(0).title, title);
+    QCOMPARE(boxes().texts(), QStringList{u"프린터 오류(482) 에러입니다."_s});
+    QCOMPARE(boxes().shown().at(0).title, title);
     QVERIFY(!QFile::exists(nowhere));
     QVERIFY(gridWidget()->isVisible());
     QCOMPARE(status(), u"준비"_s);
@@ -432,8 +425,8 @@ void ListPrintTest::unreadableRecordPrintsNothing()
                           &error),
              SQLITE_OK);
     child<QPushButton>(u"cmdPrint"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{u"레코드가 삭제되었습니다(3167) 에러입니다."_s});
-    QCOMPARE(m_boxes->shown().at(0).title, u"베르딘 전자저울(Prn_Item0)"_s);
+    QCOMPARE(boxes().texts(), QStringList{u"레코드가 삭제되었습니다(3167) 에러입니다."_s});
+    QCOMPARE(boxes().shown().at(0).title, u"베르딘 전자저울(Prn_Item0)"_s);
     QCOMPARE(m_asked, 0);
     QVERIFY(!QFile::exists(pdf));
     QVERIFY(gridWidget()->isVisible());
@@ -459,13 +452,13 @@ void ListPrintTest::pdfThroughTheHook()
         // Hangul names of every length up to the cut, and one past it.
         const QString syllables = u"가나다라마바사아자차카타파하거너더러머버서어저처커터퍼허"_s;
         for (int i = 1; i <= 67; ++i)
-            m_db->addRow(u"Item"_s, {{u"cPluno"_s, u"%1"_s.arg(i, 6)},
+            db().addRow(u"Item"_s, {{u"cPluno"_s, u"%1"_s.arg(i, 6)},
                                      {u"cItmn1"_s, i % 3 == 0 ? u"Apple %1 사과"_s.arg(i) : syllables.left(i % 28)},
                                      {u"cItmco"_s, i == 5 ? store::Value{} : store::Value{u"%1"_s.arg(i * 101, 8)}}});
     } else {
-        m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"오늘의 특가 상품입니다"_s}});
-        m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 2"_s}, {u"cMesg1"_s, QString(52, QChar(0xD55C))}});
-        m_db->addRow(u"Kanggo"_s,
+        db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"오늘의 특가 상품입니다"_s}});
+        db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 2"_s}, {u"cMesg1"_s, QString(52, QChar(0xD55C))}});
+        db().addRow(u"Kanggo"_s,
                      {{u"cMesno"_s, u"12"_s}, {u"cMesg1"_s, QString(10, u'1') + QString(94, u'-')}});
     }
     openForm(form);
@@ -477,7 +470,7 @@ void ListPrintTest::pdfThroughTheHook()
         return p;
     };
     child<QPushButton>(u"cmdPrint"_s)->click();
-    QVERIFY(m_boxes->shown().empty());
+    QVERIFY(boxes().shown().empty());
     QCOMPARE(pageCount(pdf), pages);
     QFile f(pdf);
     QVERIFY(f.open(QIODevice::ReadOnly));
@@ -563,7 +556,7 @@ void ListPrintTest::windowKeptAliveWhilePrinting()
     QVERIFY(!closed);
     QVERIFY(m_form->isVisible());
     QCOMPARE(pageCount(pdf), 10);
-    QVERIFY(m_boxes->shown().empty());
+    QVERIFY(boxes().shown().empty());
     QVERIFY(gridWidget()->isVisible());
     QCOMPARE(status(), u"준비"_s);
     // Once the list has printed, the form closes again.

@@ -16,8 +16,6 @@ private Q_SLOTS:
     void byteBoundary();
     void ansiLeft_data();
     void ansiLeft();
-    void squeezeAndZeroFill_data();
-    void squeezeAndZeroFill();
     void repeatText();
     void overflowRaisesError6();
     void showStatus();
@@ -81,30 +79,6 @@ void TextHelpersTest::ansiLeft()
     QCOMPARE(r, expected);
     if (n > 0 && n < AnsiLen(s))
         QCOMPARE(AnsiLen(r), n);
-}
-
-void TextHelpersTest::squeezeAndZeroFill_data()
-{
-    QTest::addColumn<QString>("s");
-    QTest::addColumn<QString>("squeezed");
-    QTest::addColumn<QString>("zeroFilled");
-    QTest::newRow("inner blanks") << u" 12 3"_s << u"  123"_s << u"00123"_s;
-    QTest::newRow("single") << u"5"_s << u"5"_s << u"5"_s;
-    QTest::newRow("trailing") << u"  5 "_s << u"   5"_s << u"0005"_s;
-    QTest::newRow("all blanks") << u"   "_s << u"   "_s << u"000"_s;
-    QTest::newRow("empty") << QString() << QString() << QString();
-    QTest::newRow("hex lower") << u"3f"_s << u"3f"_s << u"3F"_s;
-    QTest::newRow("hangul widens") << u"가 1"_s << u"  가1"_s << u"00가1"_s;
-    QTest::newRow("tab is no blank") << u"\t1 "_s << u" \t1"_s << u"0\t1"_s;
-}
-
-void TextHelpersTest::squeezeAndZeroFill()
-{
-    QFETCH(QString, s);
-    QFETCH(QString, squeezed);
-    QFETCH(QString, zeroFilled);
-    QCOMPARE(SqueezeRight(s), squeezed);
-    QCOMPARE(ZeroFill(s), zeroFilled);
 }
 
 void TextHelpersTest::repeatText()

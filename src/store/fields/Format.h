@@ -1,9 +1,13 @@
 #pragma once
 // The fields of a label-format record (table Format), in the table's field order: the index of
 // each text in store::FormatFields and its stored name.
+#include "store/fields/Field.h"
+
 #include <array>
 
 namespace store::format {
+
+inline constexpr Name Table{u"Format"};
 
 enum FormatField : int {
     Fmtno,
@@ -58,5 +62,8 @@ inline constexpr std::array<const char16_t *, FieldCount> kFieldNames = {
     u"cYa5xp", u"cYa5yp", u"cYa5mj",
     u"cYa6xp", u"cYa6yp", u"cYa6mj",
 };
+
+// The key field, text Fmtno: the format's number.
+inline constexpr Field Number{kFieldNames[Fmtno], 2};
 
 } // namespace store::format
