@@ -260,14 +260,9 @@ void frmFormat::opening()
                 rs.remove();
         if (!findFormat(10)) {
             rs.addNew();
-            try {
-                store::WriteDefaultFormat(rs);
-                rs.update();
-            } catch (...) {
-                if (rs.editing())
-                    rs.cancelUpdate();
-                throw;
-            }
+            store::EditScope edit(rs);
+            store::WriteDefaultFormat(rs);
+            edit.commit();
             findFormat(10);
         }
         loadCurrentRow();
@@ -674,15 +669,10 @@ void frmFormat::storeFormat()
         rs.edit();
     else
         rs.addNew();
-    try {
-        store::StoreFormatFields(rs, WorkingFormat);
-        rs.update();
-    } catch (...) {
-        // Nothing was stored: the pending row goes, the form stays as it was.
-        if (rs.editing())
-            rs.cancelUpdate();
-        throw;
-    }
+    // Nothing stored on a failure: the pending row goes, the form stays as it was.
+    store::EditScope edit(rs);
+    store::StoreFormatFields(rs, WorkingFormat);
+    edit.commit();
     ChangeFlag = false;
 }
 
