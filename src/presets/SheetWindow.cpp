@@ -364,18 +364,13 @@ void frmSheet::SavePresetSheet()
         } else {
             rs->addNew();
         }
-        try {
-            rs->setValue(preset::Preno, keyNumberText(n));
-            rs->setValue(preset::Pretp, u" 1"_s);
-            rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
-            rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
-            rs->update();
-        } catch (...) {
-            // The failed key is not left pending for the next save; the ones before it stay written.
-            if (rs->editing())
-                rs->cancelUpdate();
-            throw;
-        }
+        // The failed key is not left pending for the next save; the ones before it stay written.
+        store::EditScope edit(*rs);
+        rs->setValue(preset::Preno, keyNumberText(n));
+        rs->setValue(preset::Pretp, u" 1"_s);
+        rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
+        rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
+        edit.commit();
     }
 }
 
