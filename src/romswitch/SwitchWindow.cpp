@@ -56,16 +56,15 @@ QString outOfRange(int n)
 }
 const QString kSaveQuestion = u"롬 스위치 데이터가 변경되었습니다.\r\n롬 스위치 데이터를 저장할까요?"_s;
 
-// Runs a piece of database work; a failure drops a pending add or edit and shows its box.
+// Runs a piece of database work; a failure shows its box (the work's edit scope has dropped
+// a pending add or edit by then).
 template <class F>
-bool databaseWork(store::Recordset *rs, F &&f)
+bool databaseWork(F &&f)
 {
     try {
         f();
         return true;
     } catch (const platform::RuntimeError &e) {
-        if (rs && rs->isOpen() && rs->editing())
-            platform::guarded([rs] { rs->cancelUpdate(); });
         platform::messageBox(platform::errorText(e), platform::scaleTitle());
         return false;
     }
@@ -152,18 +151,19 @@ void frmConfg::activated()
     // Texts not yet saved give way to the stored ones; the changed flag keeps its state.
     m_pendingCheck = -1;
     ConfigRecordset.reset();
-    databaseWork(nullptr, [this] {
+    databaseWork([this] {
         if (!store::OpenDb)
             platform::raise(store::dberr::ObjectClosed);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
     if (ConfigRecordset) {
         store::Recordset &rs = *ConfigRecordset;
-        databaseWork(&rs, [&] {
+        databaseWork([&] {
             if (rs.recordCount() == 0) {
                 rs.addNew();
+                store::EditScope edit(rs);
                 WriteDefaultSwitches(rs);
-                rs.update();
+                edit.commit();
             }
             rs.moveFirst();
             const SwitchTexts texts = LoadSwitchFields(rs);
@@ -257,12 +257,13 @@ bool frmConfg::save()
     if (!runPendingCheck())
         return false;
     // A failed save keeps the boxes and the flag as they are.
-    const bool saved = databaseWork(ConfigRecordset.get(), [this] {
+    const bool saved = databaseWork([this] {
         store::Recordset &rs = recordset();
         rs.moveFirst();
         rs.edit();
+        store::EditScope edit(rs);
         StoreSwitchFields(rs, boxTexts());
-        rs.update();
+        edit.commit();
     });
     if (saved)
         SwitchChangeFlag = false;
