@@ -7,12 +7,10 @@
 #include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/TextHelpers.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -31,7 +29,7 @@ QString fieldText(const QString &box)
 }
 } // namespace
 
-JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
+JumjuForm::JumjuForm(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmInJumju"_s);
     setWindowTitle(u"점명 주소의 등록"_s);
@@ -73,7 +71,7 @@ JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
 
 JumjuForm::~JumjuForm()
 {
-    unload();
+    unloadOnce();
 }
 
 void JumjuForm::activated()
@@ -120,19 +118,9 @@ void JumjuForm::cancel()
     platform::closeWithFrame(this);
 }
 
-void JumjuForm::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void JumjuForm::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     JumjuRecordset.reset(); // a pending add or edit is dropped
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
 }
 
