@@ -9,7 +9,6 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
@@ -17,7 +16,6 @@
 #include "store/fields/Config.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -72,7 +70,7 @@ bool databaseWork(F &&f)
 
 } // namespace
 
-frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
+frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmConfg"_s);
     setWindowTitle(u"롬 스위치"_s);
@@ -116,7 +114,7 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         platform::MaskedBox *box = m_boxes[std::size_t(n)];
         platform::onKeyDown(box, [this, n](int key, Qt::KeyboardModifiers) { return keyDown(n, key); });
         // The context menu's paste changes the text without a key.
-        connect(box, &QLineEdit::textEdited, this, [this] { SwitchChangeFlag = true; });
+        connect(box, &QLineEdit::textEdited, this, [this] { setChanged(true); });
         if (n < kCheckedBoxes)
             platform::onLeft(box, [this, n] { boxLeft(n); });
     }
@@ -194,7 +192,7 @@ bool frmConfg::keyDown(int n, int key)
     case Qt::Key_Backtab:
         return false; // focus navigation, no key of the box
     default:
-        SwitchChangeFlag = true; // arrows and Shift alone too
+        setChanged(true); // arrows and Shift alone too
         return false;
     }
 }
@@ -266,7 +264,7 @@ bool frmConfg::save()
         edit.commit();
     });
     if (saved)
-        SwitchChangeFlag = false;
+        setChanged(false);
     return saved;
 }
 
@@ -274,7 +272,7 @@ void frmConfg::exit()
 {
     if (!runPendingCheck())
         return;
-    if (SwitchChangeFlag
+    if (changed()
         && platform::messageBox(kSaveQuestion, {}, platform::Buttons::YesNo, platform::Icon::Question)
                == platform::Answer::Yes
         && !save())
@@ -282,23 +280,13 @@ void frmConfg::exit()
     platform::closeWithFrame(this);
 }
 
-void frmConfg::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void frmConfg::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     platform::guarded([this] {
         if (ConfigRecordset)
             ConfigRecordset->close();
     });
     ConfigRecordset.reset();
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
 }
 
