@@ -7,13 +7,11 @@
 #include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Jumju.h"
 
-#include <QCloseEvent>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
@@ -32,7 +30,7 @@ QString fieldText(const QString &box)
 }
 } // namespace
 
-JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
+JumjuForm::JumjuForm(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmInJumju"_s);
     setWindowTitle(u"점명 주소의 등록"_s);
@@ -74,7 +72,7 @@ JumjuForm::JumjuForm(QWidget *parent) : QWidget(parent)
 
 JumjuForm::~JumjuForm()
 {
-    unload();
+    unloadOnce();
 }
 
 void JumjuForm::activated()
@@ -121,19 +119,9 @@ void JumjuForm::cancel()
     platform::closeWithFrame(this);
 }
 
-void JumjuForm::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void JumjuForm::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     JumjuRecordset.reset(); // a pending add or edit is dropped
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
 }
 

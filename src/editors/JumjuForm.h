@@ -3,9 +3,8 @@
 // A modeless child of the main window that works on a recordset of its own, reopened at
 // every activation (typing not saved gives way to the stored texts); 저장 stores both boxes
 // and closes, 취소 and the close box store nothing.
+#include "platform/MdiEditor.h"
 #include "store/Recordset.h"
-
-#include <QWidget>
 
 #include <memory>
 
@@ -17,7 +16,7 @@ class LineBox;
 
 namespace editors {
 
-class JumjuForm final : public QWidget {
+class JumjuForm final : public platform::MdiEditor {
     Q_OBJECT
 public:
     explicit JumjuForm(QWidget *parent = nullptr);
@@ -26,14 +25,11 @@ public:
     // The recordset of the window, null while none is open (tests read its mode).
     store::Recordset *recordset() const { return JumjuRecordset.get(); }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void activated();
     void save();
     void cancel();
-    void unload();
+    void unload() override;
 
     platform::LineBox *txtcShopn = nullptr;
     platform::LineBox *txtcAddrn = nullptr;
@@ -42,7 +38,6 @@ private:
 
     // The shared JumjuRecordset of the original: the form's own for as long as it is open.
     std::unique_ptr<store::Recordset> JumjuRecordset;
-    bool m_unloaded = false;
 };
 
 } // namespace editors

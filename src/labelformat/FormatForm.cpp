@@ -10,7 +10,6 @@
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/FormatRecord.h"
@@ -18,7 +17,6 @@
 #include "store/TextHelpers.h"
 
 #include <QButtonGroup>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -109,7 +107,8 @@ bool ask(const QString &text)
 
 } // namespace
 
-frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent) : QWidget(parent), m_reopen(std::move(reopen))
+frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent)
+    : MdiEditor(Counted::Yes, parent), m_reopen(std::move(reopen))
 {
     setObjectName(u"frmFormat"_s);
     setWindowTitle(u"라벨 포맷"_s);
@@ -123,8 +122,7 @@ frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent) : QWidget(pa
 
 frmFormat::~frmFormat()
 {
-    if (!m_unloaded)
-        unload();
+    unloadOnce();
 }
 
 QSize frmFormat::sizeHint() const
@@ -260,14 +258,9 @@ void frmFormat::opening()
                 rs.remove();
         if (!findFormat(10)) {
             rs.addNew();
-            try {
-                store::WriteDefaultFormat(rs);
-                rs.update();
-            } catch (...) {
-                if (rs.editing())
-                    rs.cancelUpdate();
-                throw;
-            }
+            store::EditScope edit(rs);
+            store::WriteDefaultFormat(rs);
+            edit.commit();
             findFormat(10);
         }
         loadCurrentRow();
@@ -674,15 +667,10 @@ void frmFormat::storeFormat()
         rs.edit();
     else
         rs.addNew();
-    try {
-        store::StoreFormatFields(rs, WorkingFormat);
-        rs.update();
-    } catch (...) {
-        // Nothing was stored: the pending row goes, the form stays as it was.
-        if (rs.editing())
-            rs.cancelUpdate();
-        throw;
-    }
+    // Nothing stored on a failure: the pending row goes, the form stays as it was.
+    store::EditScope edit(rs);
+    store::StoreFormatFields(rs, WorkingFormat);
+    edit.commit();
     ChangeFlag = false;
 }
 
@@ -721,23 +709,14 @@ void frmFormat::exitClicked()
 
 // --- closing ------------------------------------------------------------------------------
 
-void frmFormat::closeEvent(QCloseEvent *event)
-{
-    if (!m_unloaded)
-        unload();
-    QWidget::closeEvent(event);
-}
-
 void frmFormat::unload()
 {
-    m_unloaded = true;
     if (FormatRecordset) {
         platform::guarded([this] {
             if (FormatRecordset->isOpen() && FormatRecordset->findFirstByNumber(kFmtno, 0))
                 FormatRecordset->remove();
         });
     }
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
     FormatRecordset.reset();
     if (m_preview)

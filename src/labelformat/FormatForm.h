@@ -5,10 +5,10 @@
 // themselves when they close.
 #include "labelformat/LabelForm.h"
 #include "labelformat/LabelWindow.h"
+#include "platform/MdiEditor.h"
 #include "store/Recordset.h"
 
 #include <QPointer>
-#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -29,7 +29,7 @@ class MaskedBox;
 namespace labelformat {
 
 
-class frmFormat final : public QWidget, public LabelForm {
+class frmFormat final : public platform::MdiEditor, public LabelForm {
     Q_OBJECT
 public:
     // Opens: the Format rows 0 to 9 go, format 10 is written when missing, then shown.
@@ -62,7 +62,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
     QSize sizeHint() const override;
 
 private:
@@ -102,13 +101,12 @@ private:
     bool numberInRange();
 
     void showPreview();
-    void unload();
+    void unload() override;
 
     std::unique_ptr<store::Recordset> FormatRecordset;
     std::function<void()> m_reopen;
     QPointer<frmLabel> m_preview;
     bool m_previewShown = false;
-    bool m_unloaded = false;
 
     std::array<QRadioButton *, ElementCount> m_options{};
     QButtonGroup *m_group = nullptr;

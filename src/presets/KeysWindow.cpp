@@ -10,7 +10,6 @@
 #include "store/Database.h"
 #include "store/Recordset.h"
 
-#include <QCloseEvent>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -58,7 +57,7 @@ std::array<QString, 40> readCaptions()
 
 } // namespace
 
-frmKeys::frmKeys(QWidget *parent) : QWidget(parent)
+frmKeys::frmKeys(QWidget *parent) : MdiEditor(Counted::No, parent)
 {
     setObjectName(u"frmKeys"_s);
     setWindowTitle(u"유포지 인쇄"_s);
@@ -95,17 +94,8 @@ frmKeys::frmKeys(QWidget *parent) : QWidget(parent)
 
 frmKeys::~frmKeys() = default;
 
-void frmKeys::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void frmKeys::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     Timer1->stop();
     printSheet();
 }

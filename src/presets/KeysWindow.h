@@ -3,15 +3,14 @@
 // texts and the background picture while loading, closes itself about 100 ms later and prints
 // the sheet at its real size while closing. Shown by the preset-key sheet; not counted among
 // the open windows.
+#include "platform/MdiEditor.h"
 #include "presets/KeySheet.h"
-
-#include <QWidget>
 
 class QTimer;
 
 namespace presets {
 
-class frmKeys final : public QWidget {
+class frmKeys final : public platform::MdiEditor {
     Q_OBJECT
 public:
     explicit frmKeys(QWidget *parent = nullptr);
@@ -20,17 +19,13 @@ public:
     const KeySheet &sheet() const { return m_sheet; }
     QTimer *timer() const { return Timer1; }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
-    void unload();
+    void unload() override;
     void printSheet();
 
     KeySheet m_sheet;
     QWidget *Picture1 = nullptr;
     QTimer *Timer1 = nullptr;
-    bool m_unloaded = false;
 };
 
 // Prints a sheet on a printer chosen in the print dialog, which proposes landscape for a

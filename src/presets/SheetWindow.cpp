@@ -10,7 +10,6 @@
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowCount.h"
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "store/Database.h"
@@ -22,7 +21,6 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,7 +67,7 @@ QString storedOrBlank(const QString &text)
 
 } // namespace
 
-frmSheet::frmSheet(QWidget *parent) : QWidget(parent)
+frmSheet::frmSheet(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmSheet"_s);
     setWindowTitle(u"프리세트 키 입력"_s);
@@ -79,7 +77,7 @@ frmSheet::frmSheet(QWidget *parent) : QWidget(parent)
     buildCells();
 
     // Load: the flag, both queries, empty displays, show mode.
-    SheetChangeFlag = false;
+    setChanged(false);
     dtaItem->setRecordSource(store::selections::item());
     dtaSheet->setRecordSource(store::selections::preset());
     lblcPluno->clear();
@@ -200,7 +198,7 @@ void frmSheet::buildCells()
         // Text changed by the operator in any other way (the context menu's paste) is a change too.
         connect(cell, &QPlainTextEdit::textChanged, this, [this] {
             if (!m_settingCells)
-                SheetChangeFlag = true;
+                setChanged(true);
         });
         txtSheet[size_t(i)] = cell;
     }
@@ -214,10 +212,10 @@ bool frmSheet::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent *>(event)->key();
                 if (key != Qt::Key_Tab && key != Qt::Key_Backtab)
-                    SheetChangeFlag = true;
+                    setChanged(true);
             } else if (event->type() == QEvent::InputMethod) {
                 if (!static_cast<QInputMethodEvent *>(event)->commitString().isEmpty())
-                    SheetChangeFlag = true;
+                    setChanged(true);
             }
             break;
         }
@@ -323,14 +321,14 @@ void frmSheet::cellClicked(int i)
     case Mode::Copy:
         setCell(i, lblcItmn1->text());
         txtPluno[c] = lblcPluno->text();
-        SheetChangeFlag = true;
+        setChanged(true);
         break;
     case Mode::Delete:
         setCell(i, QString());
         txtPluno[c].clear();
         lblcItmn1->setText(cellText(i));
         lblcPluno->setText(txtPluno[c]);
-        SheetChangeFlag = true;
+        setChanged(true);
         break;
     case Mode::Seek:
         lblcItmn1->setText(cellText(i));
@@ -345,7 +343,7 @@ void frmSheet::clearAllClicked()
         setCell(i, QString());
         txtPluno[size_t(i)].clear();
     }
-    SheetChangeFlag = true;
+    setChanged(true);
 }
 
 void frmSheet::SavePresetSheet()
@@ -364,18 +362,13 @@ void frmSheet::SavePresetSheet()
         } else {
             rs->addNew();
         }
-        try {
-            rs->setValue(preset::Preno, keyNumberText(n));
-            rs->setValue(preset::Pretp, u" 1"_s);
-            rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
-            rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
-            rs->update();
-        } catch (...) {
-            // The failed key is not left pending for the next save; the ones before it stay written.
-            if (rs->editing())
-                rs->cancelUpdate();
-            throw;
-        }
+        // The failed key is not left pending for the next save; the ones before it stay written.
+        store::EditScope edit(*rs);
+        rs->setValue(preset::Preno, keyNumberText(n));
+        rs->setValue(preset::Pretp, u" 1"_s);
+        rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
+        rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
+        edit.commit();
     }
 }
 
@@ -388,7 +381,7 @@ bool frmSheet::saveWithMessage()
         return false;
     }
     platform::messageBox(u"프리세트 키를 저장하였습니다."_s);
-    SheetChangeFlag = false;
+    setChanged(false);
     return true;
 }
 
@@ -405,14 +398,14 @@ void frmSheet::saveClicked()
 
 void frmSheet::cancelClicked()
 {
-    if (SheetChangeFlag && askSave() && !saveWithMessage())
+    if (changed() && askSave() && !saveWithMessage())
         return; // the failed save keeps the window open with its changes
     platform::closeWithFrame(this);
 }
 
 void frmSheet::printClicked()
 {
-    if (SheetChangeFlag) {
+    if (changed()) {
         if (!askSave()) {
             platform::messageBox(u"저장이 취소되었기에 인쇄도 하지 않습니다."_s);
             return;
@@ -423,7 +416,7 @@ void frmSheet::printClicked()
             platform::messageBox(platform::errorText(e), platform::scaleTitle());
             return;
         }
-        SheetChangeFlag = false;
+        setChanged(false);
         dtaSheet->refresh();
     }
     auto *keys = new frmKeys;
@@ -433,18 +426,8 @@ void frmSheet::printClicked()
         sub->move(0, 0);
 }
 
-void frmSheet::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void frmSheet::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
     dtaItem->close();
     dtaSheet->close();

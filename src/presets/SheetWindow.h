@@ -4,8 +4,9 @@
 // an item is copied into a key by a click on its cell, keys are cleared one by one or all at
 // once, label texts are typed freely, all 40 keys are saved at once, and the overlay sheet is
 // printed from what is saved.
+#include "platform/MdiEditor.h"
+
 #include <QString>
-#include <QWidget>
 
 #include <array>
 
@@ -27,7 +28,7 @@ namespace presets {
 // as CR LF and counts 2.
 inline constexpr int LabelTextBytes = 104;
 
-class frmSheet final : public QWidget {
+class frmSheet final : public platform::MdiEditor {
     Q_OBJECT
 public:
     enum class Mode { Seek, Copy, Delete };
@@ -38,8 +39,6 @@ public:
     // Fills the 40 cells and PLU texts from table Preset; run at every activation.
     void Display_Text();
 
-    bool SheetChangeFlag = false;
-
     Mode mode() const;
     // Cell i (0 to 39) is key i + 1; its text as stored (line breaks as CR LF).
     QString cellText(int i) const;
@@ -48,7 +47,6 @@ public:
     QString pluText(int i) const { return txtPluno[size_t(i)]; }
 
 protected:
-    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
@@ -72,7 +70,7 @@ private:
     void saveClicked();
     void cancelClicked();
     void printClicked();
-    void unload();
+    void unload() override;
 
     editors::DataGrid *dbgItem = nullptr;
     editors::DataControl *dtaItem = nullptr;
@@ -94,7 +92,6 @@ private:
     QPushButton *cmdCancel = nullptr;
 
     bool m_settingCells = false; // the program, not the operator, is changing a cell
-    bool m_unloaded = false;
 };
 
 } // namespace presets

@@ -9,7 +9,6 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
@@ -17,7 +16,6 @@
 #include "store/fields/Config.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QMdiSubWindow>
 #include <QPushButton>
 
@@ -56,16 +54,15 @@ QString outOfRange(int n)
 }
 const QString kSaveQuestion = u"롬 스위치 데이터가 변경되었습니다.\r\n롬 스위치 데이터를 저장할까요?"_s;
 
-// Runs a piece of database work; a failure drops a pending add or edit and shows its box.
+// Runs a piece of database work; a failure shows its box (the work's edit scope has dropped
+// a pending add or edit by then).
 template <class F>
-bool databaseWork(store::Recordset *rs, F &&f)
+bool databaseWork(F &&f)
 {
     try {
         f();
         return true;
     } catch (const platform::RuntimeError &e) {
-        if (rs && rs->isOpen() && rs->editing())
-            platform::guarded([rs] { rs->cancelUpdate(); });
         platform::messageBox(platform::errorText(e), platform::scaleTitle());
         return false;
     }
@@ -73,7 +70,7 @@ bool databaseWork(store::Recordset *rs, F &&f)
 
 } // namespace
 
-frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
+frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmConfg"_s);
     setWindowTitle(u"롬 스위치"_s);
@@ -117,7 +114,7 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         platform::MaskedBox *box = m_boxes[std::size_t(n)];
         platform::onKeyDown(box, [this, n](int key, Qt::KeyboardModifiers) { return keyDown(n, key); });
         // The context menu's paste changes the text without a key.
-        connect(box, &QLineEdit::textEdited, this, [this] { SwitchChangeFlag = true; });
+        connect(box, &QLineEdit::textEdited, this, [this] { setChanged(true); });
         if (n < kCheckedBoxes)
             platform::onLeft(box, [this, n] { boxLeft(n); });
     }
@@ -152,18 +149,19 @@ void frmConfg::activated()
     // Texts not yet saved give way to the stored ones; the changed flag keeps its state.
     m_pendingCheck = -1;
     ConfigRecordset.reset();
-    databaseWork(nullptr, [this] {
+    databaseWork([this] {
         if (!store::OpenDb)
             platform::raise(store::dberr::ObjectClosed);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
     if (ConfigRecordset) {
         store::Recordset &rs = *ConfigRecordset;
-        databaseWork(&rs, [&] {
+        databaseWork([&] {
             if (rs.recordCount() == 0) {
                 rs.addNew();
+                store::EditScope edit(rs);
                 WriteDefaultSwitches(rs);
-                rs.update();
+                edit.commit();
             }
             rs.moveFirst();
             const SwitchTexts texts = LoadSwitchFields(rs);
@@ -194,7 +192,7 @@ bool frmConfg::keyDown(int n, int key)
     case Qt::Key_Backtab:
         return false; // focus navigation, no key of the box
     default:
-        SwitchChangeFlag = true; // arrows and Shift alone too
+        setChanged(true); // arrows and Shift alone too
         return false;
     }
 }
@@ -257,15 +255,16 @@ bool frmConfg::save()
     if (!runPendingCheck())
         return false;
     // A failed save keeps the boxes and the flag as they are.
-    const bool saved = databaseWork(ConfigRecordset.get(), [this] {
+    const bool saved = databaseWork([this] {
         store::Recordset &rs = recordset();
         rs.moveFirst();
         rs.edit();
+        store::EditScope edit(rs);
         StoreSwitchFields(rs, boxTexts());
-        rs.update();
+        edit.commit();
     });
     if (saved)
-        SwitchChangeFlag = false;
+        setChanged(false);
     return saved;
 }
 
@@ -273,7 +272,7 @@ void frmConfg::exit()
 {
     if (!runPendingCheck())
         return;
-    if (SwitchChangeFlag
+    if (changed()
         && platform::messageBox(kSaveQuestion, {}, platform::Buttons::YesNo, platform::Icon::Question)
                == platform::Answer::Yes
         && !save())
@@ -281,23 +280,13 @@ void frmConfg::exit()
     platform::closeWithFrame(this);
 }
 
-void frmConfg::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void frmConfg::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     platform::guarded([this] {
         if (ConfigRecordset)
             ConfigRecordset->close();
     });
     ConfigRecordset.reset();
-    platform::countWindowClosed();
     store::ShowStatus(QString(), false);
 }
 

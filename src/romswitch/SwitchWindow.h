@@ -3,9 +3,8 @@
 // of table Config. A modeless MDI child: each activation reads the row anew (adding it with
 // the defaults when the table is empty); SW00 to SW03 are checked as hexadecimal values
 // within their range when the focus leaves them, the other 60 are stored as typed.
+#include "platform/MdiEditor.h"
 #include "romswitch/SwitchRecord.h"
-
-#include <QWidget>
 
 #include <array>
 #include <memory>
@@ -21,18 +20,14 @@ class Recordset;
 
 namespace romswitch {
 
-class frmConfg final : public QWidget {
+class frmConfg final : public platform::MdiEditor {
     Q_OBJECT
 public:
     explicit frmConfg(QWidget *parent = nullptr);
     ~frmConfg() override;
 
-    // The window's unsaved-changes flag: set by a key in a box, cleared by a save.
-    bool switchChangeFlag() const { return SwitchChangeFlag; }
-
 protected:
     void showEvent(QShowEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void activated();
@@ -48,18 +43,16 @@ private:
     store::Recordset &recordset();
     bool save();
     void exit();
-    void unload();
+    void unload() override;
 
     std::array<platform::MaskedBox *, kBoxCount> m_boxes{};
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdExit = nullptr;
 
     std::unique_ptr<store::Recordset> ConfigRecordset;
-    bool SwitchChangeFlag = false;
     int m_pendingCheck = -1;  // the box whose leaving check is still to run
     bool m_movingFocus = false; // the window moves the focus itself: no leaving check
     bool m_placed = false;
-    bool m_unloaded = false;
 };
 
 } // namespace romswitch

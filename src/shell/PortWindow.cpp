@@ -7,7 +7,6 @@
 #include "platform/MainWindowSink.h"
 #include "platform/Settings.h"
 
-#include <QCloseEvent>
 #include <QLabel>
 #include <QPushButton>
 
@@ -18,7 +17,7 @@ using platform::twips;
 namespace shell {
 
 PortWindow::PortWindow(QWidget *parent)
-    : QWidget(parent)
+    : MdiEditor(Counted::No, parent)
 {
     setObjectName(u"frmChangePort"_s);
     setWindowTitle(u"통신 포트 설정"_s);
@@ -60,17 +59,8 @@ void PortWindow::choose(const QString &name)
     platform::closeWithFrame(this);
 }
 
-void PortWindow::closeEvent(QCloseEvent *event)
-{
-    unload();
-    event->accept();
-}
-
 void PortWindow::unload()
 {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
     if (scalelink::PortIsOpen)
         scalelink::ClosePort();
     platform::mainWindow().setPanelText(2, scalelink::PortName);

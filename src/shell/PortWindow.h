@@ -1,14 +1,14 @@
 #pragma once
 // frmChangePort: chooses COM1 or COM2. Whatever closes it, it closes the port, shows and saves
 // the name, and opens the port again.
-#include <QWidget>
+#include "platform/MdiEditor.h"
 
 class QLabel;
 class QPushButton;
 
 namespace shell {
 
-class PortWindow final : public QWidget {
+class PortWindow final : public platform::MdiEditor {
     Q_OBJECT
 public:
     explicit PortWindow(QWidget *parent = nullptr);
@@ -16,17 +16,13 @@ public:
     QPushButton *cmdCom1() const { return m_com1; }
     QPushButton *cmdCom2() const { return m_com2; }
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-
 private:
     void choose(const QString &name);
-    void unload();
+    void unload() override;
 
     QLabel *m_label;
     QPushButton *m_com1;
     QPushButton *m_com2;
-    bool m_unloaded = false;
 };
 
 } // namespace shell

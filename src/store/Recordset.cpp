@@ -947,4 +947,21 @@ bool Recordset::isOpen() const
     return d->open && !d->alive.expired();
 }
 
+EditScope::~EditScope()
+{
+    if (m_committed || !m_rs.isOpen() || !m_rs.editing())
+        return;
+    try {
+        m_rs.cancelUpdate();
+    } catch (...) {
+        // The error that ended the work is the one reported.
+    }
+}
+
+void EditScope::commit()
+{
+    m_rs.update();
+    m_committed = true;
+}
+
 } // namespace store

@@ -123,4 +123,23 @@ private:
     std::unique_ptr<Impl> d;
 };
 
+// The pending add or edit of one piece of work: unless commit() stored it, it is cancelled
+// when the scope ends, so that a failure does not leave it for the next save. A cancel that
+// cannot run (the recordset closed, nothing pending) is skipped; the first error stands.
+//     EditScope edit(rs); rs.addNew(); ...; edit.commit();
+class EditScope {
+public:
+    explicit EditScope(Recordset &rs) : m_rs(rs) {}
+    ~EditScope();
+    EditScope(const EditScope &) = delete;
+    EditScope &operator=(const EditScope &) = delete;
+
+    // Update; it raises as Update does, and what it refused is cancelled with the scope.
+    void commit();
+
+private:
+    Recordset &m_rs;
+    bool m_committed = false;
+};
+
 } // namespace store

@@ -4,9 +4,11 @@
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/Inputs.h"
+#include "platform/MdiEditor.h"
 #include "platform/ModalEditor.h"
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
+#include "platform/WindowCount.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void enterClicksFocusedButton();
     void queuedCheckRunsLaterAndAlone();
     void modalEditorKeysAndUnload();
+    void mdiEditorUnloadsOnce_data();
+    void mdiEditorUnloadsOnce();
     void activationNotice();
     void printTargets();
     void dotumMapsToNanumGothic();
@@ -546,6 +550,75 @@ void FormsTest::modalEditorKeysAndUnload()
     e.done(0);
     QCOMPARE(e.unloads, 1);
     QVERIFY(!e.isVisible());
+}
+
+namespace {
+class MdiChild final : public platform::MdiEditor {
+public:
+    MdiChild(Counted counted, int &unloads, bool unloadWhenDestroyed)
+        : MdiEditor(counted), m_unloads(unloads), m_unloadWhenDestroyed(unloadWhenDestroyed)
+    {
+    }
+    ~MdiChild() override
+    {
+        if (m_unloadWhenDestroyed)
+            unloadOnce();
+    }
+    // The count an unload sees: a counted window is counted out after its own unload.
+    qint16 countSeen = -1;
+
+protected:
+    void unload() override
+    {
+        ++m_unloads;
+        countSeen = platform::OpenWindowCount;
+    }
+
+private:
+    int &m_unloads;
+    bool m_unloadWhenDestroyed;
+};
+} // namespace
+
+void FormsTest::mdiEditorUnloadsOnce_data()
+{
+    QTest::addColumn<bool>("counted");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<int>("countAfter");
+    QTest::newRow("counted, closed") << true << true << 1;
+    QTest::newRow("counted, destroyed unclosed") << true << false << 1;
+    QTest::newRow("not counted, closed") << false << true << 2;
+}
+
+void FormsTest::mdiEditorUnloadsOnce()
+{
+    QFETCH(bool, counted);
+    QFETCH(bool, closeFirst);
+    QFETCH(int, countAfter);
+    using Counted = platform::MdiEditor::Counted;
+
+    QMainWindow frame;
+    auto *area = new QMdiArea(&frame);
+    frame.setCentralWidget(area);
+    frame.show();
+    platform::OpenWindowCount = 2;
+    int unloads = 0;
+    {
+        auto *child = new MdiChild(counted ? Counted::Yes : Counted::No, unloads, true);
+        QMdiSubWindow *sub = area->addSubWindow(child);
+        sub->show();
+        if (closeFirst) {
+            QVERIFY(sub->close()); // the frame asks its child
+            QCOMPARE(unloads, 1);
+            QCOMPARE(child->countSeen, 2);
+            QVERIFY(child->unloaded());
+            child->close(); // a second close runs nothing
+        }
+        delete sub; // the destructor's unload runs only if none ran
+    }
+    QCOMPARE(unloads, 1);
+    QCOMPARE(platform::OpenWindowCount, countAfter);
+    platform::OpenWindowCount = 0;
 }
 
 void FormsTest::activationNotice()

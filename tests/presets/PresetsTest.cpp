@@ -291,17 +291,17 @@ void PresetsTest::assigningFromTheGridAndSavingIntoAnEmptyTable()
     QCOMPARE(sheet->mode(), frmSheet::Mode::Copy);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcPluno"_s)->text(), u"   123"_s);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcItmn1"_s)->text(), u"사과"_s);
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
     clickCell(sheet, 0);
     QCOMPARE(sheet->cellText(0), u"사과"_s);
     QCOMPARE(sheet->pluText(0), u"   123"_s);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
 
     // A mnemonic clicks the button as an animated click, a moment later.
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
     QTRY_COMPARE(m_boxes->texts(), QStringList{kSaved});
     QCOMPARE(m_boxes->shown().at(0).title, kNoTitle);
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
 
     const QList<PresetRow> rows = presetRows();
     QCOMPARE(rows.size(), 40);
@@ -330,7 +330,7 @@ void PresetsTest::typedClearedAndClearedAll()
     QTest::keyClicks(c, u"AB"_s);
     QTest::keyClick(c, Qt::Key_Return);
     QTest::keyClicks(c, u"C"_s);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     QCOMPARE(sheet->cellText(0), u"키1AB\r\nC"_s);
 
     // Delete mode clears one key and shows the cleared key.
@@ -353,13 +353,13 @@ void PresetsTest::typedClearedAndClearedAll()
     clickCell(sheet, 2);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcItmn1"_s)->text(), u"키3"_s);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcPluno"_s)->text(), u"    13"_s);
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
 
     // "전체삭제" asks nothing and stores nothing until a save.
     m_boxes->clear();
     sheet->findChild<QPushButton *>(u"Command1"_s)->click();
     QVERIFY(m_boxes->shown().empty());
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     QCOMPARE(presetRows().at(2).cPreit, u"키3"_s);
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
     rows = presetRows();
@@ -416,16 +416,16 @@ void PresetsTest::copyModeFollowsTheGrid()
     QCOMPARE(pluno->text(), QString());
     QTest::keyClick(grid, Qt::Key_Down);
     QCOMPARE(pluno->text(), QString());
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
 }
 
 void PresetsTest::inputMethodCommitIsAChange()
 {
     frmSheet *sheet = openSheet();
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
     commit(sheet->cell(9), u"한"_s);
     QCOMPARE(sheet->cellText(9), u"한"_s);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
 }
 
 void PresetsTest::leadingZeroKeyRewritten()
@@ -460,13 +460,13 @@ void PresetsTest::failingSaveKeepsTheFlag()
     frmSheet *sheet = openSheet();
     addPreset({u" 7"_s, u" 1"_s, u" "_s, u"칠"_s});
     QTest::keyClicks(sheet->cell(0), u"A"_s);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
 
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(1));
     QVERIFY2(m_boxes->shown().at(0).text.endsWith(u"(3022) 에러입니다."_s), qPrintable(m_boxes->shown().at(0).text));
     QCOMPARE(m_boxes->shown().at(0).title, kScaleTitle);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     // The keys before the failing one stay written.
     const QList<PresetRow> rows = presetRows();
     QCOMPARE(rows.size(), 2 + 6);
@@ -487,7 +487,7 @@ void PresetsTest::failingSaveKeepsTheFlag()
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(2));
     QVERIFY(!findKeys());
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
 }
 
 void PresetsTest::cellLimitInBytes_data()
@@ -559,7 +559,7 @@ void PresetsTest::longStoredTextShownWhole()
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(1));
     QVERIFY2(m_boxes->shown().at(0).text.endsWith(u"(3163) 에러입니다."_s), qPrintable(m_boxes->shown().at(0).text));
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     QTest::keyClick(c, Qt::Key_Backspace);
     QCOMPARE(sheet->cellText(1), longText.chopped(1));
 }
@@ -596,7 +596,7 @@ void PresetsTest::activationReloads()
     QTRY_VERIFY(platform::Activation::instance().current() == other);
     m_window->mdiArea()->setActiveSubWindow(subOf(sheet));
     QTRY_COMPARE(sheet->cellText(0), u"저장"_s);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     subOf(other)->close();
 }
 
@@ -611,7 +611,7 @@ void PresetsTest::emptyItemListCopiesNothing()
     clickCell(sheet, 0);
     QCOMPARE(sheet->cellText(0), QString());
     QCOMPARE(sheet->pluText(0), QString());
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
 }
 
 void PresetsTest::printAnsweredNoKeepsChanges()
@@ -630,7 +630,7 @@ void PresetsTest::printAnsweredNoKeepsChanges()
     QTest::qWait(50);
     QVERIFY(!findKeys());
     QCOMPARE(m_dialogs, 0);
-    QVERIFY(sheet->SheetChangeFlag);
+    QVERIFY(sheet->changed());
     QCOMPARE(sheet->cellText(0), typed);
     QCOMPARE(presetRows().size(), 1);
 }
@@ -676,7 +676,7 @@ void PresetsTest::printAnsweredYesSavesThenPrints()
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     // Saved without the save message, the flag clear, the overlay open with the saved keys.
     QCOMPARE(m_boxes->texts(), QStringList{kAsk});
-    QVERIFY(!sheet->SheetChangeFlag);
+    QVERIFY(!sheet->changed());
     QCOMPARE(presetRows().size(), 40);
     frmKeys *keys = findKeys();
     QVERIFY(keys);

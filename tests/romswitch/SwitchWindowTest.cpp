@@ -290,7 +290,7 @@ void SwitchWindowTest::emptyTableGetsTheDefaults()
     for (int n = 1; n < 64; ++n)
         QCOMPARE(box(n)->boxText(), u"00"_s);
     QCOMPARE(box(0)->selectedText(), u"32"_s);
-    QVERIFY(!w->switchChangeFlag());
+    QVERIFY(!w->changed());
     QCOMPARE(boxes().texts(), QStringList());
 }
 
@@ -387,7 +387,7 @@ void SwitchWindowTest::leavingChecks()
     }
     // Nothing is stored by leaving a box.
     QCOMPARE(stored(0, 63), handDefaults().mid(0, 64));
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
 }
 
 void SwitchWindowTest::refusalShowsOneMessage()
@@ -473,7 +473,7 @@ void SwitchWindowTest::enterMovesOn()
     settle();
     QCOMPARE(QApplication::focusWidget()->objectName(), next);
     QCOMPARE(box(n)->boxText(), n == 0 ? u"32"_s : u"00"_s);
-    QVERIFY(!w->switchChangeFlag());
+    QVERIFY(!w->changed());
     // Enter on the focused 저장 clicks it.
     if (next == u"cmdSave"_s) {
         box(63)->setBoxText(u"7F"_s);
@@ -496,7 +496,7 @@ void SwitchWindowTest::keysSetTheFlag()
     QFETCH(int, key);
     frmConfg *w = open();
     QTest::keyClick(box(10), Qt::Key(key));
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     boxes().answer(platform::Answer::No);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
@@ -526,7 +526,7 @@ void SwitchWindowTest::menuPasteSetsTheFlag()
     QCoreApplication::sendEvent(box(12), &event);
     QVERIFY(pasted);
     QCOMPARE(box(12)->boxText(), u"1F"_s);
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     boxes().answer(platform::Answer::Yes);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
@@ -544,7 +544,7 @@ void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
     QCOMPARE(QApplication::focusWidget(), button(u"cmdSave"_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button(u"cmdExit"_s));
-    QVERIFY(!w->switchChangeFlag());
+    QVERIFY(!w->changed());
     QCOMPARE(platform::OpenWindowCount, qint16(1));
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList());
@@ -559,7 +559,7 @@ void SwitchWindowTest::saveThenExitAsksNothing()
     frmConfg *w = open();
     typeInto(5, u"a5"_s);
     button(u"cmdSave"_s)->click();
-    QVERIFY(!w->switchChangeFlag());
+    QVERIFY(!w->changed());
     QVERIFY(w->isVisible());
     QCOMPARE(box(5)->boxText(), u"a5"_s);
     QCOMPARE(stored(5, 5), QStringList{u"a5"_s});
@@ -611,7 +611,7 @@ void SwitchWindowTest::anotherChildAndBackReloads()
 {
     frmConfg *w = open();
     typeInto(5, u"20"_s);
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     auto *other = m_area->addSubWindow(new QWidget);
     other->show();
     m_area->setActiveSubWindow(other);
@@ -621,7 +621,7 @@ void SwitchWindowTest::anotherChildAndBackReloads()
     waitForActivation(w);
     QCOMPARE(box(5)->boxText(), u"00"_s);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(0)));
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     // 종료 still asks; Yes stores what is shown.
     typeInto(7, u"07"_s);
     boxes().answer(platform::Answer::Yes);
@@ -707,7 +707,7 @@ void SwitchWindowTest::failingUpdateKeepsTheFlag()
     QCOMPARE(boxes().shown().size(), std::size_t(1));
     QVERIFY(boxes().texts().front().endsWith(u") 에러입니다."_s));
     QCOMPARE(boxes().shown().front().title, kTitle);
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     QCOMPARE(box(8)->boxText(), u"3C"_s);
 
     // 종료, Yes, and the save fails again: the window stays open.
@@ -724,7 +724,7 @@ void SwitchWindowTest::failingUpdateKeepsTheFlag()
     boxes().clear();
     button(u"cmdSave"_s)->click();
     QCOMPARE(boxes().texts(), QStringList());
-    QVERIFY(!w->switchChangeFlag());
+    QVERIFY(!w->changed());
     QCOMPARE(stored(8, 8), QStringList{u"3C"_s});
 }
 
@@ -746,7 +746,7 @@ void SwitchWindowTest::missingTable()
     QTest::keyClick(box(5), Qt::Key_1);
     button(u"cmdSave"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     boxes().clear();
     sub->close();
     QCOMPARE(platform::OpenWindowCount, qint16(0));
@@ -789,7 +789,7 @@ void SwitchWindowTest::inputRefusesHangul()
     box(4)->selectAll();
     QTest::keyClick(box(4), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(box(4)->boxText(), u"7 "_s);
-    QVERIFY(w->switchChangeFlag());
+    QVERIFY(w->changed());
     button(u"cmdSave"_s)->click();
     QCOMPARE(stored(4, 4), QStringList{u"7 "_s});
     QCOMPARE(boxes().texts(), QStringList());

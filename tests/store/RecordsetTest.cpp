@@ -89,6 +89,8 @@ private Q_SLOTS:
     void findAnswersAlikeBeforeAndAfterItsMap();
     void closedDatabaseStopsRecordset();
     void observerHearsChanges();
+    void editScopeCancelsUnlessCommitted_data();
+    void editScopeCancelsUnlessCommitted();
 };
 
 void RecordsetTest::newRowGetsDefaults_data()
@@ -799,4 +801,69 @@ void RecordsetTest::observerHearsChanges()
 }
 
 QTEST_GUILESS_MAIN(RecordsetTest)
+using ScopeWork = std::function<void(testsupport::TempDatabase &, Recordset &, EditScope &)>;
+
+void RecordsetTest::editScopeCancelsUnlessCommitted_data()
+{
+    QTest::addColumn<ScopeWork>("work");
+    QTest::addColumn<int>("error");   // what the work raised, 0 for none
+    QTest::addColumn<QStringList>("stored"); // the item numbers the table holds afterwards
+
+    const auto raiseFirst = [] { platform::raise(platform::err::InvalidCall); };
+    QTest::newRow("commit") << ScopeWork([](auto &, Recordset &rs, EditScope &edit) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"     2"_s);
+        edit.commit();
+    }) << 0 << QStringList{u"     1"_s, u"     2"_s};
+    QTest::newRow("add, throw before commit") << ScopeWork([=](auto &, Recordset &rs, EditScope &) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"     2"_s);
+        raiseFirst();
+    }) << platform::err::InvalidCall << QStringList{u"     1"_s};
+    QTest::newRow("edit, throw before commit") << ScopeWork([=](auto &, Recordset &rs, EditScope &) {
+        rs.moveFirst();
+        rs.edit();
+        rs.setValue(u"cPluno"_s, u"     9"_s);
+        raiseFirst();
+    }) << platform::err::InvalidCall << QStringList{u"     1"_s};
+    QTest::newRow("commit refused") << ScopeWork([](auto &, Recordset &rs, EditScope &edit) {
+        rs.addNew();
+        edit.commit(); // no item number
+    }) << platform::err::RequiredFieldEmpty << QStringList{u"     1"_s};
+    QTest::newRow("recordset closed") << ScopeWork([](auto &, Recordset &rs, EditScope &edit) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"     2"_s);
+        rs.close();
+        edit.commit();
+    }) << platform::err::ObjectClosed << QStringList{u"     1"_s};
+    QTest::newRow("database closed") << ScopeWork([](auto &tmp, Recordset &rs, EditScope &edit) {
+        rs.addNew();
+        rs.setValue(u"cPluno"_s, u"     2"_s);
+        tmp.close();
+        edit.commit();
+    }) << platform::err::ObjectClosed << QStringList{u"     1"_s};
+}
+
+void RecordsetTest::editScopeCancelsUnlessCommitted()
+{
+    QFETCH(ScopeWork, work);
+    QFETCH(int, error);
+    QFETCH(QStringList, stored);
+
+    testsupport::TempDatabase tmp;
+    auto rs = Recordset::open(tmp.db(), selections::item());
+    addItem(*rs, u"     1"_s);
+    QCOMPARE(errorOf([&] {
+                 EditScope edit(*rs);
+                 work(tmp, *rs, edit);
+             }),
+             error);
+    // Nothing stays pending for the next save (a recordset whose database went is dead), and
+    // the file holds what was committed only.
+    QVERIFY(!rs->isOpen() || !rs->editing());
+    tmp.reopen();
+    auto check = Recordset::open(tmp.db(), selections::item());
+    QCOMPARE(column(*check, u"cPluno"_s), stored);
+}
+
 #include "RecordsetTest.moc"
