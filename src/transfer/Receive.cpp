@@ -61,15 +61,20 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             const KindInfo *kind = kindForLetter(state.letter);
             if (!kind) {
                 // No command frame has named its kind: nothing to store it as.
-                scalelink::SendAnswer(AnswerStatus::Nak, state.letter);
+                scalelink::AnswerRecord(state, AnswerStatus::Nak);
+                ++out.lost;
                 out.end = ReceiveEnd::BadData;
                 return out;
             }
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
-            scalelink::SendAnswer(failure ? AnswerStatus::Nak : AnswerStatus::Ack, state.letter);
-            if (failure) {
+            scalelink::AnswerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
+            // A record counts once however often the scale tries it, and not once it is stored.
+            if (!state.again && failure)
                 ++out.lost;
+            else if (state.again && !failure)
+                --out.lost;
+            if (failure) {
                 out.failedKind = kind;
                 const bool refused = fileRefuses(*failure);
                 out.failure = std::move(failure);
@@ -91,6 +96,8 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             }
             continue;
         }
+        if (state.refusedIncomplete)
+            ++out.lost;
         out.end = r == FrameResult::TimeOut     ? ReceiveEnd::TimeOut
                   : r == FrameResult::Cancelled ? ReceiveEnd::Cancelled
                                                 : ReceiveEnd::BadData;
