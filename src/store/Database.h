@@ -64,6 +64,18 @@ public:
     quint64 rowSetVersion(const QString &table) const { return m_rowSetVersions.value(table.toLower()); }
     void noteWrite(const QString &table, bool rowSet);
 
+    // A receive commits once a record and answers the scale only once that commit is on the
+    // disk. The rollback journal costs several syncs and a file made and removed a commit; a
+    // write-ahead log synced at every commit (synchronous FULL) costs one append and one sync.
+    // beginLoggedCommits() puts the file in that mode (where the file system cannot hold the
+    // log, the journal stays); endLoggedCommits() puts it back to one file with the rollback
+    // journal, all commits taken in. Another connection to the file holds the log until it
+    // lets go: then close() tries again, and the next open() puts the file back (after a
+    // killed program too, taking the log's commits in).
+    void beginLoggedCommits();
+    void endLoggedCommits();
+    bool loggedCommits() const { return m_logged; }
+
     // Throws the RuntimeError that an SQLite result code stands for.
     [[noreturn]] void raiseSqlite(int rc) const;
 
@@ -75,6 +87,7 @@ private:
     QString m_path;
     std::shared_ptr<const bool> m_alive;
     quint64 m_writes = 0;
+    bool m_logged = false;
     QHash<QString, quint64> m_rowSetVersions;
 };
 

@@ -10,6 +10,10 @@ void ReceiveTables::open(store::Database &db)
 {
     const std::span<const store::TableDef> defs = store::tables();
     Q_ASSERT(defs.size() == m_rs.size());
+    // Before any statement runs: the journal mode changes only outside a transaction.
+    m_db = &db;
+    m_dbAlive = db.aliveToken();
+    db.beginLoggedCommits();
     for (size_t i = 0; i < m_rs.size(); ++i)
         m_rs[i] = store::Recordset::openTable(db, QString::fromUtf16(defs[i].name));
 }
@@ -19,6 +23,9 @@ void ReceiveTables::close()
     for (auto &rs : m_rs)
         if (rs)
             rs->close();
+    if (m_db && !m_dbAlive.expired())
+        m_db->endLoggedCommits();
+    m_db = nullptr;
 }
 
 std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)

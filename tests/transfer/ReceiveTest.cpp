@@ -71,7 +71,12 @@ QByteArray damaged(QByteArray block)
 class SecondConnection {
 public:
     SecondConnection() { sqlite3_open_v2(QFile::encodeName(store::DbPath).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
-    ~SecondConnection() { sqlite3_close(m_db); }
+    ~SecondConnection() { close(); }
+    void close()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
     int items()
     {
         sqlite3_stmt *st = nullptr;
@@ -85,6 +90,15 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+// The file as a closed database should stand: no log or shared-memory file beside it, and
+// its header naming the rollback journal.
+bool oneFile(const QString &path)
+{
+    QFile f(path);
+    return !QFile::exists(path + u"-wal"_s) && !QFile::exists(path + u"-shm"_s) && f.open(QIODevice::ReadOnly)
+        && f.read(20).mid(18) == QByteArray("\x01\x01", 2);
+}
 
 QString names(const QList<Row> &rows, const QString &field)
 {
@@ -161,6 +175,7 @@ void ReceiveTest::ends()
     QVERIFY(!window.isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QVERIFY(oneFile(store::DbPath));
 }
 
 void ReceiveTest::answers_data()
@@ -243,8 +258,10 @@ void ReceiveTest::answers()
         QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON Item BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     fixture::ScaleScript script;
     QStringList seen;
+    bool logged = true;
     script.line().setResponder([&](QByteArrayView frame) {
         seen.append(u"%1@%2"_s.arg(quint8(frame[2]), 0, 16).arg(other.items()));
+        logged = logged && QFile::exists(store::DbPath + u"-wal"_s);
         return QByteArray();
     });
     script.line().feed(wire);
@@ -259,6 +276,12 @@ void ReceiveTest::answers()
     QVERIFY(!window.isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    // Every answer went out with the commits in the write-ahead log; the other connection
+    // holds it until it lets go, and the close then leaves one file.
+    QVERIFY(logged);
+    other.close();
+    store::CloseDb();
+    QVERIFY(oneFile(store::DbPath));
 }
 
 void ReceiveTest::cancelWithin100ms_data()
