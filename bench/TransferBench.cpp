@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -88,16 +89,36 @@ double cpuSeconds(clockid_t which = CLOCK_PROCESS_CPUTIME_ID)
 }
 
 // The time the statements that write take, their commits included (each runs on its own).
+// SQLite's own figure counts in its clock's milliseconds, so the bench times from the
+// statement's start to its end itself.
 struct WriteTimer {
-    qint64 ns = 0;
-    int writes = 0;
-    static int traced(unsigned, void *self, void *stmt, void *elapsed)
+    std::vector<qint64> ns;
+    qint64 startedNs = 0;
+    static int traced(unsigned what, void *self, void *stmt, void *)
     {
-        if (!sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(stmt))) {
-            static_cast<WriteTimer *>(self)->ns += *static_cast<qint64 *>(elapsed);
-            ++static_cast<WriteTimer *>(self)->writes;
-        }
+        auto *t = static_cast<WriteTimer *>(self);
+        if (sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(stmt)))
+            return 0;
+        const qint64 now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (what == SQLITE_TRACE_STMT)
+            t->startedNs = now;
+        else if (t->startedNs)
+            t->ns.push_back(now - std::exchange(t->startedNs, 0));
         return 0;
+    }
+    double meanMs() const
+    {
+        double sum = 0;
+        for (const qint64 n : ns)
+            sum += double(n);
+        return ns.empty() ? 0 : sum / double(ns.size()) / 1e6;
+    }
+    double medianMs()
+    {
+        if (ns.empty())
+            return 0;
+        std::nth_element(ns.begin(), ns.begin() + qsizetype(ns.size() / 2), ns.end());
+        return double(ns[ns.size() / 2]) / 1e6;
     }
 };
 
@@ -190,7 +211,7 @@ void receiveWindowBench()
     store::Database::create(path);
     store::OpenDb = store::Database::open(path);
     WriteTimer writes;
-    sqlite3_trace_v2(store::OpenDb->handle(), SQLITE_TRACE_PROFILE, &WriteTimer::traced, &writes);
+    sqlite3_trace_v2(store::OpenDb->handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &WriteTimer::traced, &writes);
     scalelink::PortName = pty.slavePath();
     scalelink::OpenPort();
     testsupport::SimulatedScale scale(pty);
@@ -217,12 +238,12 @@ void receiveWindowBench()
     if (!played || boxes.texts() != QStringList{u"자료를 모두 수신 저장하였습니다."_s})
         std::printf("receive: the scale's play %s; boxes: %s\n", played ? "ended" : "failed",
                     qPrintable(boxes.texts().join(u" | "_s)));
-    const double writeMs = double(writes.ns) / 1e6 / std::max(1, writes.writes);
+    const double writeMs = writes.meanMs();
     std::printf("receive window: 1,000 items (one short name), %lld bytes both ways, %.3f s; line time %.3f s; "
                 "ratio %.3f (goal <= 1.03); processor time %.3f ms a record (goal < 0.3 ms); a write with its "
-                "synced commit %.3f ms, %.1f %% of the line time a record\n",
+                "synced commit %.3f ms mean (%.3f ms median), %.1f %% of the line time a record\n",
                 (long long)bytes, seconds, lineSeconds, seconds / lineSeconds, cpuPerRecord * 1e3, writeMs,
-                writeMs * 1e-3 * count / lineSeconds * 100.0);
+                writes.medianMs(), writeMs * 1e-3 * count / lineSeconds * 100.0);
     sqlite3_trace_v2(store::OpenDb->handle(), 0, nullptr, nullptr);
     scalelink::ShutDownPort();
     store::CloseDb();

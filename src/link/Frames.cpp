@@ -87,6 +87,13 @@ public:
         }
     }
 
+    // The next count bytes belong to the frame: the line may take them in together, waiting
+    // no longer than the read of one byte would before the cancel check.
+    void expect(int count, qint64 deadlineMs)
+    {
+        m_link.expectBytes(count, m_cancel ? std::min(deadlineMs, m_nextCheckMs) : deadlineMs);
+    }
+
 private:
     ByteLink &m_link;
     qint64 &m_nextCheckMs;
@@ -232,6 +239,8 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             return in.read(std::min(clock.nowMs() + ByteLimitMs, frameEnd), v);
         };
         const qint64 stxAt = clock.nowMs();
+        // At least four more: 31, letter, 03 and check of a command frame; a block has more.
+        in.expect(4, stxAt + ByteLimitMs);
         if (const auto r = next(b))
             return end(*r);
         quint8 x = b; // the second byte is not compared with 31
@@ -275,6 +284,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             return end(*r);
         x ^= count;
         const int size = std::min<int>(count, BlockSize);
+        in.expect(size + 2, std::min(clock.nowMs() + ByteLimitMs, frameEnd)); // the data, 03, check
         const int blockTop = std::max(st.top, n);
         const qsizetype at = qsizetype(blockTop - n) * BlockSize;
         if (at + size > qsizetype(data.size()))

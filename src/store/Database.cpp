@@ -242,6 +242,10 @@ void Database::beginLoggedCommits()
     // FULL: the log is synced at every commit, so each commit is on the disk once it returns.
     exec(m_db, u"PRAGMA synchronous=FULL"_s);
     m_logged = setJournalMode(m_db, "WAL") == "wal";
+    // A log that grows makes every sync write the file's size as well; a short one is
+    // written over from its start after each checkpoint.
+    if (m_logged)
+        exec(m_db, u"PRAGMA wal_autocheckpoint=100"_s);
 }
 
 void Database::endLoggedCommits()
