@@ -242,10 +242,26 @@ void Database::beginLoggedCommits()
     // FULL: the log is synced at every commit, so each commit is on the disk once it returns.
     exec(m_db, u"PRAGMA synchronous=FULL"_s);
     m_logged = setJournalMode(m_db, "WAL") == "wal";
+    // In place of SQLite's checkpoint inside the commit that passes its limit.
+    if (m_logged)
+        sqlite3_wal_hook(
+            m_db,
+            [](void *self, sqlite3 *, const char *, int pages) {
+                static_cast<Database *>(self)->m_logPages = pages;
+                return SQLITE_OK;
+            },
+            this);
+}
+
+void Database::checkpointLog()
+{
     // A log that grows makes every sync write the file's size as well; a short one is
     // written over from its start after each checkpoint.
-    if (m_logged)
-        exec(m_db, u"PRAGMA wal_autocheckpoint=100"_s);
+    constexpr int pagesPerCheckpoint = 100;
+    if (!m_db || !m_logged || m_logPages < pagesPerCheckpoint)
+        return;
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_logPages = 0;
 }
 
 void Database::endLoggedCommits()
@@ -257,6 +273,9 @@ void Database::endLoggedCommits()
     sqlite3_busy_timeout(m_db, 0);
     m_logged = setJournalMode(m_db, "DELETE") != "delete";
     sqlite3_busy_timeout(m_db, BusyLimitMs);
+    if (!m_logged)
+        sqlite3_wal_autocheckpoint(m_db, 1000); // SQLite's own, should another program's log appear
+    m_logPages = 0;
 }
 
 void Database::noteWrite(const QString &table, bool rowSet)

@@ -75,6 +75,10 @@ public:
     void beginLoggedCommits();
     void endLoggedCommits();
     bool loggedCommits() const { return m_logged; }
+    // While logged, the log is written into the file only here, once it has grown by some
+    // pages: a receive calls it after the scale has its answer, so that no answer waits for
+    // the copy and its syncs.
+    void checkpointLog();
 
     // Throws the RuntimeError that an SQLite result code stands for.
     [[noreturn]] void raiseSqlite(int rc) const;
@@ -88,6 +92,7 @@ private:
     std::shared_ptr<const bool> m_alive;
     quint64 m_writes = 0;
     bool m_logged = false;
+    int m_logPages = 0; // in the log since its last checkpoint
     QHash<QString, quint64> m_rowSetVersions;
 };
 

@@ -28,6 +28,12 @@ void ReceiveTables::close()
     m_db = nullptr;
 }
 
+void ReceiveTables::betweenRecords()
+{
+    if (m_db && !m_dbAlive.expired())
+        m_db->checkpointLog();
+}
+
 std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
 {
     try {
@@ -76,6 +82,7 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
             scalelink::AnswerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
+            tables.betweenRecords(); // while the next frame travels
             // A record counts once however often the scale tries it, and not once it is stored.
             if (!state.again && failure)
                 ++out.lost;

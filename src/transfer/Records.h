@@ -18,6 +18,8 @@ public:
     // puts it back to one file.
     void open(store::Database &db);
     void close();
+    // Between records, once the scale has its answer: the log's upkeep.
+    void betweenRecords();
 
     store::Recordset &operator[](Kind kind) { return *m_rs[size_t(kind)]; }
     store::Recordset *find(Kind kind) { return m_rs[size_t(kind)].get(); } // null when not open
