@@ -139,13 +139,11 @@ bool readUntil(qint64 deadlineMs, quint8 &b)
 
 // Sleeps through the line time of all but the last of count bytes not yet taken in: they
 // cannot come sooner, and waking for each costs more processor time than the record's own work.
+// The frame reader calls it right after a read, which took in all the port had then.
 void awaitBytes(int count, qint64 deadlineMs)
 {
     if (!g_port || !g_port->isOpen() || g_lost)
         return;
-    if (g_port->bytesAvailable() < count && !g_port->waitForReadyRead(0)
-        && g_port->error() == QSerialPort::TimeoutError)
-        g_port->clearError();
     const qint64 missing = count - g_port->bytesAvailable() - 1;
     if (missing < 2)
         return;
