@@ -338,8 +338,13 @@ void ItemForm::showRecord()
             {mskcYuhsu, u"cYuhsu"},
             {mskcKang2, u"cKang2"},
         }};
+        // The price box is given the whole stored price: in weighing mode it shows the last
+        // five places, and the sixth comes back when the mode gives the box six again.
         for (const auto &[box, field] : numbers)
-            step([&] { box->setBoxText(numberForBox(rs->textOrEmpty(QString::fromUtf16(field)), box->places())); });
+            step([&] {
+                const int width = box == mskcJupri ? 6 : box->places();
+                box->setBoxText(numberForBox(rs->textOrEmpty(QString::fromUtf16(field)), width));
+            });
     }
 
     // 5. The record caption.
@@ -503,7 +508,7 @@ void ItemForm::startAdding()
                 for (size_t i = 0; i < 4; ++i)
                     copiedLines[i] = txtcItmn[i]->text();
                 for (size_t i = 0; i < numbers.size(); ++i)
-                    copiedNumbers[i] = numbers[i]->boxText();
+                    copiedNumbers[i] = numbers[i]->wholeText(); // a narrower price box shows less
             },
             [&] {
                 for (platform::LineBox *line : txtcItmn)
@@ -660,9 +665,9 @@ void ItemForm::storeRecord(bool adding)
     list(u"cJunfg", cbocJunfg);
     list(u"cYuhfl", cbocYuhfl);
     number(u"cItmco", mskcItmco, 8);
-    // A weighing-mode box holds five of a stored price's six digits: unless the operator typed
-    // a price, an edit keeps the stored one.
-    if (adding || m_priceTyped || mskcJupri->places() > 5)
+    // Unless the operator typed a price, an edit writes the stored one unchanged: a
+    // weighing-mode box shows only the last five places of a six-digit price.
+    if (adding || m_priceTyped)
         number(u"cJupri", mskcJupri, 6);
     number(u"cJugkg", mskcJugkg, 5);
     number(u"cTarew", mskcTarew, 4);

@@ -88,8 +88,8 @@ private:
     // The stored PLU number of the record being edited: a save that gives another is a
     // renumbering, checked against the other rows.
     double m_editedNumber = 0;
-    // Typed into the price box since editing began: a weighing-mode box shows only the last
-    // five digits of a six-digit stored price, which an edit must not cut.
+    // Typed into the price box since adding or editing began: an edit without it writes the
+    // stored price unchanged.
     bool m_priceTyped = false;
 
     // Controls other than the inputs.

@@ -70,6 +70,9 @@ KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
     dtaKanggo->setRecordSource(store::selections::kanggo());
     cmdCancel->setEnabled(false);
     platform::guarded([this] { dtaKanggo->refresh(); });
+    // The window opens with the focus on 신규, the first control of its tab order, as the item
+    // form does (Qt would give it to the grid, the first control made).
+    cmdNew->setFocus(Qt::OtherFocusReason);
 }
 
 KanggoForm::~KanggoForm() = default;

@@ -2,17 +2,20 @@
 
 #include "editors/DataControl.h"
 #include "platform/Desktop.h"
+#include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
 #include "store/TextHelpers.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QPainter>
 #include <QPrinter>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -106,7 +109,9 @@ const ListLayout &kanggoList()
     return layout;
 }
 
-QList<QList<store::Value>> listRows(const store::Recordset &records, const ListLayout &layout)
+namespace {
+
+std::vector<int> fieldIndexes(const store::Recordset &records, const ListLayout &layout)
 {
     std::vector<int> fields;
     for (const ListField &f : layout.fields) {
@@ -115,11 +120,20 @@ QList<QList<store::Value>> listRows(const store::Recordset &records, const ListL
             platform::raise(platform::err::UnknownField);
         fields.push_back(index);
     }
+    return fields;
+}
+
+} // namespace
+
+QList<QList<store::Value>> listRows(const store::Recordset &records, const ListLayout &layout, int first, int count)
+{
+    const std::vector<int> fields = fieldIndexes(records, layout);
+    const int end = count < 0 ? records.recordCount() : std::min(records.recordCount(), first + count);
     QList<QList<store::Value>> rows;
-    const int count = records.recordCount();
-    rows.reserve(count);
-    for (int position = 0; position < count; ++position) {
+    rows.reserve(std::max(0, end - first));
+    for (int position = first; position < end; ++position) {
         QList<store::Value> row;
+        row.reserve(qsizetype(fields.size()));
         for (int index : fields)
             row.append(records.valueAt(position, index));
         rows.append(row);
@@ -127,49 +141,56 @@ QList<QList<store::Value>> listRows(const store::Recordset &records, const ListL
     return rows;
 }
 
-QList<ListPage> layOutList(const ListLayout &layout, const QList<QList<store::Value>> &rows)
+void checkListRows(const store::Recordset &records, const ListLayout &layout, const std::function<void()> &between)
+{
+    const std::vector<int> fields = fieldIndexes(records, layout);
+    const int count = records.recordCount();
+    for (int position = 0; position < count; ++position) {
+        for (int index : fields)
+            records.valueAt(position, index);
+        if (between)
+            between();
+    }
+}
+
+int listPageCount(int records)
+{
+    return std::max(1, (records + kListRowsPerPage - 1) / kListRowsPerPage);
+}
+
+ListPage layOutPage(const ListLayout &layout, const QList<QList<store::Value>> &rows, int number)
 {
     const QString rule = store::RepeatText(u"-"_s, kRuleLength);
-    auto frame = [&](int number) {
-        ListPage page;
-        page.number = number;
-        page.texts.append({kTitleLine, layout.titleColumn, QString::fromUtf16(layout.title)});
-        page.texts.append({13, kRuleColumn, rule});
-        for (const ListHeading &h : layout.headings)
-            page.texts.append({14, h.column, QString::fromUtf16(h.text)});
-        page.texts.append({15, kRuleColumn, rule});
-        return page;
-    };
-    auto close = [&](ListPage &page) {
-        page.texts.append({82, kRuleColumn, rule});
-        page.texts.append({kListLines, kPageNumberColumn, u" - "_s + QString::number(page.number) + u" - "_s});
-    };
-
-    QList<ListPage> pages;
-    ListPage page = frame(1);
-    int row = 0;
-    for (qsizetype i = 0; i < rows.size(); ++i) {
+    ListPage page;
+    page.number = number;
+    page.texts.reserve(5 + qsizetype(layout.headings.size()) + rows.size() * qsizetype(layout.fields.size()));
+    page.texts.append({kTitleLine, layout.titleColumn, QString::fromUtf16(layout.title)});
+    page.texts.append({13, kRuleColumn, rule});
+    for (const ListHeading &h : layout.headings)
+        page.texts.append({14, h.column, QString::fromUtf16(h.text)});
+    page.texts.append({15, kRuleColumn, rule});
+    for (qsizetype i = 0; i < rows.size() && i < kListRowsPerPage; ++i) {
         for (size_t f = 0; f < layout.fields.size(); ++f) {
             const ListField &field = layout.fields[f];
             const store::Value v = f < size_t(rows[i].size()) ? rows[i][qsizetype(f)] : std::nullopt;
             QString text = v ? *v : u" "_s;
             if (field.maxChars > 0)
                 text = firstChars(text, field.maxChars);
-            page.texts.append({kListFirstRowLine + row, field.column, text});
-        }
-        ++row;
-        // The end comes before the page test: a last row on row 66 leaves no empty page.
-        if (i + 1 == rows.size())
-            break;
-        if (row == kListRowsPerPage) {
-            close(page);
-            pages.append(page);
-            page = frame(int(pages.size()) + 1);
-            row = 0;
+            page.texts.append({kListFirstRowLine + int(i), field.column, text});
         }
     }
-    close(page);
-    pages.append(page);
+    // The closing rule and the page number stand on the same lines on every page, the last too.
+    page.texts.append({82, kRuleColumn, rule});
+    page.texts.append({kListLines, kPageNumberColumn, u" - "_s + QString::number(number) + u" - "_s});
+    return page;
+}
+
+QList<ListPage> layOutList(const ListLayout &layout, const QList<QList<store::Value>> &rows)
+{
+    QList<ListPage> pages;
+    const int count = listPageCount(int(rows.size()));
+    for (int number = 1; number <= count; ++number)
+        pages.append(layOutPage(layout, rows.mid((number - 1) * kListRowsPerPage, kListRowsPerPage), number));
     return pages;
 }
 
@@ -181,17 +202,43 @@ ListGrid fitListGrid(const QSizeF &printable, qreal lineSpacing, qreal halfAdvan
 
 void drawListPage(QPainter &painter, const ListPage &page, const ListGrid &grid)
 {
+    // A character whose own advance is its columns on the grid lands on the grid when drawn
+    // as part of a run: such runs go out in one call, any other character by itself.
+    const QFontMetricsF metrics(painter.font(), painter.device());
+    QHash<QString, bool> onGrid;
+    const auto fits = [&](const Glyph &g) {
+        auto it = onGrid.constFind(g.text);
+        if (it == onGrid.constEnd())
+            it = onGrid.insert(g.text, qFuzzyCompare(metrics.horizontalAdvance(g.text), g.columns * grid.unit));
+        return *it;
+    };
     for (const ListText &t : page.texts) {
         const qreal baseline = (t.line - 1) * grid.pitch + grid.ascent;
         int column = t.column;
+        QString run;
+        int runColumn = column;
+        const auto flush = [&] {
+            if (!run.isEmpty())
+                painter.drawText(QPointF((runColumn - 1) * grid.unit, baseline), run);
+            run.clear();
+        };
         for (const Glyph &g : glyphs(t.text)) {
-            painter.drawText(QPointF((column - 1) * grid.unit, baseline), g.text);
+            if (!fits(g)) {
+                flush();
+                painter.drawText(QPointF((column - 1) * grid.unit, baseline), g.text);
+            } else {
+                if (run.isEmpty())
+                    runColumn = column;
+                run += g.text;
+            }
             column += g.columns;
         }
+        flush();
     }
 }
 
-void printListPages(QPrinter &printer, const QList<ListPage> &pages)
+void printListPages(QPrinter &printer, int pageCount, const std::function<ListPage(int number)> &pageAt,
+                    const std::function<void()> &afterPage)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
     platform::PrintJob job(printer);
@@ -203,37 +250,55 @@ void printListPages(QPrinter &printer, const QList<ListPage> &pages)
     const QSizeF printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
     const ListGrid grid =
         fitListGrid(printable, metrics.lineSpacing(), metrics.horizontalAdvance(u'0'), metrics.ascent());
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        if (i > 0)
+    for (int number = 1; number <= pageCount; ++number) {
+        if (number > 1)
             job.newPage();
-        drawListPage(painter, pages[i], grid);
+        drawListPage(painter, pageAt(number), grid);
+        if (afterPage)
+            afterPage();
     }
     job.finish();
 }
 
-void printList(const ListLayout &layout, const store::Recordset &records)
+void printList(const ListLayout &layout, const store::Recordset &records, QWidget *window)
 {
     try {
-        // Every page is laid out before the printer is asked, so a record that cannot be
-        // read never leaves half a document behind.
-        const QList<ListPage> pages = layOutList(layout, listRows(records, layout));
+        std::optional<platform::KeptAlive> alive;
+        if (window) {
+            alive.emplace(window);
+            alive->paint(); // the status and the hidden grid reach the screen first
+        }
+        const auto tick = [&] {
+            if (alive)
+                alive->tick();
+        };
+        // Every record is read once before the printer is asked, so a record that cannot be
+        // read never leaves half a document behind; then each page's rows are read again as
+        // the page is laid out, so that no more than a page is held.
+        checkListRows(records, layout, tick);
         std::unique_ptr<QPrinter> printer = platform::defaultPrinter();
         if (!printer)
             platform::raise(platform::err::PrinterError);
-        printListPages(*printer, pages);
+        printListPages(
+            *printer, listPageCount(records.recordCount()),
+            [&](int number) {
+                const int from = (number - 1) * kListRowsPerPage;
+                return layOutPage(layout, listRows(records, layout, from, kListRowsPerPage), number);
+            },
+            tick);
     } catch (const platform::RuntimeError &e) {
         platform::messageBox(platform::errorText(e), platform::scaleTitle(layout.errorTag));
     }
 }
 
-void PrintItemList(const store::Recordset &records)
+void PrintItemList(const store::Recordset &records, QWidget *window)
 {
-    printList(itemList(), records);
+    printList(itemList(), records, window);
 }
 
-void PrintKanggoList(const store::Recordset &records)
+void PrintKanggoList(const store::Recordset &records, QWidget *window)
 {
-    printList(kanggoList(), records);
+    printList(kanggoList(), records, window);
 }
 
 void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidget &grid)
@@ -254,7 +319,7 @@ void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidg
             store::ShowStatus(QString(), false);
         }
     } restore{grid};
-    printList(layout, *records);
+    printList(layout, *records, grid.window());
 }
 
 } // namespace editors

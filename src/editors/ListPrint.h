@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 class QPainter;
@@ -68,12 +69,25 @@ struct ListLayout {
 const ListLayout &itemList();
 const ListLayout &kanggoList();
 
-// The rows of a recordset in its order, each the layout's fields, read by position so that
-// the current record never moves and nothing bound to it is redrawn.
-QList<QList<store::Value>> listRows(const store::Recordset &records, const ListLayout &layout);
+// The rows of a recordset in its order from position first, at most count of them (all when
+// count is negative), each the layout's fields, read by position so that the current record
+// never moves and nothing bound to it is redrawn.
+QList<QList<store::Value>> listRows(const store::Recordset &records, const ListLayout &layout, int first = 0,
+                                    int count = -1);
 
-// The pages of the list: the frame on every page, the rows 66 a page, the closing rule and
-// the page number on lines 82 and 83 of every page, the last one too. A Null prints one blank.
+// Reads every record of the list once, without keeping it, so that a record that cannot be
+// read fails before the printer is asked; between runs after each record.
+void checkListRows(const store::Recordset &records, const ListLayout &layout, const std::function<void()> &between);
+
+// The pages a list of n records takes: ceil(n / 66), and one for none.
+int listPageCount(int records);
+
+// Page number of a list whose rows on that page are rows (at most 66): the frame, the rows, the
+// closing rule and the page number on lines 82 and 83, on the last page too. A Null prints
+// one blank.
+ListPage layOutPage(const ListLayout &layout, const QList<QList<store::Value>> &rows, int number);
+
+// Every page of the list at once, 66 rows a page.
 QList<ListPage> layOutList(const ListLayout &layout, const QList<QList<store::Value>> &rows);
 
 // The character grid on a printable area: the line pitch is the font's line spacing and the
@@ -89,18 +103,25 @@ ListGrid fitListGrid(const QSizeF &printable, qreal lineSpacing, qreal halfAdvan
 // Draws a page with the painter's font, each character at its own column; nothing wraps.
 void drawListPage(QPainter &painter, const ListPage &page, const ListGrid &grid);
 
-// Prints the pages on printer, portrait, NanumGothicCoding 9 pt. Raises the printer's error
-// when it cannot start or fails; the document is then aborted, never reported printed.
-void printListPages(QPrinter &printer, const QList<ListPage> &pages);
+// Prints pageCount pages on printer, portrait, NanumGothicCoding 9 pt, each laid out by
+// pageAt(number) just before it is drawn and dropped after, so that one page at a time is
+// held however long the list; afterPage runs after each page. Raises the printer's error when
+// it cannot start or fails; the document is then aborted, never reported printed.
+void printListPages(QPrinter &printer, int pageCount, const std::function<ListPage(int number)> &pageAt,
+                    const std::function<void()> &afterPage = {});
 
-// The whole list of the records on the default printer; a failure shows its
-// "description(number) 에러입니다." under the layout's error title, the document aborted.
-void printList(const ListLayout &layout, const store::Recordset &records);
-void PrintItemList(const store::Recordset &records);
-void PrintKanggoList(const store::Recordset &records);
+// The whole list of the records on the default printer: every record read once, then the
+// pages laid out from the records one at a time as they are drawn. While it prints, window
+// (when given) refuses to close and is painted every 50 ms, the operator's input waiting. A
+// failure shows its "description(number) 에러입니다." under the layout's error title, the
+// document aborted.
+void printList(const ListLayout &layout, const store::Recordset &records, QWidget *window = nullptr);
+void PrintItemList(const store::Recordset &records, QWidget *window = nullptr);
+void PrintKanggoList(const store::Recordset &records, QWidget *window = nullptr);
 
-// The Print button of either form: the box for an empty record set, or the status text, the
-// grid hidden while the list prints, then the grid shown and "준비" again, after an error too.
+// The Print button of either form: the box for an empty record set, or the status text and
+// the grid hidden, painted at once and kept so while the list prints, then the grid shown
+// and "준비" again, after an error too.
 void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidget &grid);
 
 } // namespace editors

@@ -63,19 +63,11 @@ const std::array<QString, RotationCount> &rotationTexts()
     return texts;
 }
 
-double roundHalfEven(double v)
-{
-    const double r = std::round(v); // halves away from zero
-    if (std::fabs(v - std::trunc(v)) == 0.5)
-        return 2.0 * std::round(v / 2.0);
-    return r;
-}
-
 std::optional<QString> FontIndexToCode(int position)
 {
     if (position < 0 || position >= CharTypeCount)
         return std::nullopt;
-    return QString::number(kTypes[size_t(position)].code).rightJustified(3, u' ');
+    return store::rightInField(QString::number(kTypes[size_t(position)].code), 3, store::Cut::Never);
 }
 
 qint16 FontCodeToIndex(const QString &code)

@@ -1,6 +1,8 @@
 #pragma once
 // The character types of printed text elements, the barcode's rotations, the conversions
 // between a selection-list position and the stored code, and the size of a preview box.
+#include "store/NumberText.h"
+
 #include <QString>
 
 #include <array>
@@ -40,7 +42,6 @@ float FontCellSize(int code, int dimension);
 // type of code; 0 for any other element.
 float ElementBoxSize(int element, int code, int dimension);
 
-// Rounds halves to the even neighbour, whatever the floating-point environment says.
-double roundHalfEven(double v);
+using store::roundHalfEven;
 
 } // namespace labelformat

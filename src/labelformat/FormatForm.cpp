@@ -14,6 +14,7 @@
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/FormatRecord.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 
 #include <QButtonGroup>
@@ -31,12 +32,13 @@
 using namespace Qt::StringLiterals;
 using platform::twips;
 using store::WorkingFormat;
+namespace format = store::format;
 
 namespace labelformat {
 
 namespace {
 
-const QString kFmtno = u"cFmtno"_s;
+const QString kFmtno = QString::fromUtf16(format::kFieldNames[format::Fmtno]);
 
 // What the form shows of each element, in the order its routines test the options.
 struct FormElement {
@@ -82,9 +84,10 @@ platform::MaskedBox *masked(QWidget *parent, const QString &name, int places, in
     return m;
 }
 
+// The form's numbers drop their fraction and are never cut to the field.
 QString rightAligned(double number, int width)
 {
-    return QString::number(qint64(number)).rightJustified(width, u' ');
+    return store::wholeNumberText(number, width, store::Rounding::TowardZero, store::Cut::Never);
 }
 
 const QString &rangeMessage()
@@ -281,9 +284,9 @@ void frmFormat::loadCurrentRow()
 void frmFormat::showLoadedFormat(bool withNumber)
 {
     if (withNumber)
-        mskFmtno->setBoxText(WorkingFormat[0]);
-    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
-    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
+        mskFmtno->setBoxText(WorkingFormat[format::Fmtno]);
+    mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
+    mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
     QRadioButton *barcode = option(Element::Barcode);
     if (!barcode->isChecked()) {
         barcode->setChecked(true);
@@ -385,8 +388,8 @@ void frmFormat::showElement(Element e, bool clampNegative)
     mskItmyp->setBoxText(WorkingFormat[s.yField]);
     // Setting the list is a choice in it: its handler writes the code back and lays out.
     if (panel == Panel::Rotation) {
-        mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
-        const int position = CodeToIndex(WorkingFormat[FieldBarRotation]);
+        mskItmht->setBoxText(WorkingFormat[format::Barht]);
+        const int position = CodeToIndex(WorkingFormat[format::Barrt]);
         // A code with no entry shows no selection and stays as stored.
         cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
         listClicked();
@@ -398,8 +401,8 @@ void frmFormat::showElement(Element e, bool clampNegative)
 
 void frmFormat::ShowSelectedElement()
 {
-    mskTotxp->setBoxText(WorkingFormat[FieldWidth]);
-    mskTotyp->setBoxText(WorkingFormat[FieldLength]);
+    mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
+    mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
     if (const std::optional<Element> e = selected())
         showElement(*e, true);
     // The preview marks the selected element's box when it repaints.
@@ -450,7 +453,7 @@ void frmFormat::ApplyElementChoice(qint16 index)
     // A position without an entry leaves the stored code as it is.
     if (panel == Panel::Rotation) {
         if (const auto code = RotationIndexToCode(index))
-            WorkingFormat[FieldBarRotation] = *code;
+            WorkingFormat[format::Barrt] = *code;
     } else if (panel == Panel::Font) {
         if (const auto code = FontIndexToCode(index))
             WorkingFormat[elementDef(*e).typeField] = *code;
@@ -518,14 +521,14 @@ bool frmFormat::numberKey(int key)
     if (!valid) {
         info(rangeMessage());
     } else {
-        const QString before = WorkingFormat[0];
-        WorkingFormat[0] = rightAligned(number, 2);
+        const QString before = WorkingFormat[format::Fmtno];
+        WorkingFormat[format::Fmtno] = rightAligned(number, 2);
         if (findFormat(number)) {
             try {
                 loadCurrentRow();
             } catch (...) {
                 // The format shown stays, under its own number.
-                WorkingFormat[0] = before;
+                WorkingFormat[format::Fmtno] = before;
                 mskFmtno->setBoxText(before);
                 throw;
             }
@@ -552,8 +555,8 @@ void frmFormat::numberLeft()
     const double number = store::Val(mskFmtno->boxText());
     if (number <= 0)
         return;
-    mskFmtno->setBoxText(store::SqueezeRight(mskFmtno->boxText()));
-    WorkingFormat[0] = rightAligned(number, 2);
+    mskFmtno->setBoxText(store::squeezeBlanks(mskFmtno->boxText()));
+    WorkingFormat[format::Fmtno] = rightAligned(number, 2);
 }
 
 void frmFormat::sizeLeft(platform::MaskedBox *box)
@@ -567,8 +570,8 @@ void frmFormat::sizeLeft(platform::MaskedBox *box)
         platform::queueCheck(this, [text] { info(text); });
         return;
     }
-    WorkingFormat[width ? FieldWidth : FieldLength] = box->boxText();
-    box->setBoxText(store::SqueezeRight(box->boxText()));
+    WorkingFormat[width ? format::Fhdxp : format::Fhdyp] = box->boxText();
+    box->setBoxText(store::squeezeBlanks(box->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
     ShowLabelLayout();
@@ -578,7 +581,7 @@ void frmFormat::sizeLeft(platform::MaskedBox *box)
 
 void frmFormat::barHeightEntered()
 {
-    mskItmht->setBoxText(WorkingFormat[FieldBarHeight]);
+    mskItmht->setBoxText(WorkingFormat[format::Barht]);
     mskItmht->selectAll();
 }
 
@@ -587,8 +590,8 @@ void frmFormat::barHeightLeft()
     const double number = store::Val(mskItmht->boxText());
     if (number <= 0)
         return;
-    WorkingFormat[FieldBarHeight] = rightAligned(number, 4);
-    mskItmht->setBoxText(store::SqueezeRight(mskItmht->boxText()));
+    WorkingFormat[format::Barht] = rightAligned(number, 4);
+    mskItmht->setBoxText(store::squeezeBlanks(mskItmht->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
     ShowLabelLayout();
@@ -632,7 +635,7 @@ void frmFormat::deleteClicked()
     store::Recordset &rs = formats();
     const double rowNumber = store::Val(rs.text(kFmtno));
     // Only the format shown is deleted: after a new number it is not the cursor's row.
-    if (store::Val(WorkingFormat[0]) != rowNumber) {
+    if (store::Val(WorkingFormat[format::Fmtno]) != rowNumber) {
         info(u"자료 삭제가 취소되었습니다. "_s);
         return;
     }
@@ -656,7 +659,7 @@ void frmFormat::deleteClicked()
 
 bool frmFormat::numberInRange()
 {
-    const double number = store::Val(WorkingFormat[0]);
+    const double number = store::Val(WorkingFormat[format::Fmtno]);
     if (number >= 10 && number <= 99)
         return true;
     info(rangeMessage());
@@ -667,7 +670,7 @@ bool frmFormat::numberInRange()
 void frmFormat::storeFormat()
 {
     store::Recordset &rs = formats();
-    if (findFormat(store::Val(WorkingFormat[0])))
+    if (findFormat(store::Val(WorkingFormat[format::Fmtno])))
         rs.edit();
     else
         rs.addNew();

@@ -1,6 +1,7 @@
 #include "labelformat/LabelModel.h"
 
 #include "labelformat/CharTypes.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 
 #include <algorithm>
@@ -10,22 +11,25 @@ using namespace Qt::StringLiterals;
 
 namespace labelformat {
 
+// The record's fields by name.
+using namespace store::format;
+
 namespace {
 
-// Field indices in table order (cBarxp 3 ... cJumyp 42); the product name, address and shop
-// name have no type field and are always drawn in types 15 and 6.
+// The product name, address and shop name have no type field and are always drawn in types 15
+// and 6.
 constexpr std::array<ElementDef, ElementCount> kElements = {{
-    {Element::Barcode, u"lblBarcode", u"바코드", 3, 4, -1, 0},
-    {Element::PackDate, u"lblPdate", u"가공일", 7, 8, 9, 0},
-    {Element::UseByDate, u"lblYdate", u"유효일", 10, 11, 12, 0},
-    {Element::UnitPrice, u"lblDanka", u"단가", 13, 14, 15, 0},
-    {Element::Count, u"lblTsu", u"갯수", 16, 17, 18, 0},
-    {Element::Weight, u"lblJungry", u"중량", 22, 23, 24, 0},
-    {Element::Price, u"lblPrice", u"가격", 25, 26, 27, 0},
-    {Element::PluNo, u"lblPluno", u"호출번호", 34, 35, 36, 0},
-    {Element::ProductName, u"lblPummy", u"상품명", 37, 38, -1, 15},
-    {Element::Address, u"lblJuso", u"주소", 39, 40, -1, 6},
-    {Element::ShopName, u"lblJummy", u"점명", 41, 42, -1, 6},
+    {Element::Barcode, u"lblBarcode", u"바코드", Barxp, Baryp, -1, 0},
+    {Element::PackDate, u"lblPdate", u"가공일", Pdaxp, Pdayp, Pdamj, 0},
+    {Element::UseByDate, u"lblYdate", u"유효일", Ydaxp, Ydayp, Ydamj, 0},
+    {Element::UnitPrice, u"lblDanka", u"단가", Danxp, Danyp, Danmj, 0},
+    {Element::Count, u"lblTsu", u"갯수", Tsuxp, Tsuyp, Tsumj, 0},
+    {Element::Weight, u"lblJungry", u"중량", Junxp, Junyp, Junmj, 0},
+    {Element::Price, u"lblPrice", u"가격", Kumxp, Kumyp, Kummj, 0},
+    {Element::PluNo, u"lblPluno", u"호출번호", Pluxp, Pluyp, Plumj, 0},
+    {Element::ProductName, u"lblPummy", u"상품명", Pumxp, Pumyp, -1, 15},
+    {Element::Address, u"lblJuso", u"주소", Jusxp, Jusyp, -1, 6},
+    {Element::ShopName, u"lblJummy", u"점명", Jumxp, Jumyp, -1, 6},
 }};
 
 const QString kHidden = u"9999"_s;
@@ -54,7 +58,7 @@ int typeCode(const store::FormatFields &f, const ElementDef &e)
 // The rotation code read as a number: 0 to 3, or -1 for any other value.
 int rotation(const store::FormatFields &f)
 {
-    const double r = num(f, FieldBarRotation);
+    const double r = num(f, Barrt);
     return (r == 0 || r == 1 || r == 2 || r == 3) ? int(r) : -1;
 }
 
@@ -65,7 +69,7 @@ void layOutBarcode(const store::FormatFields &f, LabelModel &m)
     box.visible = f[size_t(e.xField)] != kHidden;
     const double xUnits = num(f, e.xField);
     const double yUnits = num(f, e.yField);
-    const double bUnits = num(f, FieldBarHeight) + 16;
+    const double bUnits = num(f, Barht) + 16;
     const double x = xUnits * TwipsPerUnit, y = yUnits * TwipsPerUnit, b = bUnits * TwipsPerUnit;
     const double L = kBarLength, H = m.height, W = m.width;
     switch (rotation(f)) {
@@ -178,15 +182,13 @@ const ElementDef &elementDef(Element e)
 
 QString storedNumber(double value)
 {
-    double r = roundHalfEven(value);
-    r = std::clamp(r, -1e15, 1e15); // only the last 4 characters are kept anyway
-    return QString::number(qint64(r)).rightJustified(4, u' ').right(4);
+    return store::wholeNumberText(value, 4, store::Rounding::HalfEven, store::Cut::KeepLast);
 }
 
 void layOut(const store::FormatFields &f, LabelModel &m)
 {
-    m.width = std::clamp(num(f, FieldWidth) * TwipsPerUnit, 0.0, MaxLabelWidth);
-    m.height = std::clamp(num(f, FieldLength) * TwipsPerUnit, 0.0, MaxLabelHeight);
+    m.width = std::clamp(num(f, Fhdxp) * TwipsPerUnit, 0.0, MaxLabelWidth);
+    m.height = std::clamp(num(f, Fhdyp) * TwipsPerUnit, 0.0, MaxLabelHeight);
     layOutBarcode(f, m);
     for (int n = 1; n < ElementCount; ++n) {
         const ElementDef &e = kElements[size_t(n)];
@@ -202,8 +204,8 @@ void layOut(const store::FormatFields &f, LabelModel &m)
 
 void readBack(const LabelModel &m, store::FormatFields &f)
 {
-    f[FieldLength] = storedNumber(m.height / TwipsPerUnit);
-    f[FieldWidth] = storedNumber(m.width / TwipsPerUnit);
+    f[Fhdyp] = storedNumber(m.height / TwipsPerUnit);
+    f[Fhdxp] = storedNumber(m.width / TwipsPerUnit);
     readBackBarcode(m, f);
     for (int n = 1; n < ElementCount; ++n) {
         const ElementDef &e = kElements[size_t(n)];

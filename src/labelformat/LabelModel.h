@@ -38,12 +38,6 @@ inline constexpr double MaxLabelHeight = 2640;
 inline constexpr int MaxLabelUnitsY = 440;
 inline constexpr int MaxLabelUnitsX = 600;
 
-// Indices of the label's own fields in store::FormatFields.
-inline constexpr int FieldWidth = 1;   // cFhdxp
-inline constexpr int FieldLength = 2;  // cFhdyp
-inline constexpr int FieldBarRotation = 5; // cBarrt
-inline constexpr int FieldBarHeight = 6;   // cBarht
-
 struct LabelBox {
     double left = 0, top = 0, width = 0, height = 0;
     bool visible = false;

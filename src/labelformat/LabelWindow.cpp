@@ -150,8 +150,8 @@ void frmLabel::resizeEvent(QResizeEvent *event)
         height = std::min(now.height() * kTwipsPerPixel, MaxLabelHeight);
     if (width == PreviewLayout.width && height == PreviewLayout.height)
         return;
-    store::WorkingFormat[FieldLength] = storedNumber(height / TwipsPerUnit);
-    store::WorkingFormat[FieldWidth] = storedNumber(width / TwipsPerUnit);
+    store::WorkingFormat[store::format::Fhdyp] = storedNumber(height / TwipsPerUnit);
+    store::WorkingFormat[store::format::Fhdxp] = storedNumber(width / TwipsPerUnit);
     ShowLabelLayout();
     ReadLabelLayout();
     if (m_form)

@@ -1,5 +1,6 @@
 #include "platform/FormWindow.h"
 
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/MainWindowSink.h"
 
@@ -138,6 +139,48 @@ void paintNow(QWidget *window)
 {
     window->repaint();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+} // namespace platform
+
+namespace platform {
+
+namespace {
+class RefuseClose final : public QObject {
+public:
+    explicit RefuseClose(QWidget *window) { window->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Close) {
+            event->ignore(); // the window stays until the work has ended
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+KeptAlive::KeptAlive(QWidget *window, int everyMs)
+    : m_window(window), m_refuseClose(std::make_unique<RefuseClose>(window)), m_everyMs(everyMs),
+      m_lastPaint(clock().nowMs())
+{
+}
+
+KeptAlive::~KeptAlive() = default;
+
+void KeptAlive::paint()
+{
+    if (m_window)
+        paintNow(m_window);
+    m_lastPaint = clock().nowMs();
+}
+
+void KeptAlive::tick()
+{
+    if (clock().nowMs() - m_lastPaint >= m_everyMs)
+        paint();
 }
 
 } // namespace platform

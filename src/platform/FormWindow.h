@@ -3,8 +3,11 @@
 // a title and a close button and no minimise or maximise button; where a window opens; the
 // least width that shows a whole title; and painting a window that long work keeps on screen
 // without returning to the event loop.
+#include <QPointer>
 #include <QString>
 #include <Qt>
+
+#include <memory>
 
 class QMdiSubWindow;
 class QWidget;
@@ -48,5 +51,28 @@ void closeWithFrame(QWidget *window);
 // as the status bar's clock), never the operator's input: work that keeps a window on screen
 // without returning to the event loop calls it every so often.
 void paintNow(QWidget *window);
+
+// Keeps a window alive through long work that does not return to the event loop: while it
+// lives the window refuses to close, and tick(), called often by the work, paints the window
+// through paintNow whenever everyMs have passed on the program's clock since it last did. The
+// operator's keys and clicks wait until the work has ended.
+class KeptAlive {
+public:
+    explicit KeptAlive(QWidget *window, int everyMs = 50);
+    ~KeptAlive();
+    KeptAlive(const KeptAlive &) = delete;
+    KeptAlive &operator=(const KeptAlive &) = delete;
+
+    // Paints the window now.
+    void paint();
+    // Paints the window when everyMs have passed since it was last painted.
+    void tick();
+
+private:
+    QPointer<QWidget> m_window;
+    std::unique_ptr<QObject> m_refuseClose;
+    int m_everyMs;
+    qint64 m_lastPaint;
+};
 
 } // namespace platform

@@ -13,6 +13,8 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace platform {
@@ -254,6 +256,12 @@ MaskedBox::MaskedBox(int places, MaskClass cls, QWidget *parent)
     setInputMask(maskOf(places, cls));
     setAcceptDrops(false);
     caretAtStartWhenSet(this);
+    m_whole = displayText();
+    // Typing, a paste or any set but our own: the box holds what it shows.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_programSets)
+            m_whole = displayText();
+    });
 }
 
 bool MaskedBox::admits(QChar c) const
@@ -276,31 +284,95 @@ QString MaskedBox::filtered(const QString &text) const
     return out;
 }
 
+void MaskedBox::showText(const QString &text)
+{
+    m_programSets = true;
+    setText(text);
+    m_programSets = false;
+}
+
 void MaskedBox::setPlaces(int places)
 {
     if (places == m_places)
         return; // the same mask again leaves the text where it stands
-    QString value = displayText();
+    // setInputMask would re-place the text left to right and cut it: the value is placed
+    // right-aligned from the whole text, which stays as it was.
+    QString value = m_whole;
     while (value.endsWith(u' '))
         value.chop(1);
     while (value.startsWith(u' '))
         value.remove(0, 1);
     m_places = places;
+    m_programSets = true;
     setInputMask(maskOf(places, m_class));
-    setText((QString(places, u' ') + value).right(places));
+    m_programSets = false;
+    showText((QString(places, u' ') + value).right(places));
 }
 
 void MaskedBox::setBoxText(const QString &text)
 {
-    setText(text);
+    showText(text.size() > m_places ? text.right(m_places) : text);
+    m_whole = text.size() > m_places ? text : displayText();
     setCursorPosition(0);
+}
+
+int MaskedBox::typedEnd() const
+{
+    const QString shown = displayText();
+    int end = int(shown.size());
+    while (end > 0 && shown.at(end - 1) == u' ')
+        --end;
+    return end;
 }
 
 void MaskedBox::focusInEvent(QFocusEvent *event)
 {
     QLineEdit::focusInEvent(event); // moves the cursor, so the selection comes after it
-    if (isControlFocusReason(event->reason()))
+    if (isControlFocusReason(event->reason())) {
         setSelection(0, m_places);
+        // The press that brought the focus would move the cursor and drop the selection.
+        m_pressSelects = event->reason() == Qt::MouseFocusReason;
+    }
+}
+
+void MaskedBox::focusOutEvent(QFocusEvent *event)
+{
+    m_pressSelects = false;
+    QLineEdit::focusOutEvent(event);
+}
+
+void MaskedBox::mousePressEvent(QMouseEvent *event)
+{
+    if (m_pressSelects) {
+        if (event->button() == Qt::LeftButton) {
+            event->accept(); // the whole text stays selected, as after a Tab
+            return;
+        }
+        m_pressSelects = false; // another button: the box's own handling (a middle-button paste)
+    }
+    QLineEdit::mousePressEvent(event);
+    // In the focused box the caret goes where the click was, but never past what was typed:
+    // there it stands just after the last character (at the first place of an empty box),
+    // where the next character typed goes in.
+    if (event->button() == Qt::LeftButton && !hasSelectedText() && cursorPosition() > typedEnd())
+        setCursorPosition(typedEnd());
+}
+
+void MaskedBox::mouseMoveEvent(QMouseEvent *event)
+{
+    if (m_pressSelects) {
+        event->accept(); // no drag out of the select-all the focus brought
+        return;
+    }
+    QLineEdit::mouseMoveEvent(event);
+}
+
+void MaskedBox::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    QLineEdit::mouseDoubleClickEvent(event);
+    // A double click on the blanks after the text selects no place past it.
+    if (event->button() == Qt::LeftButton && (!hasSelectedText() || selectionStart() >= typedEnd()))
+        setCursorPosition(std::min(cursorPosition(), typedEnd()));
 }
 
 void MaskedBox::keyPressEvent(QKeyEvent *event)
@@ -328,6 +400,11 @@ void MaskedBox::inputMethodEvent(QInputMethodEvent *event)
 
 void MaskedBox::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_pressSelects && event->button() == Qt::LeftButton) {
+        m_pressSelects = false;
+        event->accept();
+        return;
+    }
     if (event->button() == Qt::MiddleButton) { // X11's selection paste
         const QString part = filtered(QGuiApplication::clipboard()->text(QClipboard::Selection));
         if (!part.isEmpty() && !isReadOnly())
@@ -362,6 +439,17 @@ void LineBox::setBoxText(const QString &text)
 {
     setText(text);
     setCursorPosition(0);
+}
+
+void LineBox::focusInEvent(QFocusEvent *event)
+{
+    // Qt selects a line box's whole text when Tab brings the focus, and the first key typed
+    // would replace the line: the caret stays where it stood and nothing is selected.
+    const int caret = cursorPosition();
+    const bool selected = hasSelectedText();
+    QLineEdit::focusInEvent(event);
+    if (!selected && hasSelectedText())
+        setCursorPosition(caret);
 }
 
 } // namespace platform

@@ -2,13 +2,16 @@
 // The input boxes of the forms, with the behaviours the original boxes had and Qt's lack:
 // - MaskedBox: n places of one character class with a blank prompt; its text is what it
 //   shows (blanks included); refuses every other character, typed, pasted or committed by
-//   the input method; selects all on getting the focus; a width change keeps the value
-//   right-aligned.
+//   the input method; selects all on getting the focus, by the keyboard, the program or a
+//   mouse press; a click into the focused box puts the caret at the place clicked, never past
+//   the last character typed; a width change keeps the value right-aligned and loses nothing
+//   (a narrower box shows the last places of the whole text it holds).
 // - LengthGuard: a limit in characters or in code page 949 bytes that refuses the part of an
 //   insertion that would pass it, never cuts a text, never stops deleting; refuses characters
 //   code page 949 cannot encode; converts inserted text to the box's input-method width. It
 //   guards a QLineEdit or a QPlainTextEdit.
-// - LineBox: a line box with such a guard and the caret at 0 after the program sets its text.
+// - LineBox: a line box with such a guard and the caret at 0 after the program sets its text;
+//   getting the focus selects nothing, so the first key typed is inserted.
 #include <QLineEdit>
 #include <QPointer>
 
@@ -81,12 +84,17 @@ public:
     explicit MaskedBox(int places, MaskClass cls = MaskClass::Digits, QWidget *parent = nullptr);
 
     int places() const { return m_places; }
-    // A new number of places; the value stays right-aligned (its last places are kept). The
-    // same number again changes nothing.
+    // A new number of places; the value stays right-aligned. The box keeps the whole text the
+    // program gave it or the operator typed: narrower, it shows the last places; wider again,
+    // the whole. The same number again changes nothing.
     void setPlaces(int places);
-    // The box's text for the program: every place, a blank where none was typed.
+    // The box's text for the program: every place, a blank where none was typed; what it shows.
     QString boxText() const { return displayText(); }
-    // Sets the text as the program does: the caret then stands at 0.
+    // The whole text the box holds, which a narrower box shows only the last places of; what
+    // it shows once the operator has typed into it.
+    QString wholeText() const { return m_whole; }
+    // Sets the text as the program does: the caret then stands at 0. A text longer than the
+    // box's places is held whole and its last places shown.
     void setBoxText(const QString &text);
     // The changed mark: set by typing, cleared by the program.
     bool changed() const { return isModified(); }
@@ -96,17 +104,28 @@ public:
 
 protected:
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
     QString filtered(const QString &text) const;
     void paste();
+    void showText(const QString &text); // the text on the places, as the program sets it
+    // The end of what was typed: after the last character that is not a blank.
+    int typedEnd() const;
 
     int m_places;
     MaskClass m_class;
+    QString m_whole;
+    bool m_programSets = false;
+    // The focus came with this press: its select-all stands until the button is released.
+    bool m_pressSelects = false;
 };
 
 class LineBox final : public QLineEdit {
@@ -124,6 +143,9 @@ public:
     void setBoxText(const QString &text);
     bool changed() const { return isModified(); }
     void setChanged(bool changed) { setModified(changed); }
+
+protected:
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     int inputModeValue() const { return int(inputMode()); }

@@ -2,6 +2,7 @@
 
 #include "platform/Desktop.h"
 #include "store/Recordset.h"
+#include "store/fields/Preset.h"
 
 #include <QPainter>
 #include <QTextOption>
@@ -11,6 +12,8 @@
 using namespace Qt::StringLiterals;
 
 namespace presets {
+
+namespace preset = store::preset;
 
 namespace {
 
@@ -113,8 +116,8 @@ std::array<QString, 40> presetCaptions(store::Recordset &presets)
     if (presets.recordCount() == 0)
         return captions;
     for (int k = 1; k <= PresetKeyCount; ++k)
-        if (presets.findFirstByNumber(u"cPreno"_s, k))
-            captions[size_t(k - 1)] = presets.textOrEmpty(u"cPreit"_s);
+        if (presets.findFirstByNumber(preset::Preno, k))
+            captions[size_t(k - 1)] = presets.textOrEmpty(preset::Preit);
     return captions;
 }
 

@@ -14,8 +14,11 @@
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "store/Database.h"
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Item.h"
+#include "store/fields/Preset.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -35,14 +38,17 @@ using platform::twips;
 
 namespace presets {
 
+namespace item = store::item;
+namespace preset = store::preset;
+
 namespace {
 
 const QList<store::Column> kGridColumns{
-    {u"cPluno"_s, u"호출 번호"_s},    {u"cItmn1"_s, u"상품명 1단"_s},   {u"cItmn2"_s, u"상품명 2단"_s},
-    {u"cItmn3"_s, u"상품명 3단"_s},   {u"cItmn4"_s, u"상품명 4단"_s},   {u"cJupri"_s, u"정금액"_s},
-    {u"cJugkg"_s, u"정중량"_s},       {u"cJunsu"_s, u"정액갯수"_s},     {u"cJunfg"_s, u"정액플래그"_s},
-    {u"cItmco"_s, u"상품코드"_s},     {u"cYuhfl"_s, u"유효기간플래그"_s}, {u"cYuhsu"_s, u"유효기간일수"_s},
-    {u"cKang2"_s, u"광고문2"_s},
+    {item::Pluno, u"호출 번호"_s},  {item::Itmn1, u"상품명 1단"_s},     {item::Itmn2, u"상품명 2단"_s},
+    {item::Itmn3, u"상품명 3단"_s}, {item::Itmn4, u"상품명 4단"_s},     {item::Jupri, u"정금액"_s},
+    {item::Jugkg, u"정중량"_s},     {item::Junsu, u"정액갯수"_s},       {item::Junfg, u"정액플래그"_s},
+    {item::Itmco, u"상품코드"_s},   {item::Yuhfl, u"유효기간플래그"_s}, {item::Yuhsu, u"유효기간일수"_s},
+    {item::Kang2, u"광고문2"_s},
 };
 
 constexpr std::array<int, 8> kCellLefts{60, 825, 1575, 2340, 3105, 3855, 4620, 5385};
@@ -52,7 +58,7 @@ constexpr int kCellWidth = 765, kCellHeight = 825;
 // Key numbers as the sheet stores them: right-aligned with a blank in two characters.
 QString keyNumberText(int n)
 {
-    return QString::number(n).rightJustified(2, u' ');
+    return store::rightInField(QString::number(n), 2, store::Cut::Never);
 }
 
 // A stored text, or one blank for an empty one.
@@ -260,9 +266,9 @@ void frmSheet::Display_Text()
     for (int n = 1; n <= PresetKeyCount; ++n) {
         const size_t i = size_t(n - 1);
         rs->moveFirst();
-        if (rs->findFirstByNumber(u"cPreno"_s, n)) {
-            setCell(int(i), rs->textOrEmpty(u"cPreit"_s));
-            txtPluno[i] = rs->textOrEmpty(u"cPredt"_s);
+        if (rs->findFirstByNumber(preset::Preno, n)) {
+            setCell(int(i), rs->textOrEmpty(preset::Preit));
+            txtPluno[i] = rs->textOrEmpty(preset::Predt);
         } else {
             setCell(int(i), QString());
             txtPluno[i].clear();
@@ -278,8 +284,8 @@ void frmSheet::showCurrentItem()
         lblcItmn1->clear();
         return;
     }
-    lblcPluno->setText(rs->textOrEmpty(u"cPluno"_s));
-    lblcItmn1->setText(rs->textOrEmpty(u"cItmn1"_s));
+    lblcPluno->setText(rs->textOrEmpty(item::Pluno));
+    lblcItmn1->setText(rs->textOrEmpty(item::Itmn1));
 }
 
 void frmSheet::copyModeClicked()
@@ -351,7 +357,7 @@ void frmSheet::SavePresetSheet()
         const size_t i = size_t(n - 1);
         if (rs->recordCount() > 0) {
             rs->moveFirst();
-            if (rs->findFirstByNumber(u"cPreno"_s, n))
+            if (rs->findFirstByNumber(preset::Preno, n))
                 rs->edit();
             else
                 rs->addNew();
@@ -359,10 +365,10 @@ void frmSheet::SavePresetSheet()
             rs->addNew();
         }
         try {
-            rs->setValue(u"cPreno"_s, keyNumberText(n));
-            rs->setValue(u"cPretp"_s, u" 1"_s);
-            rs->setValue(u"cPredt"_s, storedOrBlank(txtPluno[i]));
-            rs->setValue(u"cPreit"_s, storedOrBlank(cellText(int(i))));
+            rs->setValue(preset::Preno, keyNumberText(n));
+            rs->setValue(preset::Pretp, u" 1"_s);
+            rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
+            rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
             rs->update();
         } catch (...) {
             // The failed key is not left pending for the next save; the ones before it stay written.

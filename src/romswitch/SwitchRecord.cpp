@@ -12,17 +12,12 @@ namespace {
 // defaults cannot differ.
 const store::FieldDef &fieldDef(int n)
 {
-    static const store::TableDef *config = store::findTable(u"Config"_s);
+    static const store::TableDef *config = store::findTable(store::config::Table);
     const int index = store::fieldIndex(*config, switchField(n));
     Q_ASSERT(index >= 0);
     return config->fields[std::size_t(index)];
 }
 } // namespace
-
-QString switchField(int n)
-{
-    return u"cSw"_s + QString::number(n).rightJustified(3, u'0');
-}
 
 QString switchDefault(int n)
 {

@@ -4,6 +4,8 @@
 // both ways: whatever forming a box's text gets happens in the window. None of these opens,
 // moves, adds, edits or updates; the caller does that around each call, and a failure of
 // the database passes through to it.
+#include "store/fields/Config.h"
+
 #include <QString>
 
 #include <array>
@@ -15,12 +17,12 @@ class Recordset;
 namespace romswitch {
 
 inline constexpr int kBoxCount = 64;
-inline constexpr int kSwitchCount = 116;
+inline constexpr int kSwitchCount = store::config::SwitchCount;
 
 using SwitchTexts = std::array<QString, kBoxCount>;
 
 // "cSw000" ... "cSw115".
-QString switchField(int n);
+inline QString switchField(int n) { return store::config::switchName(n); }
 // The text a new record gets for switch n, from the schema's defaults.
 QString switchDefault(int n);
 

@@ -11,8 +11,10 @@
 #include "platform/MessageBox.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Config.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -32,7 +34,7 @@ namespace {
 
 QString twoDigits(int n)
 {
-    return QString::number(n).rightJustified(2, u'0');
+    return store::zeroFilled(QString::number(n), 2, store::Cut::Never);
 }
 
 // SW00 to SW03 take a hexadecimal value up to their bound; the others are not checked.
@@ -83,7 +85,8 @@ frmConfg::frmConfg(QWidget *parent) : QWidget(parent)
         const int column = n % 8;
         const int top = 90 + 420 * row;
         captionPanel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
-        auto *box = new platform::MaskedBox(2, platform::MaskClass::PrintableAsciiAndBlank, this);
+        auto *box =
+            new platform::MaskedBox(store::config::SwitchSize, platform::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
         m_boxes[std::size_t(n)] = box;
@@ -140,7 +143,7 @@ void frmConfg::showEvent(QShowEvent *event)
 store::Recordset &frmConfg::recordset()
 {
     if (!ConfigRecordset)
-        throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+        platform::raise(store::dberr::ObjectClosed);
     return *ConfigRecordset;
 }
 
@@ -151,7 +154,7 @@ void frmConfg::activated()
     ConfigRecordset.reset();
     databaseWork(nullptr, [this] {
         if (!store::OpenDb)
-            throw platform::RuntimeError(store::dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+            platform::raise(store::dberr::ObjectClosed);
         ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
     if (ConfigRecordset) {
@@ -219,7 +222,7 @@ bool frmConfg::runPendingCheck()
 bool frmConfg::check(int n)
 {
     platform::MaskedBox *box = m_boxes[std::size_t(n)];
-    const QString text = store::ZeroFill(box->boxText());
+    const QString text = store::zeroFilledToWidth(box->boxText());
     box->setBoxText(text);
     QString probe = text;
     if (!scalelink::IsHexText(probe)) {

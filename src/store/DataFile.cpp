@@ -66,7 +66,7 @@ void OpenDataFile()
         const QString path = withSuffix(*chosen);
         DbPath = path;
         ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
-        if (!QFileInfo(path).isFile())
+        if (!QFileInfo(path).isFile() && !completeInterruptedRepair(path))
             Database::create(path);
         OpenDbAtPath();
     } catch (const RuntimeError &e) {
@@ -129,8 +129,11 @@ void OpenDbAtPath()
                 }
                 break; // open the repaired file
             }
+            // A file or folder that cannot be written is told as a failed create is.
+            if (e.number() == dberr::CannotOpen && !repairFailed)
+                ShowDbError(e);
             // A repair that failed says so, whatever stopped it.
-            if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered || repairFailed)
+            else if (e.number() == NotOurDatabase || e.number() == dberr::NothingRecovered || repairFailed)
                 platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
                                      platform::Icon::Exclamation);
             DbIsOpen = false;

@@ -112,6 +112,26 @@ Verdict damagedOrRaise(sqlite3 *db, int rc)
     sql::raise(db, rc);
 }
 
+// A column that keeps texts as texts (SQLite's text affinity). A declared type that opens with
+// "TEXT", or a bit away from it, is ours whatever follows: a damaged definition runs the words
+// after it into the type.
+bool textColumn(const QByteArray &type)
+{
+    if (bitsApart(type.split(' ').constFirst(), "TEXT") <= 1)
+        return true;
+    return !type.contains("INT") && (type.contains("TEXT") || type.contains("CHAR") || type.contains("CLOB"));
+}
+
+// A table with row ids and without strict types, as the program creates them.
+bool plainRowidTable(sqlite3 *db, const char16_t *name)
+{
+    const sql::Statement s = sql::tryPrepare(db, u"SELECT wr, strict FROM pragma_table_list WHERE schema = 'main' AND name = "_s
+                                                     + u'\'' + QString::fromUtf16(name).replace(u'\'', u"''"_s) + u'\'');
+    if (!s || sqlite3_step(s.get()) != SQLITE_ROW)
+        return true; // the table list says nothing more than table_info did
+    return sqlite3_column_int(s.get(), 0) == 0 && sqlite3_column_int(s.get(), 1) == 0;
+}
+
 // Ours: the six tables with every column of the schema, and nothing that could run (a
 // trigger, a view). Further tables and indexes are left alone.
 Verdict judge(sqlite3 *db)
@@ -140,8 +160,12 @@ Verdict judge(sqlite3 *db)
         if (!info)
             return damage(sqlite3_extended_errcode(db)) ? Verdict::Damaged : Verdict::NotOurs;
         QList<QByteArray> columns;
-        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW)
+        bool typed = false; // a column of ours declared other than as text
+        while ((rc = sqlite3_step(info.get())) == SQLITE_ROW) {
             columns << QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 1))).toLower();
+            const QByteArray type = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(info.get(), 2))).toUpper();
+            typed = typed || !textColumn(type);
+        }
         if (rc != SQLITE_DONE)
             return damagedOrRaise(db, rc);
         if (columns.isEmpty()) {
@@ -159,6 +183,9 @@ Verdict judge(sqlite3 *db)
             const bool flipped = columns.size() == qsizetype(t.fields.size()) && oneBitOff(columns[qsizetype(i)], t.fields[i].name);
             return flipped ? Verdict::Damaged : Verdict::NotOurs;
         }
+        // Another engine's kinds of table (no row ids, or strict types) are not the program's.
+        if (typed || !plainRowidTable(db, t.name))
+            return Verdict::NotOurs;
     }
     return Verdict::Ours;
 }
@@ -194,6 +221,36 @@ QString keepBeforeRollBack(const QString &path)
     }
     return copy;
 }
+
+// Drops the copy kept before a roll-back when the roll-back left the file as it was (a journal
+// SQLite found nothing in to play back): nothing was undone, so nothing is told.
+class RollBackCopy {
+public:
+    RollBackCopy(QString path, QString *named) : m_path(std::move(path)), m_named(named) {}
+    ~RollBackCopy()
+    {
+        if (m_copy.isEmpty() || !sameBytes(m_copy, m_path))
+            return;
+        QFile::remove(m_copy);
+        QFile::remove(m_copy + u"-journal"_s);
+        if (m_named)
+            m_named->clear();
+    }
+    RollBackCopy(const RollBackCopy &) = delete;
+    RollBackCopy &operator=(const RollBackCopy &) = delete;
+
+    void keep()
+    {
+        m_copy = keepBeforeRollBack(m_path);
+        if (m_named)
+            *m_named = m_copy;
+    }
+
+private:
+    QString m_path;
+    QString *m_named;
+    QString m_copy;
+};
 
 } // namespace
 
@@ -293,7 +350,7 @@ void Database::raiseSqlite(int rc) const
 void Database::create(const QString &path)
 {
     if (nameTaken(path)) // a link that leads nowhere as well: nothing is written through it
-        fail(dberr::DatabaseExists, u"데이터베이스가 이미 있습니다"_s);
+        platform::raise(dberr::DatabaseExists);
     NewFile file(path);
     try {
         file.commit();
@@ -306,8 +363,29 @@ void Database::create(const QString &path)
     }
 }
 
+bool completeInterruptedRepair(const QString &path)
+{
+    if (nameTaken(path))
+        return false;
+    const QString prefix = u"."_s + QFileInfo(path).fileName() + u".new-"_s;
+    for (const QString &f : repairLeftovers(path)) {
+        // Finished: written whole and closed, so no journal stands beside it.
+        if (!QFileInfo(f).fileName().startsWith(prefix) || f.endsWith(u"-journal"_s) || nameTaken(f + u"-journal"_s))
+            continue;
+        bool ours = false;
+        try {
+            ours = hasSqliteHeader(f) && judgeUntouched(f) == Verdict::Ours;
+        } catch (const platform::RuntimeError &) {
+        }
+        if (ours && placeFile(f, path))
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBackCopy)
 {
+    completeInterruptedRepair(path);
     const QFileInfo fi(path);
     if (!fi.exists() || !fi.isFile())
         fail(dberr::FileNotFound, u"파일을 찾을 수 없습니다: "_s + path);
@@ -327,16 +405,17 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     const Verdict before = judgeUntouched(path);
     if (before == Verdict::NotOurs)
         fail(NotOurDatabase, notOursText());
+    // The file is ours: what a repair of it left when it was stopped goes.
+    for (const QString &f : repairLeftovers(path))
+        QFile::remove(f);
     // Half-written pages may look damaged until the journal has been played back.
     if (before == Verdict::Damaged && !journal && !log)
         platform::raise(platform::err::DamagedDatabase);
     // Ours, with a change that did not finish: whether our own crash left it or another copy
     // of the file did, the roll-back stays SQLite's, but what stood there is kept.
-    if (journal) {
-        const QString copy = keepBeforeRollBack(path);
-        if (rolledBackCopy)
-            *rolledBackCopy = copy;
-    }
+    RollBackCopy kept(path, rolledBackCopy);
+    if (journal)
+        kept.keep();
 
     Handle h;
     // The connection is used from one thread only, so SQLite need not lock it on every call (a

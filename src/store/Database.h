@@ -1,5 +1,7 @@
 #pragma once
 // One open database file (an SQLite database holding the six tables).
+#include "platform/RuntimeError.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -9,25 +11,24 @@ struct sqlite3;
 
 namespace store {
 
-// Numbers of the failures this layer raises besides the ones in platform::err.
+// The numbers of the failures this layer raises besides the common ones; their one text each
+// is in the platform's table of errors.
 namespace dberr {
-inline constexpr int FileNotFound = 3024;
-inline constexpr int CannotOpen = 3051;     // missing rights, read-only file or folder
-inline constexpr int DatabaseExists = 3204;
-inline constexpr int InvalidBookmark = 3159;
-inline constexpr int RecordDeleted = 3167;
-inline constexpr int ObjectClosed = 3420;
-inline constexpr int NoSuchTable = 3078;
-inline constexpr int Locked = 3218;         // another program holds the file
-// Any other refusal of the storage engine (disk full, I/O error ...).
-inline constexpr int StorageFailure = 3043; // "disk or network error"
-// Our own: a repair found nothing readable, so the damaged file stays where it was.
-inline constexpr int NothingRecovered = 3999;
+using platform::err::CannotOpen;
+using platform::err::DatabaseExists;
+using platform::err::FileNotFound;
+using platform::err::InvalidBookmark;
+using platform::err::Locked;
+using platform::err::NoSuchTable;
+using platform::err::NothingRecovered;
+using platform::err::ObjectClosed;
+using platform::err::RecordDeleted;
+using platform::err::StorageFailure;
 } // namespace dberr
 
 // Error number given when a file is not a database of this program (another engine's file,
 // an empty file, a database without the six tables).
-inline constexpr int NotOurDatabase = 3343;
+using platform::err::NotOurDatabase;
 
 class Database {
 public:
@@ -103,6 +104,11 @@ struct RepairReport {
     bool rowsLostKnown = true;     // false when what survives tells too little to count
     QStringList unreadableTables;  // tables of which nothing could be read
 };
+
+// A repair stopped between keeping the damaged file aside and putting the new one in its place
+// leaves the name free and the finished new file beside it: that file takes the name. False
+// when the name is taken or no such file stands there.
+bool completeInterruptedRepair(const QString &path);
 
 // Copies every readable row into a new file with the schema, keeps the original beside it
 // ("<name>.bak", ".bak1", ...) and puts the new file in its place. Throws on failure.

@@ -5,6 +5,7 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -137,6 +138,19 @@ bool copyFile(const QString &from, const QString &to)
 #endif
 }
 
+bool sameBytes(const QString &a, const QString &b)
+{
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size())
+        return false;
+    while (!x.atEnd()) {
+        const QByteArray chunk = x.read(1 << 20);
+        if (chunk.isEmpty() || chunk != y.read(chunk.size()))
+            return false;
+    }
+    return true;
+}
+
 QString nextBackupPath(const QString &path)
 {
     QString candidate = path + u".bak"_s;
@@ -189,10 +203,38 @@ int openUntouched(const QString &path, Handle &h)
     return rc;
 }
 
+namespace {
+
+QString tempPrefix(const QFileInfo &target)
+{
+    return u"."_s + target.fileName() + u".new-"_s;
+}
+
+} // namespace
+
+QStringList repairLeftovers(const QString &target)
+{
+    const QFileInfo fi(target);
+    const QDir dir = fi.absoluteDir();
+    // Earlier versions also read the damaged file through a copy of it.
+    const QStringList prefixes{tempPrefix(fi), u"."_s + fi.fileName() + u".read-"_s};
+    QStringList out;
+    for (const QFileInfo &e : dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System, QDir::Time)) {
+        const QString name = e.fileName();
+        for (const QString &prefix : prefixes) {
+            const QString rest = name.mid(prefix.size());
+            // The six characters QTemporaryFile puts in place of XXXXXX.
+            if (name.startsWith(prefix) && (rest.size() == 6 || (rest.size() == 14 && rest.endsWith(u"-journal"_s))))
+                out << e.absoluteFilePath();
+        }
+    }
+    return out;
+}
+
 NewFile::NewFile(const QString &target)
 {
     const QFileInfo fi(target);
-    QTemporaryFile tmp(fi.absolutePath() + u"/."_s + fi.fileName() + u".new-XXXXXX"_s);
+    QTemporaryFile tmp(fi.absolutePath() + u'/' + tempPrefix(fi) + u"XXXXXX"_s);
     tmp.setAutoRemove(false);
     if (!tmp.open())
         fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + tmp.errorString());

@@ -1,6 +1,7 @@
 #pragma once
 // Internal to the store: the file operations that opening, creating and repairing share.
 #include <QString>
+#include <QStringList>
 
 #include <sqlite3.h>
 
@@ -18,6 +19,8 @@ bool nameTaken(const QString &path);
 bool placeFile(const QString &from, const QString &to);
 // Copies a file byte for byte to a name that must be free (no link followed).
 bool copyFile(const QString &from, const QString &to);
+// Whether two files hold the same bytes.
+bool sameBytes(const QString &a, const QString &b);
 // "<path>.bak", then ".bak1" ...: the first name free together with its "-journal".
 QString nextBackupPath(const QString &path);
 
@@ -35,6 +38,10 @@ struct Handle {
         return d;
     }
 };
+
+// What repairs of target left beside it: its new files under their temporary names (and their
+// journals), newest first.
+QStringList repairLeftovers(const QString &target);
 
 // A fresh file under a temporary name beside target, holding the whole schema and no rows,
 // left open inside a transaction so the caller may add rows before committing.

@@ -1,5 +1,6 @@
 #include "store/FormatRecord.h"
 
+#include "store/NumberText.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
 
@@ -20,35 +21,52 @@ const TableDef &formatTable()
 // Character types are numbers written right-aligned in three characters.
 QString mj(int n)
 {
-    return QString::number(n).rightJustified(3, u' ');
+    return rightInField(QString::number(n), 3, Cut::Never);
+}
+
+// An element's X, Y and character type.
+void place(FormatFields &d, format::FormatField x, const QString &xText, const QString &yText, int type)
+{
+    d[size_t(x)] = xText;
+    d[size_t(x) + 1] = yText;
+    d[size_t(x) + 2] = mj(type);
 }
 
 FormatFields makeDefault()
 {
-    return {
-        u"10"_s,                                  // cFmtno
-        u" 600"_s, u" 440"_s,                     // label width, length
-        u"  45"_s, u" 240"_s, u"0"_s, u" 123"_s,  // barcode X, Y, rotation, bar height
-        u"  11"_s, u" 287"_s, mj(4),              // pack date
-        u" 154"_s, u" 287"_s, mj(4),              // use-by date
-        u" 320"_s, u" 287"_s, mj(11),             // unit price
-        u" 321"_s, u" 249"_s, mj(11),             // count
-        u" 321"_s, u" 249"_s, mj(11),             // the element without a caption
-        u" 458"_s, u" 287"_s, mj(11),             // weight
-        u" 420"_s, u" 143"_s, mj(16),             // price
-        u" 401"_s, u" 143"_s, mj(9),              // special-sale price
-        u" 401"_s, u" 110"_s, mj(9),              // price before discount
-        u" 486"_s, u" 223"_s, mj(4),              // PLU number
-        u"  30"_s, u" 430"_s,                     // product name
-        u"  15"_s, u"  40"_s,                     // address
-        u"  15"_s, u"  65"_s,                     // shop name
-        u"9999"_s, u" 317"_s, mj(3),              // reserves 1 to 6, not printed
-        u"9999"_s, u" 195"_s, mj(8),
-        u"9999"_s, u" 249"_s, mj(11),
-        u"9999"_s, u" 249"_s, mj(11),
-        u"9999"_s, u" 317"_s, mj(3),
-        u"9999"_s, u" 214"_s, mj(6),
-    };
+    using namespace format;
+    FormatFields d;
+    d[Fmtno] = u"10"_s;
+    d[Fhdxp] = u" 600"_s;
+    d[Fhdyp] = u" 440"_s;
+    d[Barxp] = u"  45"_s;
+    d[Baryp] = u" 240"_s;
+    d[Barrt] = u"0"_s;
+    d[Barht] = u" 123"_s;
+    place(d, Pdaxp, u"  11"_s, u" 287"_s, 4);
+    place(d, Ydaxp, u" 154"_s, u" 287"_s, 4);
+    place(d, Danxp, u" 320"_s, u" 287"_s, 11);
+    place(d, Tsuxp, u" 321"_s, u" 249"_s, 11);
+    place(d, Osuxp, u" 321"_s, u" 249"_s, 11);
+    place(d, Junxp, u" 458"_s, u" 287"_s, 11);
+    place(d, Kumxp, u" 420"_s, u" 143"_s, 16);
+    place(d, Tkmxp, u" 401"_s, u" 143"_s, 9);
+    place(d, Hjkxp, u" 401"_s, u" 110"_s, 9);
+    place(d, Pluxp, u" 486"_s, u" 223"_s, 4);
+    d[Pumxp] = u"  30"_s;
+    d[Pumyp] = u" 430"_s;
+    d[Jusxp] = u"  15"_s;
+    d[Jusyp] = u"  40"_s;
+    d[Jumxp] = u"  15"_s;
+    d[Jumyp] = u"  65"_s;
+    // The reserves are not printed.
+    place(d, Ya1xp, u"9999"_s, u" 317"_s, 3);
+    place(d, Ya2xp, u"9999"_s, u" 195"_s, 8);
+    place(d, Ya3xp, u"9999"_s, u" 249"_s, 11);
+    place(d, Ya4xp, u"9999"_s, u" 249"_s, 11);
+    place(d, Ya5xp, u"9999"_s, u" 317"_s, 3);
+    place(d, Ya6xp, u"9999"_s, u" 214"_s, 6);
+    return d;
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 #pragma once
 // The in-memory label-format record: the 61 texts of one row of table Format, in the table's
 // field order, and the routines that move it between a row and memory.
+#include "store/fields/Format.h"
+
 #include <QString>
 
 #include <array>
@@ -9,14 +11,14 @@ namespace store {
 
 class Recordset;
 
-inline constexpr int FormatFieldCount = 61;
+inline constexpr int FormatFieldCount = format::FieldCount;
 using FormatFields = std::array<QString, FormatFieldCount>;
 
 // The program's one working record, edited by the label-format editor only. Starts with 61
 // empty texts; nothing clears it.
 extern FormatFields WorkingFormat;
 
-// The field name of text i (0 "cFmtno" ... 60 "cYa6mj").
+// The field name of text i (format::Fmtno "cFmtno" ... format::Ya6mj "cYa6mj").
 QString formatFieldName(int index);
 
 // The default label format 10, text for text.

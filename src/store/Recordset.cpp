@@ -6,6 +6,11 @@
 #include "store/Schema.h"
 #include "store/Sql.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Config.h"
+#include "store/fields/Item.h"
+#include "store/fields/Jumju.h"
+#include "store/fields/Kanggo.h"
+#include "store/fields/Preset.h"
 
 #include <QByteArrayView>
 #include <QHash>
@@ -21,15 +26,15 @@ namespace err = platform::err;
 namespace store {
 
 namespace selections {
-Selection item() { return {u"Item"_s, {}, u"cPluno"_s}; }
-Selection itemByName() { return {u"Item"_s, {}, u"cItmn1"_s}; }
-Selection kanggo() { return {u"Kanggo"_s, {}, u"cMesno"_s}; }
-Selection jumju() { return {u"Jumju"_s, {}, {}}; }
-Selection preset() { return {u"Preset"_s, {}, u"cPreno"_s}; }
+Selection item() { return {item::Table, {}, item::Pluno}; }
+Selection itemByName() { return {item::Table, {}, item::Itmn1}; }
+Selection kanggo() { return {kanggo::Table, {}, kanggo::Mesno}; }
+Selection jumju() { return {jumju::Table, {}, {}}; }
+Selection preset() { return {preset::Table, {}, preset::Preno}; }
 // Compared as text, as the engine compares two texts: "9 " and " 9" are below '10'.
 Selection format() { return {u"Format"_s, u"cFmtno >= '10'"_s, u"cFmtno"_s}; }
 Selection formatByNumber() { return {u"Format"_s, {}, u"cFmtno"_s}; }
-Selection config() { return {u"Config"_s, {}, {}}; }
+Selection config() { return {config::Table, {}, {}}; }
 Selection table(const QString &name) { return {name, {}, {}}; }
 } // namespace selections
 
@@ -40,12 +45,12 @@ namespace {
 
 [[noreturn]] void recordDeleted()
 {
-    fail(dberr::RecordDeleted, u"레코드가 삭제되었습니다"_s);
+    platform::raise(dberr::RecordDeleted);
 }
 
 [[noreturn]] void objectClosed()
 {
-    fail(dberr::ObjectClosed, u"개체가 닫혔습니다"_s);
+    platform::raise(dberr::ObjectClosed);
 }
 
 [[noreturn]] void noSuchTable(const QString &table)
@@ -651,7 +656,7 @@ void Recordset::setBookmark(Bookmark bookmark)
 {
     d->checkOpen();
     if (bookmark < 0 || bookmark >= qint64(d->rows.size()) || d->rows[size_t(bookmark)].deleted)
-        fail(dberr::InvalidBookmark, u"잘못된 책갈피입니다"_s);
+        platform::raise(dberr::InvalidBookmark);
     d->moveTo(int(bookmark));
 }
 

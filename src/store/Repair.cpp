@@ -6,16 +6,14 @@
 #include "store/PageScan.h"
 #include "store/Schema.h"
 #include "store/Sql.h"
+#include "store/TextHelpers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
-#include <QTemporaryFile>
 
 #include <algorithm>
-#include <functional>
-#include <limits>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -27,176 +25,6 @@ using sql::quoted;
 using namespace files;
 
 namespace {
-
-// Reads the rows of one tree in rowid order and hands each new one to `copy`. Past an
-// unreadable stretch it looks for the next bound from which reading works again, so rows
-// behind damage at the start, in the middle or at the end are all found. Only a row id that a
-// larger one follows is taken as the place to go on from: a damaged row id may be far off.
-// And only the last such one before the damage: a damaged link may have led the scan through
-// a page of later rows first.
-class Walk {
-public:
-    using Copy = std::function<void(sqlite3_stmt *)>;
-    Walk(sqlite3 *db, const QString &select, int columns, Copy copy)
-        : m_select(sql::tryPrepare(db, select)), m_columns(columns), m_copy(std::move(copy))
-    {
-    }
-
-    void run()
-    {
-        qint64 from = kStart;
-        for (;;) {
-            const Attempt a = attempt(from);
-            if (!a.error)
-                return;
-            hadError = true;
-            // The program's rows are numbered from 1: damage before the first of them is
-            // passed from 0, never by counting up from the smallest row id there is.
-            const qint64 base = from == kStart ? 0 : from;
-            if (a.lastConfirmed && *a.lastConfirmed > base) {
-                from = *a.lastConfirmed;
-                continue;
-            }
-            const std::optional<Resume> resume = skip(base);
-            // A bound that does not move on (the largest row id there is) would try the same
-            // place for ever.
-            if (!resume || resume->finished || resume->bound <= from)
-                return;
-            from = resume->bound;
-        }
-    }
-
-    bool hadError = false;
-    std::optional<qint64> frontier; // the highest row id confirmed by a larger one after it
-    int rowsRead() const { return int(m_seen.size()); }
-
-private:
-    static constexpr qint64 kStart = std::numeric_limits<qint64>::min();
-    // Damaged links can lead a scan round in a circle: it ends after this many rows in a row
-    // that were read already.
-    static constexpr int kRepeats = 1000;
-
-    struct Attempt {
-        bool error = false;
-        bool newRows = false;
-        int yielded = 0;
-        std::optional<qint64> lastConfirmed; // in the order the scan met them
-    };
-    struct Resume {
-        qint64 bound;
-        bool finished;
-    };
-
-    static qint64 plus(qint64 a, qint64 b)
-    {
-        return a > std::numeric_limits<qint64>::max() - b ? std::numeric_limits<qint64>::max() : a + b;
-    }
-
-    void confirm(Attempt &a, qint64 rowid)
-    {
-        a.lastConfirmed = rowid;
-        if (!frontier || rowid > *frontier)
-            frontier = rowid;
-    }
-
-    size_t contentHash(sqlite3_stmt *s) const
-    {
-        size_t h = 0;
-        for (int i = 1; i <= m_columns; ++i) {
-            const int type = sqlite3_column_type(s, i);
-            const void *bytes = type == SQLITE_NULL ? nullptr : sqlite3_column_blob(s, i);
-            const int len = type == SQLITE_NULL ? 0 : sqlite3_column_bytes(s, i);
-            h = qHashMulti(h, type, qHashBits(bytes, size_t(len)));
-        }
-        return h;
-    }
-
-    Attempt attempt(qint64 after)
-    {
-        Attempt a;
-        sqlite3_stmt *s = m_select.get();
-        if (!s) {
-            a.error = true;
-            return a;
-        }
-        sqlite3_reset(s);
-        // "rowid >= after + 1", not "rowid > after": SQLite seeks the bound itself, and a bound
-        // that is the last row id of a damaged page would lead into that page.
-        sqlite3_bind_int64(s, 1, after == kStart ? kStart : plus(after, 1));
-        std::optional<qint64> previous;
-        int repeats = 0;
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            const qint64 rowid = sqlite3_column_int64(s, 0);
-            ++a.yielded;
-            if (previous && *previous < rowid)
-                confirm(a, *previous);
-            previous = rowid;
-            // A damaged row id may equal a sound one: a row counts as read when both match.
-            const std::pair<qint64, size_t> key{rowid, contentHash(s)};
-            if (m_seen.contains(key)) {
-                if (++repeats > kRepeats) {
-                    rc = SQLITE_CORRUPT;
-                    break;
-                }
-                continue;
-            }
-            repeats = 0;
-            m_seen.insert(key);
-            a.newRows = true;
-            m_copy(s);
-        }
-        if (rc == SQLITE_DONE) {
-            if (previous)
-                confirm(a, *previous);
-        } else {
-            a.error = true;
-        }
-        sqlite3_reset(s);
-        return a;
-    }
-
-    // The first bound past base from which reading works again: one by one over a damaged
-    // page's worth of row ids, then in growing steps, then halving back.
-    std::optional<Resume> skip(qint64 base)
-    {
-        qint64 bad = base;
-        std::optional<Resume> good;
-        for (int step = 1; step <= 64 && !good; ++step) {
-            const qint64 p = plus(base, step);
-            const Attempt a = attempt(p);
-            if (!a.error || a.newRows)
-                return Resume{p, !a.error};
-            bad = p;
-        }
-        for (int k = 7; k < 63 && !good; ++k) {
-            const qint64 p = plus(base, qint64(1) << k);
-            const Attempt a = attempt(p);
-            if (!a.error || a.yielded > 0)
-                good = Resume{p, !a.error};
-            else
-                bad = p;
-            if (p == std::numeric_limits<qint64>::max())
-                break;
-        }
-        if (!good)
-            return std::nullopt;
-        while (good->bound - bad > 1) {
-            const qint64 mid = bad + (good->bound - bad) / 2;
-            const Attempt a = attempt(mid);
-            if (!a.error || a.yielded > 0)
-                good = Resume{mid, !a.error};
-            else
-                bad = mid;
-        }
-        return good;
-    }
-
-    sql::Statement m_select;
-    int m_columns;
-    Copy m_copy;
-    QSet<std::pair<qint64, size_t>> m_seen;
-};
 
 // Where a table of ours stands in the damaged file, as far as what is left tells.
 struct TableSource {
@@ -311,162 +139,169 @@ QList<TableSource> locateTables(sqlite3 *damaged, const pages::FileImage &image)
     return out;
 }
 
-// A copy of the damaged file whose first page lists the trees found, as tables s<k> (and
-// indexes i<k>) with plain columns c0, c1 ..., so that SQLite reads them whatever became of
-// the file's own list. Removed when it goes.
-class WorkingCopy {
-public:
-    WorkingCopy(const QString &near, const pages::FileImage &image, const QList<TableSource> &sources)
-    {
-        const QFileInfo fi(near);
-        QTemporaryFile tmp(fi.absolutePath() + u"/."_s + fi.fileName() + u".read-XXXXXX"_s);
-        tmp.setAutoRemove(false);
-        if (!tmp.open())
-            fail(dberr::CannotOpen, u"파일을 만들 수 없습니다: "_s + tmp.errorString());
-        m_path = tmp.fileName();
-        QByteArray bytes = image.bytes();
-        const QByteArray first = firstPage(image, sources);
-        bytes.replace(0, first.size(), first);
-        const bool written = tmp.write(bytes) == bytes.size() && tmp.flush();
-        tmp.close();
-        if (!written)
-            fail(dberr::StorageFailure, u"파일을 쓸 수 없습니다: "_s + m_path);
-        if (sqlite3_open_v2(QFile::encodeName(m_path).constData(), &m_h.db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
-            sql::raise(m_h.db, sqlite3_errcode(m_h.db));
-        harden(m_h.db);
+// Whether a row has a table's shape: its number of columns, each value a text or a Null; and,
+// where widths matter, no value longer than its field.
+bool fits(const TableSource &src, const pages::Row &row, bool checkWidths)
+{
+    if (row.values.size() != src.columns || !row.textOnly)
+        return false;
+    if (!checkWidths)
+        return true;
+    for (size_t i = 0; i < src.table->fields.size(); ++i) {
+        const std::optional<QByteArray> &v = row.values[src.columnOf[qsizetype(i)]];
+        if (v && AnsiLen(QString::fromUtf8(*v)) > src.table->fields[i].size)
+            return false;
     }
-    ~WorkingCopy()
+    return true;
+}
+
+// The rows found for one table and what tells how many it held.
+struct Found {
+    QList<pages::Row> rows;
+    QSet<qint64> rowids;
+    QSet<QByteArray> keys;
+    bool walkWhole = true; // its tree met no damaged, foreign or missing page
+    bool pastEnd = false;  // its tree leads past the file's end
+    int walked = 0;        // rows its own tree gave
+
+    int keyColumn(const TableSource &src) const
     {
-        if (m_h.db)
-            sqlite3_close_v2(m_h.release());
-        QFile::remove(m_path);
+        const int f = src.table->keyField ? fieldIndex(*src.table, QString::fromUtf16(src.table->keyField)) : -1;
+        return f < 0 ? -1 : src.columnOf[f];
     }
-    WorkingCopy(const WorkingCopy &) = delete;
-    WorkingCopy &operator=(const WorkingCopy &) = delete;
-
-    sqlite3 *db() const { return m_h.db; }
-
-    static QString tableName(int k) { return u"s"_s + QString::number(k); }
-    static QString indexName(int k) { return u"i"_s + QString::number(k); }
-    static QString column(int c) { return u"c"_s + QString::number(c); }
-
-private:
-    static QByteArray firstPage(const pages::FileImage &image, const QList<TableSource> &sources)
+    // A row already found, by row id or key, is not taken twice; on the table's own tree, a
+    // row id met twice is damage, and the second row is taken when its key is new.
+    bool take(const TableSource &src, const pages::Row &row, bool ownTree)
     {
-        Handle mem;
-        if (sqlite3_open_v2(":memory:", &mem.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK)
-            fail(dberr::StorageFailure, u"메모리가 부족합니다"_s);
-        exec(mem.db, u"PRAGMA page_size="_s + QString::number(image.pageSize()));
-        QList<std::pair<QString, int>> roots;
-        int k = 0;
-        for (const TableSource &src : sources) {
-            for (int r = 0; r < src.slots(); ++r, ++k) {
-                QStringList columns;
-                for (int c = 0; c < src.columns; ++c)
-                    columns << column(c);
-                exec(mem.db, u"CREATE TABLE "_s + tableName(k) + u'(' + columns.join(u',') + u')');
-                // A table whose own tree is gone still lists its index, on a tree never read.
-                roots.append({tableName(k), r < src.roots.size() ? src.roots[r] : src.indexRoot});
-                const int key = src.table->keyField ? src.columnOf.value(fieldIndex(*src.table, QString::fromUtf16(src.table->keyField)), -1) : -1;
-                if (r == 0 && src.indexRoot && key >= 0) {
-                    exec(mem.db, u"CREATE INDEX "_s + indexName(k) + u" ON "_s + tableName(k) + u'(' + column(key) + u')');
-                    roots.append({indexName(k), src.indexRoot});
+        const int key = keyColumn(src);
+        const std::optional<QByteArray> k = key >= 0 ? row.values[key] : std::nullopt;
+        if (ownTree && rowids.contains(row.rowid))
+            walkWhole = false;
+        if ((rowids.contains(row.rowid) && !(ownTree && k)) || (k && keys.contains(*k)))
+            return false;
+        rowids.insert(row.rowid);
+        if (k)
+            keys.insert(*k);
+        rows << row;
+        return true;
+    }
+};
+
+// Every row of each table: from its own trees (rows of its shape, whatever their widths), then
+// from the table leaves no tree reaches (or reaches with none of its rows) and the free list
+// does not hold: pages whose rows all have one table's shape and fit its fields.
+QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &sources)
+{
+    QList<Found> found(sources.size());
+    QSet<int> reached;
+    for (qsizetype s = 0; s < sources.size(); ++s) {
+        const TableSource &src = sources[s];
+        Found &f = found[s];
+        f.walkWhole = !src.roots.isEmpty();
+        for (const int root : src.roots) {
+            const pages::TreeWalk walk = image.walkTable(root);
+            f.walkWhole = f.walkWhole && !walk.damaged && !walk.pastEnd;
+            f.pastEnd = f.pastEnd || walk.pastEnd;
+            for (const int leaf : walk.leaves) {
+                QList<pages::Row> rows;
+                if (!image.leafRows(leaf, rows))
+                    f.walkWhole = false;
+                bool own = false;
+                for (const pages::Row &row : rows) {
+                    if (!fits(src, row, false)) {
+                        f.walkWhole = false; // a page of another table in this one's place
+                        continue;
+                    }
+                    own = true;
+                    if (f.take(src, row, true))
+                        ++f.walked;
                 }
+                // A page none of whose rows is this table's is read as a page no tree reaches:
+                // two pages swapped put each in the other's tree.
+                if (own || rows.isEmpty())
+                    reached.insert(leaf);
             }
         }
-        sqlite3_db_config(mem.db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-        exec(mem.db, u"PRAGMA writable_schema=ON"_s);
-        for (const auto &[name, root] : roots)
-            exec(mem.db, u"UPDATE sqlite_master SET rootpage = "_s + QString::number(root) + u" WHERE name = '"_s + name + u'\'');
-        sqlite3_int64 size = 0;
-        unsigned char *data = sqlite3_serialize(mem.db, "main", &size, 0);
-        if (!data || size < image.pageSize())
-            fail(dberr::StorageFailure, u"메모리가 부족합니다"_s);
-        QByteArray page(reinterpret_cast<const char *>(data), image.pageSize());
-        sqlite3_free(data);
-        // The list must fit the one page: its other pages would be the template's, not the file's.
-        if (static_cast<unsigned char>(page[100]) != pages::LeafTable)
-            fail(dberr::StorageFailure, u"테이블 목록이 너무 깁니다"_s);
-        // The file's own length in pages, and no free list, which may be damaged as well.
-        const quint32 count = quint32(image.pageCount());
-        for (int i = 0; i < 4; ++i) {
-            page[28 + i] = char(count >> (24 - 8 * i));
-            page[32 + i] = 0;
-            page[36 + i] = 0;
-        }
-        return page;
     }
+    const QSet<int> free = image.freePages();
+    for (int n = 2; n <= image.pageCount(); ++n) {
+        if (reached.contains(n) || free.contains(n) || image.type(n) != pages::LeafTable)
+            continue;
+        QList<pages::Row> rows;
+        image.leafRows(n, rows);
+        qsizetype owner = -1;
+        for (qsizetype s = 0; s < sources.size() && !rows.isEmpty(); ++s)
+            if (std::all_of(rows.begin(), rows.end(), [&](const pages::Row &r) { return fits(sources[s], r, true); })) {
+                owner = owner < 0 ? s : -2; // a page that fits two tables is no one's
+            }
+        if (owner >= 0)
+            for (const pages::Row &row : rows)
+                found[owner].take(sources[owner], row, false);
+    }
+    for (Found &f : found)
+        std::stable_sort(f.rows.begin(), f.rows.end(), [](const pages::Row &a, const pages::Row &b) { return a.rowid < b.rowid; });
+    return found;
+}
 
-    QString m_path;
-    Handle m_h;
-};
+int rowsOf(const QList<Found> &found)
+{
+    int n = 0;
+    for (const Found &f : found)
+        n += int(f.rows.size());
+    return n;
+}
 
-// Copies the rows of one table from every tree found for it, counting what could not be.
+// Copies the rows found for one table, counting what could not be.
 struct TableCopy {
     int copied = 0;
-    std::optional<int> expected; // rows the file held, as far as what survives tells
+    std::optional<int> expected; // rows the file held, where what survives tells
 };
 
-TableCopy copyTable(sqlite3 *from, sqlite3 *to, const TableSource &src, int &k)
+TableCopy copyTable(const pages::FileImage &image, sqlite3 *to, const TableSource &src, const Found &found)
 {
     TableCopy result;
     const TableDef &t = *src.table;
-    QStringList targets, selected, params;
-    QList<int> fileColumn;
+    QStringList targets, params;
     for (int i = 0; i < src.columnOf.size(); ++i) {
         targets << quoted(t.fields[size_t(i)].name);
-        selected << WorkingCopy::column(src.columnOf[i]);
         params << u'?' + QString::number(params.size() + 1);
     }
     const sql::Statement insert = sql::prepare(to, u"INSERT INTO "_s + quoted(t.name) + u" ("_s + targets.join(u", "_s)
                                                        + u") VALUES ("_s + params.join(u',') + u')');
-    const auto copy = [&](sqlite3_stmt *row) {
+    const int key = found.keyColumn(src);
+    QList<QByteArray> copiedKeys;
+    for (const pages::Row &row : found.rows) {
         sqlite3_stmt *ins = insert.get();
         sqlite3_reset(ins);
         sqlite3_clear_bindings(ins);
-        for (int i = 0; i < selected.size(); ++i) {
-            if (sqlite3_column_type(row, i + 1) == SQLITE_NULL)
-                continue; // stays NULL
-            const unsigned char *text = sqlite3_column_text(row, i + 1);
-            sqlite3_bind_text(ins, i + 1, reinterpret_cast<const char *>(text), sqlite3_column_bytes(row, i + 1),
-                              SQLITE_TRANSIENT);
+        for (int i = 0; i < src.columnOf.size(); ++i) {
+            const std::optional<QByteArray> &v = row.values[src.columnOf[i]];
+            if (v) // else stays NULL
+                sqlite3_bind_text(ins, i + 1, v->constData(), int(v->size()), SQLITE_TRANSIENT);
         }
         const int rc = sqlite3_step(ins);
-        if (rc == SQLITE_DONE)
+        if (rc == SQLITE_DONE) {
             ++result.copied;
-        else if ((rc & 0xff) != SQLITE_CONSTRAINT) // refused by a unique index or a rule: lost
+            if (key >= 0)
+                copiedKeys << row.values[key].value_or(QByteArray());
+        } else if ((rc & 0xff) != SQLITE_CONSTRAINT) { // refused by a unique index or a rule: lost
             sql::raise(to, rc);
-    };
-
-    bool complete = true;
-    int rowsRead = 0;
-    std::optional<qint64> highest;
-    for (int r = 0; r < src.slots(); ++r, ++k) {
-        if (r < src.roots.size()) { // else only the index's count below tells what was lost
-            const QString select = u"SELECT rowid, "_s + (selected.isEmpty() ? u"NULL"_s : selected.join(u", "_s))
-                + u" FROM "_s + WorkingCopy::tableName(k) + u" WHERE rowid >= ?1 ORDER BY rowid"_s;
-            Walk walk(from, select, int(selected.size()), copy);
-            walk.run();
-            complete = complete && !walk.hadError;
-            rowsRead += walk.rowsRead();
-            if (walk.frontier && (!highest || *walk.frontier > *highest))
-                highest = walk.frontier;
-        }
-        if (r == 0 && src.indexRoot) {
-            // The unique index holds one entry per row: its count is the table's, when it reads.
-            const sql::Statement count = sql::tryPrepare(
-                from, u"SELECT count(*) FROM "_s + WorkingCopy::tableName(k) + u" INDEXED BY "_s + WorkingCopy::indexName(k));
-            if (count && sqlite3_step(count.get()) == SQLITE_ROW)
-                result.expected = sqlite3_column_int(count.get(), 0);
         }
     }
-    if (src.roots.isEmpty())
-        complete = false;
-    if (!result.expected) {
-        if (complete)
-            result.expected = rowsRead;
-        else if (highest)
-            result.expected = int(std::clamp<qint64>(std::max<qint64>(*highest, rowsRead), 0, 1'000'000'000));
+
+    // A tree that leads past the file's end held rows that no count can tell.
+    if (found.pastEnd)
+        return result;
+    if (found.walkWhole) {
+        result.expected = found.walked;
+    } else if (src.indexRoot) {
+        // A unique index read whole holds one entry per row: it tells when it knows every row
+        // copied, so it is this table's and not another's.
+        const pages::IndexRead index = image.readIndex(src.indexRoot);
+        const QSet<QByteArray> keys(index.keys.begin(), index.keys.end());
+        if (index.whole && index.entries >= result.copied
+            && std::all_of(copiedKeys.begin(), copiedKeys.end(), [&](const QByteArray &k) { return keys.contains(k); }))
+            result.expected = index.entries;
     }
     return result;
 }
@@ -483,28 +318,40 @@ RepairReport repairDatabase(const QString &path)
             fail(dberr::CannotOpen, u"파일을 열 수 없습니다: "_s + f.errorString());
         bytes = f.readAll();
     }
-    const pages::FileImage image(std::move(bytes));
-    QList<TableSource> sources;
-    {
-        // The file's own list of tables, read without changing the file, errors tolerated.
-        Handle damaged;
-        if (openUntouched(path, damaged) == SQLITE_OK) {
-            sqlite3_db_config(damaged.db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
-            exec(damaged.db, u"PRAGMA writable_schema=ON"_s);
-        }
-        sources = locateTables(damaged.db, image);
+    // The file's own list of tables, read without changing the file, errors tolerated.
+    Handle damaged;
+    if (openUntouched(path, damaged) == SQLITE_OK) {
+        sqlite3_db_config(damaged.db, SQLITE_DBCONFIG_DEFENSIVE, 0, nullptr);
+        exec(damaged.db, u"PRAGMA writable_schema=ON"_s);
     }
+    std::optional<pages::FileImage> image(std::in_place, bytes);
+    QList<TableSource> sources = locateTables(damaged.db, *image);
+    QList<Found> found = collect(*image, sources);
+    // A header whose page size is not the one the program writes may be what is damaged: the
+    // file is read with ours as well, and the reading that finds more rows is taken.
+    constexpr int kOurPageSize = 4096;
+    if (image->pageSize() != kOurPageSize) {
+        std::optional<pages::FileImage> ours(std::in_place, bytes, kOurPageSize);
+        QList<TableSource> s = locateTables(damaged.db, *ours);
+        QList<Found> f = collect(*ours, s);
+        if (rowsOf(f) > rowsOf(found)) {
+            image.swap(ours);
+            sources = std::move(s);
+            found = std::move(f);
+        }
+    }
+    if (damaged.db)
+        sqlite3_close_v2(damaged.release());
     const auto nothing = [] { fail(dberr::NothingRecovered, u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다"_s); };
-    if (std::all_of(sources.begin(), sources.end(), [](const TableSource &t) { return t.roots.isEmpty(); }))
+    if (rowsOf(found) == 0)
         nothing();
-    const WorkingCopy work(path, image, sources);
 
     NewFile file(path);
     bool keepRepaired = false;
     try {
-        int k = 0;
-        for (const TableSource &src : sources) {
-            const TableCopy t = copyTable(work.db(), file.h.db, src, k);
+        for (qsizetype s = 0; s < sources.size(); ++s) {
+            const TableSource &src = sources[s];
+            const TableCopy t = copyTable(*image, file.h.db, src, found[s]);
             report.rowsCopied += t.copied;
             if (t.expected)
                 report.rowsLost += std::max(0, *t.expected - t.copied);
@@ -514,10 +361,9 @@ RepairReport repairDatabase(const QString &path)
                 report.unreadableTables << QString::fromUtf16(src.table->name);
         }
         // An empty file in place of the damaged one would look like a successful repair.
-        if (report.rowsCopied == 0 && report.unreadableTables.size() == qsizetype(tables().size()))
+        if (report.rowsCopied == 0)
             nothing();
         file.commit();
-
         report.backupPath = nextBackupPath(path);
         if (!placeFile(path, report.backupPath))
             fail(dberr::CannotOpen, u"손상된 파일을 옮길 수 없습니다: "_s + path);

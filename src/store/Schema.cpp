@@ -1,7 +1,13 @@
 #include "store/Schema.h"
 
+#include "store/fields/Config.h"
+#include "store/fields/Format.h"
+#include "store/fields/Item.h"
+#include "store/fields/Jumju.h"
+#include "store/fields/Kanggo.h"
+#include "store/fields/Preset.h"
+
 #include <array>
-#include <string>
 
 namespace store {
 
@@ -14,79 +20,92 @@ constexpr FieldDef plain(const char16_t *name, int size, const char16_t *def)
 {
     return {name, size, false, false, def};
 }
+constexpr FieldDef key(Field f) { return key(f.name, f.size); }
+constexpr FieldDef text(Field f) { return text(f.name, f.size); }
+constexpr FieldDef plain(Field f, const char16_t *def) { return plain(f.name, f.size, def); }
 
 constexpr const char16_t *kXY = u"   0";
 constexpr const char16_t *kMj = u" 0"; // two characters in a field of three
 
 constexpr FieldDef kItem[] = {
-    key(u"cPluno", 6),
-    text(u"cItmn1", 104),
-    text(u"cItmn2", 104),
-    text(u"cItmn3", 104),
-    text(u"cItmn4", 104),
-    plain(u"cJunfg", 1, u"0"),
-    plain(u"cJupri", 6, u"     0"),
-    plain(u"cJugkg", 5, u"    0"),
-    plain(u"cJunsu", 2, u" 0"),
-    plain(u"cTarew", 4, u"   0"),
-    plain(u"cYuhfl", 1, u"0"),
-    plain(u"cYuhsu", 3, u"  0"),
-    plain(u"cItmco", 8, u"       0"),
-    plain(u"cKang2", 2, u" 0"),
-    plain(u"cJunb1", 1, u"0"),
-    plain(u"cJunb2", 1, u"1"),
-    plain(u"cJunb3", 1, u"1"),
-    plain(u"cJunb4", 1, u"1"),
+    key(item::Pluno),
+    text(item::Itmn1),
+    text(item::Itmn2),
+    text(item::Itmn3),
+    text(item::Itmn4),
+    plain(item::Junfg, u"0"),
+    plain(item::Jupri, u"     0"),
+    plain(item::Jugkg, u"    0"),
+    plain(item::Junsu, u" 0"),
+    plain(item::Tarew, u"   0"),
+    plain(item::Yuhfl, u"0"),
+    plain(item::Yuhsu, u"  0"),
+    plain(item::Itmco, u"       0"),
+    plain(item::Kang2, u" 0"),
+    plain(item::Junb1, u"0"),
+    plain(item::Junb2, u"1"),
+    plain(item::Junb3, u"1"),
+    plain(item::Junb4, u"1"),
 };
 
 constexpr FieldDef kKanggo[] = {
-    key(u"cMesno", 2),
-    text(u"cMesg1", 104),
-    plain(u"cJunb1", 1, u"1"),
+    key(kanggo::Mesno),
+    text(kanggo::Mesg1),
+    plain(kanggo::Junb1, u"1"),
 };
 
 constexpr FieldDef kJumju[] = {
-    plain(u"cShopn", 97, nullptr),
-    plain(u"cAddrn", 97, nullptr),
+    plain(jumju::Shopn, nullptr),
+    plain(jumju::Addrn, nullptr),
 };
 
 constexpr FieldDef kPreset[] = {
-    key(u"cPreno", 2),
-    plain(u"cPretp", 2, u" 0"),
-    plain(u"cPredt", 6, u"     0"),
-    text(u"cPreit", 104),
+    key(preset::Preno),
+    plain(preset::Pretp, u" 0"),
+    plain(preset::Predt, u"     0"),
+    text(preset::Preit),
 };
 
-constexpr FieldDef xp(const char16_t *name) { return plain(name, 4, kXY); }
-constexpr FieldDef mj(const char16_t *name) { return plain(name, 3, kMj); }
+using namespace format;
+constexpr const char16_t *formatName(FormatField f) { return kFieldNames[size_t(f)]; }
+constexpr FieldDef xp(FormatField f) { return plain(formatName(f), 4, kXY); }
+constexpr FieldDef mj(FormatField f) { return plain(formatName(f), 3, kMj); }
 
 constexpr FieldDef kFormat[] = {
-    key(u"cFmtno", 2),
-    xp(u"cFhdxp"), xp(u"cFhdyp"),
-    xp(u"cBarxp"), xp(u"cBaryp"), plain(u"cBarrt", 1, u"0"), xp(u"cBarht"),
-    xp(u"cPdaxp"), xp(u"cPdayp"), mj(u"cPdamj"),
-    xp(u"cYdaxp"), xp(u"cYdayp"), mj(u"cYdamj"),
-    xp(u"cDanxp"), xp(u"cDanyp"), mj(u"cDanmj"),
-    xp(u"cTsuxp"), xp(u"cTsuyp"), mj(u"cTsumj"),
-    xp(u"cOsuxp"), xp(u"cOsuyp"), mj(u"cOsumj"),
-    xp(u"cJunxp"), xp(u"cJunyp"), mj(u"cJunmj"),
-    xp(u"cKumxp"), xp(u"cKumyp"), mj(u"cKummj"),
-    xp(u"cTkmxp"), xp(u"cTkmyp"), mj(u"cTkmmj"),
-    xp(u"cHjkxp"), xp(u"cHjkyp"), mj(u"cHjkmj"),
-    xp(u"cPluxp"), xp(u"cPluyp"), mj(u"cPlumj"),
-    xp(u"cPumxp"), xp(u"cPumyp"),
-    xp(u"cJusxp"), xp(u"cJusyp"),
-    xp(u"cJumxp"), xp(u"cJumyp"),
-    xp(u"cYa1xp"), xp(u"cYa1yp"), mj(u"cYa1mj"),
-    xp(u"cYa2xp"), xp(u"cYa2yp"), mj(u"cYa2mj"),
-    xp(u"cYa3xp"), xp(u"cYa3yp"), mj(u"cYa3mj"),
-    xp(u"cYa4xp"), xp(u"cYa4yp"), mj(u"cYa4mj"),
-    xp(u"cYa5xp"), xp(u"cYa5yp"), mj(u"cYa5mj"),
-    xp(u"cYa6xp"), xp(u"cYa6yp"), mj(u"cYa6mj"),
+    key(formatName(Fmtno), 2),
+    xp(Fhdxp), xp(Fhdyp),
+    xp(Barxp), xp(Baryp), plain(formatName(Barrt), 1, u"0"), xp(Barht),
+    xp(Pdaxp), xp(Pdayp), mj(Pdamj),
+    xp(Ydaxp), xp(Ydayp), mj(Ydamj),
+    xp(Danxp), xp(Danyp), mj(Danmj),
+    xp(Tsuxp), xp(Tsuyp), mj(Tsumj),
+    xp(Osuxp), xp(Osuyp), mj(Osumj),
+    xp(Junxp), xp(Junyp), mj(Junmj),
+    xp(Kumxp), xp(Kumyp), mj(Kummj),
+    xp(Tkmxp), xp(Tkmyp), mj(Tkmmj),
+    xp(Hjkxp), xp(Hjkyp), mj(Hjkmj),
+    xp(Pluxp), xp(Pluyp), mj(Plumj),
+    xp(Pumxp), xp(Pumyp),
+    xp(Jusxp), xp(Jusyp),
+    xp(Jumxp), xp(Jumyp),
+    xp(Ya1xp), xp(Ya1yp), mj(Ya1mj),
+    xp(Ya2xp), xp(Ya2yp), mj(Ya2mj),
+    xp(Ya3xp), xp(Ya3yp), mj(Ya3mj),
+    xp(Ya4xp), xp(Ya4yp), mj(Ya4mj),
+    xp(Ya5xp), xp(Ya5yp), mj(Ya5mj),
+    xp(Ya6xp), xp(Ya6yp), mj(Ya6mj),
 };
-static_assert(std::size(kFormat) == 61);
+static_assert(std::size(kFormat) == format::FieldCount);
 
-constexpr int kSwitchCount = 116;
+// Each row stands at the index of its field.
+constexpr bool formatRowsInFieldOrder()
+{
+    for (size_t i = 0; i < std::size(kFormat); ++i)
+        if (kFormat[i].name != format::kFieldNames[i])
+            return false;
+    return true;
+}
+static_assert(formatRowsInFieldOrder());
 
 const char16_t *switchDefault(int n)
 {
@@ -112,14 +131,14 @@ const char16_t *switchDefault(int n)
 }
 
 struct ConfigFields {
-    std::array<std::u16string, kSwitchCount> names;
-    std::array<FieldDef, kSwitchCount> fields;
+    std::array<QString, config::SwitchCount> names; // the field definitions point into these
+    std::array<FieldDef, config::SwitchCount> fields;
     ConfigFields()
     {
-        for (int n = 0; n < kSwitchCount; ++n) {
-            const std::string digits = std::to_string(n);
-            names[n] = u"cSw" + std::u16string(3 - digits.size(), u'0') + std::u16string(digits.begin(), digits.end());
-            fields[n] = plain(names[n].c_str(), 2, switchDefault(n));
+        for (int n = 0; n < config::SwitchCount; ++n) {
+            names[n] = config::switchName(n);
+            fields[n] = plain(reinterpret_cast<const char16_t *>(names[n].utf16()), config::SwitchSize,
+                              switchDefault(n));
         }
     }
 };
@@ -134,12 +153,12 @@ struct Tables {
     std::array<TableDef, 6> all;
     Tables()
         : all{{
-              {u"Item", kItem, u"cPluno", u"idxItem"},
-              {u"Kanggo", kKanggo, u"cMesno", u"idxKanggo"},
-              {u"Jumju", kJumju, nullptr, nullptr},
-              {u"Preset", kPreset, u"cPreno", u"idxPreset"},
+              {item::Table.text, kItem, item::Pluno.name, u"idxItem"},
+              {kanggo::Table.text, kKanggo, kanggo::Mesno.name, u"idxKanggo"},
+              {jumju::Table.text, kJumju, nullptr, nullptr},
+              {preset::Table.text, kPreset, preset::Preno.name, u"idxPreset"},
               {u"Format", kFormat, u"cFmtno", u"idxFormat"},
-              {u"Config", configFields().fields, nullptr, nullptr},
+              {config::Table.text, configFields().fields, nullptr, nullptr},
           }}
     {
     }

@@ -1,5 +1,7 @@
 #include "store/TextHelpers.h"
 
+#include "store/NumberText.h"
+
 #include "platform/Cp949.h"
 #include "platform/Desktop.h"
 #include "platform/MainWindowSink.h"
@@ -20,15 +22,6 @@ qint16 checked16(qsizetype n)
     return static_cast<qint16>(n);
 }
 
-QString withoutBlanks(const QString &s)
-{
-    QString q;
-    q.reserve(s.size());
-    for (QChar c : s)
-        if (c != u' ')
-            q += c;
-    return q;
-}
 
 // "&H1F" and "&O17": hexadecimal and octal, read as the 16-bit or 32-bit integer they fill.
 double radixVal(const QString &t)
@@ -164,16 +157,12 @@ QString RepeatText(const QString &text, qint16 count)
 
 QString SqueezeRight(const QString &s)
 {
-    const int w = AnsiLen(s);
-    const QString q = withoutBlanks(s);
-    return q.size() >= w ? q : QString(w - q.size(), u' ') + q;
+    return squeezeBlanks(s);
 }
 
 QString ZeroFill(const QString &s)
 {
-    const int w = AnsiLen(s);
-    const QString z = QString(w, u'0') + withoutBlanks(s);
-    return z.right(w).toUpper();
+    return zeroFilledToWidth(s);
 }
 
 double Val(const QString &s)

@@ -5,6 +5,7 @@
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
 #include "store/FormatRecord.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 #include "transfer/Numbers.h"
 
@@ -15,6 +16,8 @@ using scalelink::PutByte;
 
 namespace transfer {
 
+using namespace store::format;
+
 namespace {
 
 // The send and the receive each fill a record of their own, so the editor's working record
@@ -23,33 +26,33 @@ using FormatTexts = store::FormatFields;
 
 // One element entry after the barcode: its texts and the fixed bytes that follow byte +4.
 struct Entry {
-    int x;            // index of the X text; Y follows it
-    int type;         // index of the character type, or -1 for a fixed byte
+    int x;            // the X field; Y follows it
+    int type;         // the character type's field, or -1 for a fixed byte
     quint8 fixedType; // byte +4 when type is -1
     const char *tail; // the entry's fixed bytes from +5, in hexadecimal (blanks skipped)
 };
 
 // Entries 1 to 19, from offset 46, 20 bytes each (the last 18).
 const Entry kEntries[19] = {
-    {7, 9, 0, "11 00 00 02 00 00 08 00 00 01 00 00 07 03 13"}, // pack date
-    {10, 12, 0, "11 00 00 02 00 00 08 00 00 01 00 00 07 0A 15"}, // use-by date
-    {13, 15, 0, "11 00 00 03 00 00 05 04 00 01 00 00 07 07 17"}, // unit price
-    {16, 18, 0, "11 00 00 03 00 00 04 04 00 00 88 00 07 07 56"}, // count
-    {19, 21, 0, "11 00 00 03 00 00 04 04 00 00 88 00 07 0A 16"}, // no caption
-    {22, 24, 0, "11 00 00 03 00 00 05 99 00 01 00 00 07 0A 14"}, // weight
-    {25, 27, 0, "11 00 00 03 00 00 06 05 00 01 00 00 07 0A 1B"}, // price
-    {28, 30, 0, "11 00 00 03 00 00 06 05 00 01 00 00 07 0B 1A"}, // special-sale price
-    {31, 33, 0, "11 00 00 03 00 00 06 03 00 01 03 00 07 01 10"}, // price before discount
-    {34, 36, 0, "11 00 00 03 00 00 06 05 00 00 00 00 07 70 84"}, // PLU number
-    {37, -1, 0xFF, "11 00 DF 00 02 00 05 70 01 30 11 02 07 20 80"}, // product name
-    {39, -1, 0x06, "11 00 00 00 00 00 06 00 00 28 00 00 07 20 82"}, // address
-    {41, -1, 0x06, "11 00 00 00 00 00 06 00 00 28 00 00 07 21 58"}, // shop name
-    {43, 45, 0, "11 00 00 03 00 00 00 00 00 00 00 62 07 21 01"}, // reserve 1
-    {46, 48, 0, "11 00 00 03 00 00 00 00 00 00 00 58 07 21 17"}, // reserve 2
-    {49, 51, 0, "11 02 00 03 00 00 00 00 00 00 00 51 07 21 56"}, // reserve 3
-    {52, 54, 0, "11 02 00 03 00 00 00 00 00 00 00 71 07 21 57"}, // reserve 4
-    {55, 57, 0, "11 00 00 03 00 00 00 00 00 00 00 61 07 21 15"}, // reserve 5
-    {58, 60, 0, "11 02 00 00 00 00 01 10 00 28 3F 87 07"}, // reserve 6, 13 fixed bytes: the record ends at 423
+    {Pdaxp, Pdamj, 0, "11 00 00 02 00 00 08 00 00 01 00 00 07 03 13"}, // pack date
+    {Ydaxp, Ydamj, 0, "11 00 00 02 00 00 08 00 00 01 00 00 07 0A 15"}, // use-by date
+    {Danxp, Danmj, 0, "11 00 00 03 00 00 05 04 00 01 00 00 07 07 17"}, // unit price
+    {Tsuxp, Tsumj, 0, "11 00 00 03 00 00 04 04 00 00 88 00 07 07 56"}, // count
+    {Osuxp, Osumj, 0, "11 00 00 03 00 00 04 04 00 00 88 00 07 0A 16"}, // no caption
+    {Junxp, Junmj, 0, "11 00 00 03 00 00 05 99 00 01 00 00 07 0A 14"}, // weight
+    {Kumxp, Kummj, 0, "11 00 00 03 00 00 06 05 00 01 00 00 07 0A 1B"}, // price
+    {Tkmxp, Tkmmj, 0, "11 00 00 03 00 00 06 05 00 01 00 00 07 0B 1A"}, // special-sale price
+    {Hjkxp, Hjkmj, 0, "11 00 00 03 00 00 06 03 00 01 03 00 07 01 10"}, // price before discount
+    {Pluxp, Plumj, 0, "11 00 00 03 00 00 06 05 00 00 00 00 07 70 84"}, // PLU number
+    {Pumxp, -1, 0xFF, "11 00 DF 00 02 00 05 70 01 30 11 02 07 20 80"}, // product name
+    {Jusxp, -1, 0x06, "11 00 00 00 00 00 06 00 00 28 00 00 07 20 82"}, // address
+    {Jumxp, -1, 0x06, "11 00 00 00 00 00 06 00 00 28 00 00 07 21 58"}, // shop name
+    {Ya1xp, Ya1mj, 0, "11 00 00 03 00 00 00 00 00 00 00 62 07 21 01"}, // reserve 1
+    {Ya2xp, Ya2mj, 0, "11 00 00 03 00 00 00 00 00 00 00 58 07 21 17"}, // reserve 2
+    {Ya3xp, Ya3mj, 0, "11 02 00 03 00 00 00 00 00 00 00 51 07 21 56"}, // reserve 3
+    {Ya4xp, Ya4mj, 0, "11 02 00 03 00 00 00 00 00 00 00 71 07 21 57"}, // reserve 4
+    {Ya5xp, Ya5mj, 0, "11 00 00 03 00 00 00 00 00 00 00 61 07 21 15"}, // reserve 5
+    {Ya6xp, Ya6mj, 0, "11 02 00 00 00 00 01 10 00 28 3F 87 07"}, // reserve 6, 13 fixed bytes: the record ends at 423
 };
 
 qint16 putHex(qint16 pos, const char *hex)
@@ -75,7 +78,7 @@ qint16 putTypeByte(qint16 pos, const QString &text)
 
 QString typeText(int pos)
 {
-    return QString::number(scalelink::XferBuf[size_t(pos)]).rightJustified(3, u' ');
+    return store::rightInField(QString::number(scalelink::XferBuf[size_t(pos)]), 3, store::Cut::Never);
 }
 
 } // namespace
@@ -85,21 +88,21 @@ qint16 encodeFormat(store::Recordset &row, int)
     FormatTexts f;
     store::LoadFormatFields(row, f);
     scalelink::ClearXferBuf(); // positions 424 to 1023 go out as zeros
-    qint16 pos = putBcdField(0, f[0], 2);
+    qint16 pos = putBcdField(0, f[Fmtno], 2);
     pos = PutByte(pos, 0);
-    pos = putPosition(pos, f[1]);
-    pos = putPosition(pos, f[2]);
+    pos = putPosition(pos, f[Fhdxp]);
+    pos = putPosition(pos, f[Fhdyp]);
     pos = PutByte(pos, 0x20);
     for (int i = 0; i < 17; ++i)
         pos = PutByte(pos, 0);
     pos = putHex(pos, "3070");
 
-    pos = putPosition(pos, f[3]);
-    pos = putPosition(pos, f[4]);
+    pos = putPosition(pos, f[Barxp]);
+    pos = putPosition(pos, f[Baryp]);
     pos = putHex(pos, "000002000100");
-    pos = putTypeByte(pos, f[5]);
+    pos = putTypeByte(pos, f[Barrt]);
     pos = putHex(pos, "0005");
-    pos = putPosition(pos, f[6]);
+    pos = putPosition(pos, f[Barht]);
     pos = putHex(pos, "7000ff0311");
 
     for (const Entry &e : kEntries) {
@@ -116,13 +119,13 @@ void decodeFormat(ReceiveTables &tables, qint16)
 {
     using scalelink::BcdToStr;
     FormatTexts f;
-    f[0] = BcdToStr(0, 2);
-    f[1] = BcdToStr(2, 4);
-    f[2] = BcdToStr(4, 4);
-    f[3] = BcdToStr(26, 4);
-    f[4] = BcdToStr(28, 4);
-    f[5] = BcdToStr(36, 1);
-    f[6] = BcdToStr(39, 4);
+    f[Fmtno] = BcdToStr(0, 2);
+    f[Fhdxp] = BcdToStr(2, 4);
+    f[Fhdyp] = BcdToStr(4, 4);
+    f[Barxp] = BcdToStr(26, 4);
+    f[Baryp] = BcdToStr(28, 4);
+    f[Barrt] = BcdToStr(36, 1);
+    f[Barht] = BcdToStr(39, 4);
     for (int k = 1; k <= 19; ++k) {
         const Entry &e = kEntries[k - 1];
         const int at = 26 + 20 * k;
@@ -133,7 +136,7 @@ void decodeFormat(ReceiveTables &tables, qint16)
     }
 
     store::Recordset &rs = tables[Kind::Format];
-    editOrAdd(rs, u"cFmtno"_s, f[0]);
+    editOrAdd(rs, store::formatFieldName(Fmtno), f[Fmtno]);
     store::StoreFormatFields(rs, f);
     rs.update();
 }

@@ -1,5 +1,7 @@
 #include "transfer/Kinds.h"
 
+#include "store/fields/Item.h"
+#include "store/fields/Kanggo.h"
 #include "transfer/Records.h"
 
 #include <array>
@@ -12,10 +14,10 @@ namespace {
 
 const std::array<KindInfo, 6> kTable = {{
     {Kind::Item, scalelink::CommandLetter::Item, u"Junsong_Item", u"BackUp_Item", u"단품 자료가 없습니다.", u"단품 데이터 수신중",
-     store::selections::item, Walk::Rows, u"cPluno", u"호출번호 : ", u"의 상품명이 없습니다.", encodeItem,
+     store::selections::item, Walk::Rows, store::item::Pluno.name, u"호출번호 : ", u"의 상품명이 없습니다.", encodeItem,
      decodeItem},
     {Kind::Kanggo, scalelink::CommandLetter::Kanggo, u"Junsong_Kanggo", u"BackUp_Kanggo", u"광고문 자료가 없습니다.",
-     u"광고문 2 데이터 수신중", store::selections::kanggo, Walk::Rows, u"cMesno", u"광고문 번호 : ",
+     u"광고문 2 데이터 수신중", store::selections::kanggo, Walk::Rows, store::kanggo::Mesno.name, u"광고문 번호 : ",
      u"의 광고문이 없습니다.", encodeMessage, decodeMessage},
     {Kind::Jumju, scalelink::CommandLetter::Jumju, u"Junsong_Jumju", u"BackUp_Jumju", u"점명주소 자료가 없습니다.",
      u"주소 점명 데이터 수신중", store::selections::jumju, Walk::FirstRow, nullptr, u"점명 주소", nullptr,

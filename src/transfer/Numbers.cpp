@@ -2,6 +2,7 @@
 
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
 
 #include <cmath>
@@ -20,7 +21,7 @@ qint64 wholeNumber(const QString &text, qint64 max, Fraction fraction)
 
 QString digitText(qint64 value, int digits)
 {
-    return QString::number(value).rightJustified(digits, u'0', true);
+    return store::zeroFilled(QString::number(value), digits, store::Cut::KeepFirst);
 }
 
 qint16 putBcd(qint16 pos, qint64 value, int digits)
@@ -46,8 +47,7 @@ qint16 putBcdField(qint16 pos, const QString &text, int digits)
 
 QString keyText(double number)
 {
-    const QString digits = QString::number(number, 'g', 15);
-    return number < 0 ? digits : u' ' + digits;
+    return store::keyNumberText(number);
 }
 
 QString trimRight(const QString &text)

@@ -86,8 +86,18 @@ private Q_SLOTS:
     void editOfANumberZeroItem();
     void editThatRenumbersIsChecked();
     void missingMessageByMouseAsksOnce();
+    void modeSwitchKeepsThePrice_data();
+    void modeSwitchKeepsThePrice();
+    void pressThenDigits_data();
+    void pressThenDigits();
+    void typedAfterClicksIsStored();
+    void arrivalInALineSelectsNothing_data();
+    void arrivalInALineSelectsNothing();
+    void closedRecordSetReadsOneText();
 
 private:
+    void switchMode(int index);
+    void pressIn(QWidget *box, int x);
     QString look();
     QString focused() const;
     void typeInto(const QString &box, const QString &digits);
@@ -484,7 +494,7 @@ void ItemFormTest::messageCheckWithoutTable()
     platform::focusNextControl(box);
     QCoreApplication::processEvents();
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown().front().text.endsWith(u"(3078) 에러입니다."_s));
+    QCOMPARE(m_boxes->shown().front().text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
     QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
 }
 
@@ -1155,6 +1165,201 @@ void ItemFormTest::editThatRenumbersIsChecked()
     QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);
     QCOMPARE(m_form->state(), ItemForm::State::Editing);
     QCOMPARE(m_db->rows(u"Item"_s), stored);
+}
+
+// --- what the operator types is what is stored --------------------------------------------
+
+// The sale mode chosen in its list and the list left, as the operator does it.
+void ItemFormTest::switchMode(int index)
+{
+    auto *mode = child<QComboBox>(u"cbocJunfg"_s);
+    mode->setFocus(Qt::MouseFocusReason);
+    mode->setCurrentIndex(index);
+    platform::focusNextControl(mode); // leaves the list for the price box
+}
+
+// A press and release of the left button at x in the middle of the box's height.
+void ItemFormTest::pressIn(QWidget *box, int x)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(x, box->height() / 2));
+}
+
+void ItemFormTest::modeSwitchKeepsThePrice_data()
+{
+    QTest::addColumn<QString>("storedMode"); // empty: a new item, typed in fixed-price mode
+    QTest::addColumn<QString>("storedPrice");
+    QTest::addColumn<QList<int>>("modes");   // the modes switched to, in order
+    QTest::addColumn<QString>("typed");      // typed into the price box after the switches
+    QTest::addColumn<QString>("shown");      // the box at the end
+    QTest::addColumn<QString>("stored");
+    const QList<int> there = {0};
+    const QList<int> thereAndBack = {0, 1};
+    QTest::newRow("edit 정액 654321, 계량 and back") << u"1"_s << u"654321"_s << thereAndBack << QString()
+                                                  << u"654321"_s << u"654321"_s;
+    QTest::newRow("edit 계량 123456 to 정액") << u"0"_s << u"123456"_s << QList<int>{1} << QString() << u"123456"_s
+                                           << u"123456"_s;
+    QTest::newRow("edit 정액 654321 to 계량, saved there") << u"1"_s << u"654321"_s << there << QString()
+                                                        << u"54321"_s << u"654321"_s;
+    QTest::newRow("edit, typed after the switch") << u"1"_s << u"654321"_s << there << u"777"_s << u"777  "_s
+                                                 << u"   777"_s;
+    QTest::newRow("new, typed 654321, 계량 and back") << QString() << u"654321"_s << thereAndBack << QString()
+                                                  << u"654321"_s << u"654321"_s;
+    QTest::newRow("new, typed 654321, saved in 계량") << QString() << u"654321"_s << there << QString()
+                                                  << u"54321"_s << u" 54321"_s;
+}
+
+void ItemFormTest::modeSwitchKeepsThePrice()
+{
+    QFETCH(QString, storedMode);
+    QFETCH(QString, storedPrice);
+    QFETCH(QList<int>, modes);
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(QString, stored);
+    const bool adding = storedMode.isEmpty();
+    if (!adding)
+        addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}, {u"cJunfg"_s, storedMode},
+                 {u"cJupri"_s, storedPrice}});
+    openForm();
+    auto *price = child<MaskedBox>(u"mskcJupri"_s);
+    QPushButton *button = child<QPushButton>(adding ? u"cmdNew"_s : u"cmdEdit"_s);
+    button->click();
+    if (adding) {
+        typeInto(u"mskcPluno"_s, u"1"_s);
+        typeLine(1, u"하나"_s);
+        switchMode(1);
+        typeInto(u"mskcJupri"_s, storedPrice);
+    }
+    for (int mode : modes)
+        switchMode(mode);
+    if (!typed.isEmpty())
+        QTest::keyClicks(price, typed); // the box has the focus, its text selected
+    QCOMPARE(price->boxText(), shown);
+    button->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cJupri"_s), stored);
+}
+
+void ItemFormTest::pressThenDigits_data()
+{
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<bool>("focusedBefore"); // the box had the focus before the press
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<double>("at");          // where the press lands, as a share of the width
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    // A press that brings the focus selects the whole text, as a Tab does.
+    QTest::newRow("empty item code, middle") << u"mskcItmco"_s << false << QString() << 0.5 << u"555"_s
+                                             << u"555     "_s;
+    QTest::newRow("empty item code, right end") << u"mskcItmco"_s << false << QString() << 0.95 << u"555"_s
+                                                << u"555     "_s;
+    // A new item is in weighing mode: five places.
+    QTest::newRow("price 990, middle") << u"mskcJupri"_s << false << u"  990"_s << 0.5 << u"1500"_s << u"1500 "_s;
+    QTest::newRow("price 990, left end") << u"mskcJupri"_s << false << u"  990"_s << 0.05 << u"1500"_s
+                                         << u"1500 "_s;
+    // In the focused box the caret goes where the press was, never past the last digit.
+    QTest::newRow("focused empty PLU, middle") << u"mskcPluno"_s << true << QString() << 0.5 << u"12"_s
+                                               << u"12    "_s;
+    QTest::newRow("focused empty PLU, right end") << u"mskcPluno"_s << true << QString() << 0.95 << u"12"_s
+                                                  << u"12    "_s;
+    QTest::newRow("focused PLU 12, past the digits") << u"mskcPluno"_s << true << u"12"_s << 0.95 << u"3"_s
+                                                     << u"123   "_s;
+    QTest::newRow("focused PLU 12, at its start") << u"mskcPluno"_s << true << u"12"_s << 0.0 << u"9"_s
+                                                  << u"92    "_s;
+}
+
+void ItemFormTest::pressThenDigits()
+{
+    QFETCH(QString, box);
+    QFETCH(bool, focusedBefore);
+    QFETCH(QString, before);
+    QFETCH(double, at);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click(); // the PLU box has the focus
+    auto *m = child<MaskedBox>(box);
+    if (!before.isEmpty()) {
+        if (focusedBefore) {
+            QTest::keyClicks(m, before);
+        } else {
+            m->setBoxText(before);
+            child<QComboBox>(u"cbocJunb1"_s)->setFocus(Qt::TabFocusReason);
+        }
+    }
+    QCOMPARE(m->hasFocus(), focusedBefore);
+    pressIn(m, int(at * (m->width() - 1)));
+    QVERIFY(m->hasFocus());
+    QTest::keyClicks(m, typed);
+    QCOMPARE(m->boxText(), after);
+}
+
+void ItemFormTest::typedAfterClicksIsStored()
+{
+    // 신규, then every box entered by a click in its middle: the digits typed are stored.
+    openForm();
+    child<QPushButton>(u"cmdNew"_s)->click();
+    auto *plu = child<MaskedBox>(u"mskcPluno"_s);
+    pressIn(plu, plu->width() / 2);
+    QTest::keyClicks(plu, u"7"_s);
+    typeLine(1, u"사과"_s);
+    switchMode(1);
+    for (const auto &[name, digits] : {std::pair{u"mskcItmco"_s, u"555"_s}, std::pair{u"mskcJupri"_s, u"1500"_s}}) {
+        auto *m = child<MaskedBox>(name);
+        pressIn(m, m->width() / 2);
+        QTest::keyClicks(m, digits);
+    }
+    child<QPushButton>(u"cmdNew"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList());
+    const QStringList row = m_db->rows(u"Item"_s).front();
+    QCOMPARE(fieldOf(row, u"cPluno"_s), u"     7"_s);
+    QCOMPARE(fieldOf(row, u"cItmco"_s), u"     555"_s);
+    QCOMPARE(fieldOf(row, u"cJupri"_s), u"  1500"_s);
+}
+
+void ItemFormTest::arrivalInALineSelectsNothing_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Tab") << u"cbocJunb1"_s << int(Qt::Key_Tab) << int(Qt::NoModifier);
+    QTest::newRow("Enter") << u"cbocJunb1"_s << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Shift+Tab") << u"cbocJunb2"_s << int(Qt::Key_Backtab) << int(Qt::ShiftModifier);
+}
+
+void ItemFormTest::arrivalInALineSelectsNothing()
+{
+    QFETCH(QString, from);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"국산 콩나물"_s}});
+    openForm();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    auto *start = child<QWidget>(from);
+    start->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(start, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    auto *line = child<LineBox>(u"txtcItmn1"_s);
+    QCOMPARE(QApplication::focusWidget(), line);
+    QVERIFY(!line->hasSelectedText());
+    QTest::keyClicks(line, u"X"_s);
+    QCOMPARE(line->text(), u"Ｘ국산　콩나물"_s); // the line is shown full-width on arrival
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QCOMPARE(fieldOf(m_db->rows(u"Item"_s).front(), u"cItmn1"_s), u"Ｘ국산　콩나물"_s);
+}
+
+void ItemFormTest::closedRecordSetReadsOneText()
+{
+    // 3420 reads the one text of its number, as in every other window.
+    addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}});
+    openForm();
+    child<editors::DataControl>(u"dtaItem"_s)->close();
+    child<QPushButton>(u"cmdEdit"_s)->click();
+    QVERIFY(!m_boxes->shown().empty());
+    for (const auto &shown : m_boxes->shown()) {
+        QCOMPARE(shown.text, u"개체가 닫혔습니다(3420) 에러입니다."_s);
+        QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Item3)"_s);
+    }
+    m_boxes->clear();
 }
 
 QTEST_MAIN(ItemFormTest)

@@ -50,6 +50,7 @@ private Q_SLOTS:
     void emptyTableKeepsTypingOverReactivation();
     void overLongTextReportedAtSave();
     void failedOpenLeavesWindowOpen();
+    void closedRecordSetReadsOneText();
     void menuEntryOnOpenFormCountsNothing();
 
 private:
@@ -284,7 +285,7 @@ void JumjuFormTest::failedOpenLeavesWindowOpen()
     QVERIFY(sub);
     m_form = qobject_cast<editors::JumjuForm *>(sub->widget());
     QTRY_COMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->shown()[0].text.endsWith(u"(3078) 에러입니다."_s));
+    QCOMPARE(m_boxes->shown()[0].text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
     button("cmdSave")->click();
     QCOMPARE(m_boxes->shown().size(), size_t(2));
     QCOMPARE(m_boxes->shown()[1].title, u"베르딘 전자저울"_s);
@@ -299,6 +300,16 @@ void JumjuFormTest::menuEntryOnOpenFormCountsNothing()
     QCOMPARE(platform::OpenWindowCount, qint16(1));
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(qobject_cast<editors::JumjuForm *>(m_window->mdiArea()->activeSubWindow()->widget()), first.data());
+}
+
+void JumjuFormTest::closedRecordSetReadsOneText()
+{
+    // 3420 reads the one text of its number, as in every other window.
+    QVERIFY(open());
+    m_form->recordset()->close();
+    button("cmdSave")->click();
+    QCOMPARE(m_boxes->texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
+    QVERIFY(m_form);
 }
 
 int main(int argc, char **argv)

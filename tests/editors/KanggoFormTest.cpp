@@ -60,6 +60,8 @@ private Q_SLOTS:
     void updateFailureKeepsState();
     void closing_data();
     void closing();
+    void closedRecordSetReadsOneText();
+    void opensOnNew();
 
 private:
     void addRows(const Rows &rows);
@@ -540,6 +542,32 @@ void KanggoFormTest::closing()
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
     QCOMPARE(m_boxes->texts(), QStringList());
+}
+
+void KanggoFormTest::closedRecordSetReadsOneText()
+{
+    // 3420 reads the one text of its number, as in every other window.
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
+    open();
+    m_form->findChild<editors::DataControl *>()->close();
+    button("cmdEdit")->click();
+    QVERIFY(!m_boxes->shown().empty());
+    for (const auto &shown : m_boxes->shown()) {
+        QCOMPARE(shown.text, u"개체가 닫혔습니다(3420) 에러입니다."_s);
+        QCOMPARE(shown.title, u"베르딘 전자저울(Edit_Kang3)"_s);
+    }
+    m_boxes->clear();
+}
+
+void KanggoFormTest::opensOnNew()
+{
+    // With a record the grid is enabled; the focus is still on 신규, first in the tab order.
+    m_db->addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
+    open();
+    QVERIFY(m_form->findChild<QTableView *>()->isEnabled());
+    QCOMPARE(QApplication::focusWidget(), button("cmdNew"));
+    QTest::keyClick(button("cmdNew"), Qt::Key_Return); // Enter on it starts adding
+    QCOMPARE(m_form->state(), RecordState::Adding);
 }
 
 int main(int argc, char **argv)

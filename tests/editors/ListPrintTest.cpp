@@ -11,6 +11,7 @@
 #include "editors/ListPrint.h"
 #include "platform/Activation.h"
 #include "platform/App.h"
+#include "platform/Clock.h"
 #include "platform/MainWindowSink.h"
 #include "platform/Print.h"
 #include "platform/WindowCount.h"
@@ -24,6 +25,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <sqlite3.h>
@@ -110,6 +112,8 @@ private Q_SLOTS:
     void unreadableRecordPrintsNothing();
     void pdfThroughTheHook_data();
     void pdfThroughTheHook();
+    void pagesLaidOutOneAtATime();
+    void windowKeptAliveWhilePrinting();
 
 private:
     QWidget *openForm(Form form);
@@ -479,6 +483,91 @@ void ListPrintTest::pdfThroughTheHook()
     QVERIFY(f.open(QIODevice::ReadOnly));
     // Portrait A4: 595 x 842 points.
     QVERIFY(f.readAll().contains("/MediaBox [0 0 595.000000 842.000000]"));
+}
+
+void ListPrintTest::pagesLaidOutOneAtATime()
+{
+    // Each page is laid out just before it is drawn and dropped after: the model never holds
+    // more than the page being drawn.
+    QStringList events;
+    const QString pdf = m_tmp->filePath(u"pages.pdf"_s);
+    auto printer = platform::pdfPrinter(pdf);
+    const Rows rows = itemRows(5 * 66 - 3);
+    editors::printListPages(
+        *printer, editors::listPageCount(int(rows.size())),
+        [&](int number) {
+            events << u"lay out %1"_s.arg(number);
+            return editors::layOutPage(editors::itemList(), rows.mid((number - 1) * 66, 66), number);
+        },
+        [&] { events << u"drawn"_s; });
+    QCOMPARE(events, (QStringList{u"lay out 1"_s, u"drawn"_s, u"lay out 2"_s, u"drawn"_s, u"lay out 3"_s, u"drawn"_s,
+                                  u"lay out 4"_s, u"drawn"_s, u"lay out 5"_s, u"drawn"_s}));
+    QCOMPARE(pageCount(pdf), 5);
+    // Page by page, the pages are those of the whole list laid out at once.
+    const QList<ListPage> whole = editors::layOutList(editors::itemList(), rows);
+    QCOMPARE(whole.size(), 5);
+    const ListPage last = editors::layOutPage(editors::itemList(), rows.mid(4 * 66, 66), 5);
+    QCOMPARE(rowTexts(last, 28), rowTexts(whole[4], 28));
+    QCOMPARE(last.textAt(83, 58), u" - 5 - "_s);
+    QCOMPARE(last.textAt(82, 12), kRule);
+}
+
+namespace {
+// A clock on which every reading is 30 ms after the one before.
+class SteppingClock final : public platform::Clock {
+public:
+    qint64 nowMs() override { return m_now += 30; }
+    void sleepMs(int ms) override { m_now += ms; }
+
+private:
+    qint64 m_now = 0;
+};
+
+// Counts the paints of a widget.
+class PaintCounter final : public QObject {
+public:
+    explicit PaintCounter(QWidget *w) { w->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
+void ListPrintTest::windowKeptAliveWhilePrinting()
+{
+    // A list of many pages: the form is painted while the list is laid out and drawn, and a
+    // close asked for meanwhile is refused.
+    addItems(10 * 66);
+    openForm(Form::Item);
+    const QString pdf = m_tmp->filePath(u"alive.pdf"_s);
+    int paintsWhenAsked = -1;
+    PaintCounter counter(m_form.get());
+    m_printer = [&] {
+        paintsWhenAsked = counter.paints;
+        return platform::pdfPrinter(pdf);
+    };
+    bool closed = true;
+    QTimer::singleShot(0, m_form.get(), [&] { closed = m_form->close(); }); // runs inside the print
+    SteppingClock clock;
+    platform::setClock(&clock);
+    child<QPushButton>(u"cmdPrint"_s)->click();
+    platform::setClock(nullptr);
+    QVERIFY(paintsWhenAsked >= 1); // the status and the hidden grid, before the printer
+    QVERIFY2(counter.paints - paintsWhenAsked >= 5, qPrintable(QString::number(counter.paints - paintsWhenAsked)));
+    QVERIFY(!closed);
+    QVERIFY(m_form->isVisible());
+    QCOMPARE(pageCount(pdf), 10);
+    QVERIFY(m_boxes->shown().empty());
+    QVERIFY(gridWidget()->isVisible());
+    QCOMPARE(status(), u"준비"_s);
+    // Once the list has printed, the form closes again.
+    QVERIFY(m_form->close());
 }
 
 int main(int argc, char **argv)

@@ -1,6 +1,7 @@
 #include "labelformat/CharTypes.h"
 
 #include <QTest>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 using namespace labelformat;
@@ -14,26 +15,33 @@ bool near(double a, double b)
     return std::abs(a - b) < 1e-3;
 }
 
-// The character-type table as the format's documentation lists it: name, code, cell
-// height and width in label units.
+// The character types in order as the format's documentation lists them: name and code. A
+// type's cell is the two numbers of its name (FhhhXww, an optional suffix after "_") times
+// 1.37 label units, height first.
 struct Row {
     const char16_t *name;
     int code;
-    double h, w;
 };
 const Row kTable[CharTypeCount] = {
-    {u"F007X05", 0, 9.59, 6.85},     {u"F010X06", 1, 13.7, 8.22},    {u"F012X07", 2, 16.44, 9.59},
-    {u"F014X07", 3, 19.18, 9.59},    {u"F014X10", 4, 19.18, 13.7},   {u"F016X08", 5, 21.92, 10.96},
-    {u"F016X16", 6, 21.92, 21.92},   {u"F020X08", 7, 27.4, 10.96},   {u"F020X10", 8, 27.4, 13.7},
-    {u"F020X12", 9, 27.4, 16.44},    {u"F024X12", 10, 32.88, 16.44}, {u"F024X14", 11, 32.88, 19.18},
-    {u"F024X24", 12, 32.88, 32.88},  {u"F030X15", 13, 41.1, 20.55},  {u"F032X16", 14, 43.84, 21.92},
-    {u"F032X32", 15, 43.84, 43.84},  {u"F040X16", 16, 54.8, 21.92},  {u"I014X07", 17, 19.18, 9.59},
-    {u"I020X10", 18, 27.4, 13.7},    {u"I030X15", 19, 41.1, 20.55},  {u"F040X40", 20, 54.8, 54.8},
-    {u"F064X64", 21, 87.68, 87.68},  {u"F120X64_A", 22, 164.4, 87.68}, {u"F080X32", 23, 109.6, 43.84},
-    {u"F064X32", 24, 87.68, 43.84},  {u"F040X20", 240, 54.8, 27.4},  {u"F060X30", 241, 82.2, 41.1},
-    {u"F080X40", 242, 109.6, 54.8},  {u"F120X60", 243, 164.4, 82.2}, {u"I040X20", 244, 54.8, 27.4},
-    {u"I060X30", 245, 82.2, 41.1},   {u"I080X40", 246, 109.6, 54.8}, {u"I120X60", 247, 164.4, 82.2},
+    {u"F007X05", 0}, {u"F010X06", 1}, {u"F012X07", 2}, {u"F014X07", 3},
+    {u"F014X10", 4}, {u"F016X08", 5}, {u"F016X16", 6}, {u"F020X08", 7},
+    {u"F020X10", 8}, {u"F020X12", 9}, {u"F024X12", 10}, {u"F024X14", 11},
+    {u"F024X24", 12}, {u"F030X15", 13}, {u"F032X16", 14}, {u"F032X32", 15},
+    {u"F040X16", 16}, {u"I014X07", 17}, {u"I020X10", 18}, {u"I030X15", 19},
+    {u"F040X40", 20}, {u"F064X64", 21}, {u"F120X64_A", 22}, {u"F080X32", 23},
+    {u"F064X32", 24}, {u"F040X20", 240}, {u"F060X30", 241}, {u"F080X40", 242},
+    {u"F120X60", 243}, {u"I040X20", 244}, {u"I060X30", 245}, {u"I080X40", 246},
+    {u"I120X60", 247},
 };
+
+// Height (dimension 0) and width (1) of the named type's cell; a name that does not read
+// FhhhXww gives a 0 that no type's size matches.
+std::pair<double, double> cellOf(const QString &name)
+{
+    constexpr double kUnits = 1.37;
+    const QStringList hw = name.mid(1).section(u'_', 0, 0).split(u'X');
+    return {hw.value(0).toInt() * kUnits, hw.value(1).toInt() * kUnits};
+}
 
 } // namespace
 
@@ -57,11 +65,12 @@ void CharTypesTest::everyType()
     for (int i = 0; i < CharTypeCount; ++i) {
         const Row &r = kTable[i];
         const QString name = QString::fromUtf16(r.name);
+        const auto [h, w] = cellOf(name);
         QCOMPARE(QString::fromUtf16(charTypes()[size_t(i)].name), name);
         QCOMPARE(int(charTypes()[size_t(i)].code), r.code);
-        QVERIFY2(near(FontCellSize(r.code, 0), r.h), qPrintable(name));
-        QVERIFY2(near(FontCellSize(r.code, 1), r.w), qPrintable(name));
-        QVERIFY2(near(FontCellSize(r.code, 7), r.w), qPrintable(name)); // any other dimension: width
+        QVERIFY2(near(FontCellSize(r.code, 0), h), qPrintable(name));
+        QVERIFY2(near(FontCellSize(r.code, 1), w), qPrintable(name));
+        QVERIFY2(near(FontCellSize(r.code, 7), w), qPrintable(name)); // any other dimension: width
         // Position to code and back.
         QCOMPARE(FontCodeToIndex(FontIndexToCode(i).value()), i);
     }

@@ -1,8 +1,7 @@
 // The label-format editor inside the main window: the menu entry opens the form and its preview
 // as one counted window, "저장" reopens the pair through the menu entry's own opener, and
 // choosing the entry again brings the open pair forward.
-#include "ScriptedBoxes.h"
-#include "ProgramDatabase.h"
+#include "FormTestBase.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "link/SerialPort.h"
@@ -26,7 +25,7 @@
 using namespace Qt::StringLiterals;
 using labelformat::frmFormat;
 
-class FormatEditorTest : public QObject {
+class FormatEditorTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -43,8 +42,6 @@ private:
     int formatRows();
 
     std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     std::unique_ptr<shell::MainWindow> m_window;
 };
 
@@ -61,21 +58,19 @@ void FormatEditorTest::init()
     platform::setProgramFolder(m_dir->filePath(u"program"_s));
     platform::setSettingsFolder(m_dir->filePath(u"settings"_s));
     scalelink::setDeviceFolder(m_dir->filePath(u"dev"_s)); // no real serial port is touched
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
+    startForm(Open::Later);
     m_window = std::make_unique<shell::MainWindow>();
     m_window->show();
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_boxes->clear(); // the port's failure box of the start-up
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
+    boxes().clear(); // the port's failure box of the start-up
+    openDatabase();
 }
 
 void FormatEditorTest::cleanup()
 {
     m_window->close();
     m_window.reset();
-    m_db.reset();
-    QCOMPARE(m_boxes->unexpected(), 0);
-    m_boxes.reset();
+    finishForm();
     m_dir.reset();
 }
 
@@ -120,7 +115,7 @@ void FormatEditorTest::menuOpensThePairCountedOnce()
     QCOMPARE(openWindows(), QStringList());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(m_window->panelText(1), u"준비"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void FormatEditorTest::saveReopensOnFormatTen()
@@ -134,7 +129,7 @@ void FormatEditorTest::saveReopensOnFormatTen()
     QTest::keyClick(number, Qt::Key_Return);
     QCOMPARE(store::WorkingFormat[0], u"30"_s);
     QTest::mouseClick(first->findChild<QPushButton *>(u"cmdSave"_s), Qt::LeftButton);
-    QCOMPARE(m_boxes->texts(), QStringList{u"자료가 저장되었습니다. "_s});
+    QCOMPARE(boxes().texts(), QStringList{u"자료가 저장되었습니다. "_s});
     QTRY_VERIFY(!first);
     QTRY_VERIFY(form());
     QCOMPARE(platform::OpenWindowCount, qint16(1));
@@ -153,7 +148,7 @@ void FormatEditorTest::saveWithoutDatabaseReopensNothing()
     store::DbIsOpen = false;
     QTest::mouseClick(first->findChild<QPushButton *>(u"cmdSave"_s), Qt::LeftButton);
     QTRY_VERIFY(!first);
-    QTRY_COMPARE(m_boxes->texts(), (QStringList{u"자료가 저장되었습니다. "_s, u"화일이 열려있지 않습니다."_s}));
+    QTRY_COMPARE(boxes().texts(), (QStringList{u"자료가 저장되었습니다. "_s, u"화일이 열려있지 않습니다."_s}));
     QVERIFY(!form());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(openWindows(), QStringList());

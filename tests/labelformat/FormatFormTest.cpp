@@ -1,8 +1,7 @@
 // The label-format form over a real database file: opening, the refresh, the number, size and
 // bar-height boxes, the element panels, "No Print", browsing, deleting, saving and closing,
 // with the preview beside it.
-#include "ScriptedBoxes.h"
-#include "ProgramDatabase.h"
+#include "FormTestBase.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "platform/Focus.h"
@@ -55,7 +54,7 @@ QStringList list(const FormatFields &f)
 
 } // namespace
 
-class FormatFormTest : public QObject {
+class FormatFormTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -108,17 +107,13 @@ private:
     }
     MaskedBox *box(const QString &name) const { return child<MaskedBox>(name); }
 
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
-    std::unique_ptr<testsupport::ProgramDatabase> m_db;
     QPointer<frmFormat> m_form;
     int m_reopened = 0;
 };
 
 void FormatFormTest::init()
 {
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    m_db = std::make_unique<testsupport::ProgramDatabase>();
-    platform::OpenWindowCount = 0;
+    startForm();
     WorkingFormat = {};
     LayoutReady = false;
     ChangeFlag = false;
@@ -128,9 +123,7 @@ void FormatFormTest::init()
 void FormatFormTest::cleanup()
 {
     closeForm();
-    m_db.reset();
-    QCOMPARE(m_boxes->unexpected(), 0);
-    m_boxes.reset();
+    finishForm();
 }
 
 void FormatFormTest::addRow(const FormatFields &f, const Changes &nulls)
@@ -218,7 +211,7 @@ void FormatFormTest::opensAnEmptyTable()
     QCOMPARE(child<QComboBox>(u"cboRtmoj"_s)->count(), 4);
     QCOMPARE(child<QComboBox>(u"cboRtmoj"_s)->currentText(), u"  0도"_s);
     QCOMPARE(m_form->preview()->windowTitle(), u"라벨지"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void FormatFormTest::removesNumbersBelowTen()
@@ -260,17 +253,17 @@ void FormatFormTest::browsesByNumber()
     QCOMPARE(WorkingFormat[BarX], u"9999"_s);
     QVERIFY(ChangeFlag);
     click(u"cmdNext"_s); // past the last: the last again, without the change
-    QCOMPARE(m_boxes->texts(), QStringList{u"마지막 자료입니다. "_s});
+    QCOMPARE(boxes().texts(), QStringList{u"마지막 자료입니다. "_s});
     QCOMPARE(WorkingFormat[Fmtno], u"30"_s);
     QCOMPARE(WorkingFormat[BarX], u"  30"_s);
     QCOMPARE(box(u"mskFmtno"_s)->boxText(), u"30"_s);
     QCOMPARE(ChangeFlag, false);
-    m_boxes->clear();
+    boxes().clear();
     click(u"cmdPre"_s);
     click(u"cmdPre"_s);
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
     click(u"cmdPre"_s);
-    QCOMPARE(m_boxes->texts(), QStringList{u"첫번째 자료입니다. "_s});
+    QCOMPARE(boxes().texts(), QStringList{u"첫번째 자료입니다. "_s});
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
     QCOMPARE(ChangeFlag, false);
 }
@@ -307,7 +300,7 @@ void FormatFormTest::sizeBoxes()
     QTest::keyClicks(b, typed);
     leaveWithTab(b);
     QCOMPARE(WorkingFormat[size_t(field)], stored);
-    QCOMPARE(m_boxes->texts(), message.isEmpty() ? QStringList() : QStringList{message});
+    QCOMPARE(boxes().texts(), message.isEmpty() ? QStringList() : QStringList{message});
     QCOMPARE(ChangeFlag, message.isEmpty());
     if (message.isEmpty()) {
         QCOMPARE(b->boxText(), stored);
@@ -334,8 +327,8 @@ void FormatFormTest::numberBoxRefuses()
     QFETCH(QStringList, messages);
     openForm();
     enterNumber(typed, key);
-    QCOMPARE(m_boxes->texts(), messages);
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().texts(), messages);
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울"_s);
     QCOMPARE(QApplication::focusWidget(), box(u"mskFmtno"_s));
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
 }
@@ -353,10 +346,10 @@ void FormatFormTest::existingNumberLoadsAndExitAsks()
     QCOMPARE(PreviewLayout.width, 2400.0);
     QVERIFY(ChangeFlag);
     QCOMPARE(QApplication::focusWidget(), box(u"mskTotxp"_s)); // Enter moved on
-    m_boxes->answer(platform::Answer::No);
+    boxes().answer(platform::Answer::No);
     click(u"cmdExit"_s);
-    QCOMPARE(m_boxes->texts(), QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s});
-    const platform::ShownBox &asked = m_boxes->shown().front();
+    QCOMPARE(boxes().texts(), QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s});
+    const platform::ShownBox &asked = boxes().shown().front();
     QCOMPARE(asked.title, u"movan"_s);
     QCOMPARE(asked.buttons, platform::Buttons::YesNo);
     QCOMPARE(asked.icon, platform::Icon::Question);
@@ -387,7 +380,7 @@ void FormatFormTest::typedNumberLeftWithTheMouseOverwrites()
     QTest::mouseClick(box(u"mskTotxp"_s), Qt::LeftButton); // the real leave
     QCOMPARE(WorkingFormat[Fmtno], u"25"_s);
     click(u"cmdSave"_s);
-    QCOMPARE(m_boxes->texts(), QStringList{kSaved});
+    QCOMPARE(boxes().texts(), QStringList{kSaved});
     FormatFields expected = store::defaultFormat();
     expected[Fmtno] = u"25"_s;
     QCOMPARE(list(row(25)), list(expected));
@@ -440,11 +433,11 @@ void FormatFormTest::deletes()
         click(u"cmdNext"_s);
     if (!newNumber.isEmpty())
         enterNumber(newNumber);
-    m_boxes->clear();
+    boxes().clear();
     if (answer >= 0)
-        m_boxes->answer(platform::Answer(answer));
+        boxes().answer(platform::Answer(answer));
     click(u"cmdDel"_s);
-    QCOMPARE(m_boxes->texts(), messages);
+    QCOMPARE(boxes().texts(), messages);
     QList<int> numbers;
     auto rs = store::Recordset::open(*store::OpenDb, store::selections::formatByNumber());
     for (; !rs->eof(); rs->moveNext())
@@ -645,7 +638,7 @@ void FormatFormTest::changeFlag()
         QTest::mousePress(m_form->preview(), Qt::LeftButton, {}, QPoint(220, 5));
         QTest::mouseRelease(m_form->preview(), Qt::LeftButton, {}, QPoint(220, 5));
     } else if (action == u"delete") {
-        m_boxes->answer(platform::Answer::Yes);
+        boxes().answer(platform::Answer::Yes);
         click(u"cmdDel"_s);
     } else {
         click(action);
@@ -671,9 +664,9 @@ void FormatFormTest::failingUpdateKeepsTheFormOpen()
     click(u"cmdNoprint"_s);
     QVERIFY(ChangeFlag);
     click(u"cmdSave"_s);
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY2(m_boxes->texts().front().endsWith(u") 에러입니다."_s), qPrintable(m_boxes->texts().front()));
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY2(boxes().texts().front().endsWith(u") 에러입니다."_s), qPrintable(boxes().texts().front()));
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_form);
     QVERIFY(m_form->isVisible());
@@ -681,10 +674,10 @@ void FormatFormTest::failingUpdateKeepsTheFormOpen()
     QCOMPARE(WorkingFormat[BarX], u"9999"_s);
     QCOMPARE(row(10)[BarX], u"  45"_s);
     // "종료" with Yes fails the same way and keeps the form open too.
-    m_boxes->clear();
-    m_boxes->answer(platform::Answer::Yes);
+    boxes().clear();
+    boxes().answer(platform::Answer::Yes);
     click(u"cmdExit"_s);
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QCOMPARE(boxes().shown().size(), size_t(2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(m_form);
     QCOMPARE(m_reopened, 0);
@@ -694,15 +687,15 @@ void FormatFormTest::openingWithoutTheTable()
 {
     QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Format;", nullptr, nullptr, nullptr), SQLITE_OK);
     openForm();
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY2(m_boxes->texts().front().endsWith(u") 에러입니다."_s), qPrintable(m_boxes->texts().front()));
-    QCOMPARE(m_boxes->shown().front().title, u"베르딘 전자저울"_s);
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY2(boxes().texts().front().endsWith(u") 에러입니다."_s), qPrintable(boxes().texts().front()));
+    QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울"_s);
     QVERIFY(m_form->isVisible());
     // A button that needs the table reports it again; closing reports nothing.
     click(u"cmdNext"_s);
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QCOMPARE(boxes().shown().size(), size_t(2));
     closeForm();
-    QCOMPARE(m_boxes->shown().size(), size_t(2));
+    QCOMPARE(boxes().shown().size(), size_t(2));
     QCOMPARE(platform::OpenWindowCount, qint16(0));
 }
 
@@ -718,7 +711,7 @@ void FormatFormTest::closingTakesThePreview()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_form);
     QVERIFY(!preview);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void FormatFormTest::rowWithoutValueDoesNotLoad()
@@ -728,15 +721,15 @@ void FormatFormTest::rowWithoutValueDoesNotLoad()
     openForm();
     ChangeFlag = true;
     click(u"cmdNext"_s);
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
-    QVERIFY(m_boxes->texts().front().endsWith(u"(94) 에러입니다."_s));
+    QCOMPARE(boxes().shown().size(), size_t(1));
+    QVERIFY(boxes().texts().front().endsWith(u"(94) 에러입니다."_s));
     QVERIFY(ChangeFlag);
     QCOMPARE(list(WorkingFormat), list(store::defaultFormat()));
     QCOMPARE(box(u"mskFmtno"_s)->boxText(), u"10"_s);
     // Entering its number fails the same way, and the format shown keeps its number.
-    m_boxes->clear();
+    boxes().clear();
     enterNumber(u"20"_s);
-    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QCOMPARE(boxes().shown().size(), size_t(1));
     QCOMPARE(WorkingFormat[Fmtno], u"10"_s);
     QCOMPARE(box(u"mskFmtno"_s)->boxText(), u"10"_s);
 }
@@ -750,15 +743,15 @@ void FormatFormTest::exitRefusesABadNumber()
     QTest::keyClicks(b, u"5"_s);
     leaveWithTab(b); // renames to " 5" without a search
     QCOMPARE(WorkingFormat[Fmtno], u" 5"_s);
-    m_boxes->answer(platform::Answer::Yes);
+    boxes().answer(platform::Answer::Yes);
     click(u"cmdExit"_s);
-    QCOMPARE(m_boxes->texts(), (QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s, kRange}));
+    QCOMPARE(boxes().texts(), (QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s, kRange}));
     QVERIFY(m_form && m_form->isVisible());
     QVERIFY(ChangeFlag);
     QCOMPARE(rowCount(), 1);
-    m_boxes->clear();
+    boxes().clear();
     click(u"cmdSave"_s);
-    QCOMPARE(m_boxes->texts(), QStringList{kRange});
+    QCOMPARE(boxes().texts(), QStringList{kRange});
     QCOMPARE(QApplication::focusWidget(), b);
     QCOMPARE(rowCount(), 1);
 }

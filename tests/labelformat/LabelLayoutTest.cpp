@@ -125,10 +125,10 @@ void LabelLayoutTest::fieldIndices()
     QCOMPARE(elementDef(Element::ProductName).fixedType, 15);
     QCOMPARE(elementDef(Element::Address).fixedType, 6);
     QCOMPARE(elementDef(Element::ShopName).fixedType, 6);
-    QCOMPARE(store::formatFieldName(FieldWidth), u"cFhdxp"_s);
-    QCOMPARE(store::formatFieldName(FieldLength), u"cFhdyp"_s);
-    QCOMPARE(store::formatFieldName(FieldBarRotation), u"cBarrt"_s);
-    QCOMPARE(store::formatFieldName(FieldBarHeight), u"cBarht"_s);
+    QCOMPARE(store::formatFieldName(store::format::Fhdxp), u"cFhdxp"_s);
+    QCOMPARE(store::formatFieldName(store::format::Fhdyp), u"cFhdyp"_s);
+    QCOMPARE(store::formatFieldName(store::format::Barrt), u"cBarrt"_s);
+    QCOMPARE(store::formatFieldName(store::format::Barht), u"cBarht"_s);
 }
 
 void LabelLayoutTest::barcodeRotations_data()

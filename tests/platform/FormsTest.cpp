@@ -72,6 +72,8 @@ private Q_SLOTS:
     void contextMenuPasteIsFiltered();
     void maskedBoxWidthChange_data();
     void maskedBoxWidthChange();
+    void lineBoxArrivalSelectsNothing_data();
+    void lineBoxArrivalSelectsNothing();
     void maskedBoxSelectsAllOnControlFocusOnly();
     void caretAtStartAndChangedMark();
     void widthConversion_data();
@@ -181,12 +183,19 @@ void FormsTest::maskedBoxWidthChange_data()
     QTest::addColumn<int>("from");
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("to");
+    QTest::addColumn<QString>("typed"); // typed over the whole text after the change
     QTest::addColumn<QString>("shown");
-    QTest::newRow("6 to 5 keeps 1500") << 6 << u"  1500"_s << 5 << u" 1500"_s;
-    QTest::newRow("5 to 6 keeps 1500") << 5 << u" 1500"_s << 6 << u"  1500"_s;
-    QTest::newRow("left-placed value goes right") << 6 << u"15"_s << 5 << u"   15"_s;
-    QTest::newRow("too long keeps last places") << 6 << u"123456"_s << 5 << u"23456"_s;
-    QTest::newRow("blank stays blank") << 6 << u""_s << 5 << u"     "_s;
+    QTest::addColumn<QString>("back"); // shown at the first width again
+    QTest::newRow("6 to 5 keeps 1500") << 6 << u"  1500"_s << 5 << QString() << u" 1500"_s << u"  1500"_s;
+    QTest::newRow("5 to 6 keeps 1500") << 5 << u" 1500"_s << 6 << QString() << u"  1500"_s << u" 1500"_s;
+    QTest::newRow("left-placed value goes right") << 6 << u"15"_s << 5 << QString() << u"   15"_s << u"    15"_s;
+    QTest::newRow("six digits: the last five shown, all six back")
+        << 6 << u"654321"_s << 5 << QString() << u"54321"_s << u"654321"_s;
+    QTest::newRow("a longer text given: its last places shown")
+        << 5 << u"123456"_s << 6 << QString() << u"123456"_s << u"23456"_s;
+    QTest::newRow("typed while narrower: what it shows") << 6 << u"654321"_s << 5 << u"54329"_s << u"54329"_s
+                                                         << u" 54329"_s;
+    QTest::newRow("blank stays blank") << 6 << u""_s << 5 << QString() << u"     "_s << u"      "_s;
 }
 
 void FormsTest::maskedBoxWidthChange()
@@ -194,12 +203,51 @@ void FormsTest::maskedBoxWidthChange()
     QFETCH(int, from);
     QFETCH(QString, text);
     QFETCH(int, to);
+    QFETCH(QString, typed);
     QFETCH(QString, shown);
+    QFETCH(QString, back);
     platform::MaskedBox box(from);
     box.setBoxText(text);
     box.setPlaces(to);
+    if (!typed.isEmpty()) {
+        box.selectAll();
+        typeText(&box, typed);
+    }
     QCOMPARE(box.boxText(), shown);
     QCOMPARE(box.maxLength(), to);
+    box.setPlaces(from);
+    QCOMPARE(box.boxText(), back);
+}
+
+void FormsTest::lineBoxArrivalSelectsNothing_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::newRow("Tab") << int(Qt::TabFocusReason);
+    QTest::newRow("Shift+Tab") << int(Qt::BacktabFocusReason);
+    QTest::newRow("shortcut") << int(Qt::ShortcutFocusReason);
+    QTest::newRow("mouse") << int(Qt::MouseFocusReason);
+    QTest::newRow("the program") << int(Qt::OtherFocusReason);
+}
+
+void FormsTest::lineBoxArrivalSelectsNothing()
+{
+    QFETCH(int, reason);
+    QWidget w;
+    auto *lay = new QVBoxLayout(&w);
+    auto *other = new QLineEdit(&w);
+    auto *line = new platform::LineBox(&w);
+    lay->addWidget(other);
+    lay->addWidget(line);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    other->setFocus();
+    line->setBoxText(u"국산 콩나물"_s);
+    line->setFocus(Qt::FocusReason(reason));
+    QVERIFY(line->hasFocus());
+    QVERIFY(!line->hasSelectedText());
+    QCOMPARE(line->cursorPosition(), 0);
+    typeText(line, u"X"_s);
+    QCOMPARE(line->text(), u"X국산 콩나물"_s);
 }
 
 void FormsTest::maskedBoxSelectsAllOnControlFocusOnly()

@@ -3,6 +3,7 @@
 #include "ScriptedBoxes.h"
 #include "TempDatabase.h"
 
+#include "editors/DataControl.h"
 #include "link/SerialPort.h"
 #include "platform/Activation.h"
 #include "platform/App.h"
@@ -111,6 +112,7 @@ private Q_SLOTS:
     void failingPrinterReadsAsCancelled();
     void sheetPrintedToPdf();
     void programClosedWhileOverlayWaits();
+    void closedRecordSetReadsOneText();
 
 private:
     shell::MainWindow &start();
@@ -960,6 +962,17 @@ void PresetsTest::programClosedWhileOverlayWaits()
     QCOMPARE(platform::OpenWindowCount, 0);
     QTest::qWait(200); // the overlay's timer is gone with it
     m_window.reset();
+}
+
+void PresetsTest::closedRecordSetReadsOneText()
+{
+    // 3420 reads the one text of its number, as in every other window.
+    start();
+    frmSheet *sheet = openSheet();
+    sheet->findChild<editors::DataControl *>(u"dtaSheet"_s)->close();
+    QTest::keyClicks(sheet->cell(0), u"A"_s);
+    sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
+    QCOMPARE(m_boxes->texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
 }
 
 QTEST_MAIN(PresetsTest)

@@ -2,7 +2,7 @@
 // window "롬 스위치" inside an MDI frame: activation, the leaving checks of SW00 to SW03, Enter,
 // the changed flag, save, exit and unload, and the database failures.
 #include "Fixture.h"
-#include "ScriptedBoxes.h"
+#include "FormTestBase.h"
 
 #include "platform/Activation.h"
 #include "platform/App.h"
@@ -110,7 +110,8 @@ void waitForActivation(QWidget *w)
 
 } // namespace
 
-class SwitchWindowTest : public QObject {
+class SwitchWindowTest : public QObject,
+                         private testsupport::FormTestBase<fixture::OpenDatabase> {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
@@ -157,8 +158,6 @@ private:
 
     std::unique_ptr<QMainWindow> m_frame;
     QMdiArea *m_area = nullptr;
-    std::unique_ptr<fixture::OpenDatabase> m_db;
-    std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
     QPointer<frmConfg> m_window;
 };
 
@@ -177,9 +176,7 @@ void SwitchWindowTest::init()
 {
     m_frame->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
-    m_db = std::make_unique<fixture::OpenDatabase>();
-    m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    platform::OpenWindowCount = 0;
+    startForm();
 }
 
 void SwitchWindowTest::cleanup()
@@ -187,9 +184,7 @@ void SwitchWindowTest::cleanup()
     for (QMdiSubWindow *sub : m_area->subWindowList())
         delete sub;
     settle();
-    QCOMPARE(m_boxes->unexpected(), 0);
-    m_boxes.reset();
-    m_db.reset();
+    finishForm();
 }
 
 // Opens the window as the menu does: counted, shown in the frame, activated.
@@ -235,7 +230,7 @@ void SwitchWindowTest::typeInto(int n, const QString &text)
 
 QStringList SwitchWindowTest::stored(int from, int to)
 {
-    const QList<Row> rows = m_db->rows(u"Config"_s);
+    const QList<Row> rows = db().rows(u"Config"_s);
     if (rows.size() != 1)
         return {u"rows: "_s + QString::number(rows.size())};
     QStringList texts;
@@ -247,7 +242,7 @@ QStringList SwitchWindowTest::stored(int from, int to)
 void SwitchWindowTest::record()
 {
     // Box n belongs to field n; texts go both ways unchanged; the defaults are the table's.
-    m_db->add(u"Config"_s, distinctRow());
+    db().add(u"Config"_s, distinctRow());
     auto rs = store::Recordset::open(*store::OpenDb, store::selections::config());
     rs->moveFirst();
     const romswitch::SwitchTexts loaded = romswitch::LoadSwitchFields(*rs);
@@ -260,7 +255,7 @@ void SwitchWindowTest::record()
     rs->edit();
     romswitch::StoreSwitchFields(*rs, texts);
     rs->update();
-    const QList<Row> rows = m_db->rows(u"Config"_s);
+    const QList<Row> rows = db().rows(u"Config"_s);
     QCOMPARE(rows.size(), 1);
     for (int n = 0; n < 116; ++n)
         QCOMPARE(rows.front().value(field(n)), n < 64 ? texts[std::size_t(n)] : distinctRow().value(field(n)));
@@ -279,12 +274,12 @@ void SwitchWindowTest::record()
 
 void SwitchWindowTest::recordNullField()
 {
-    m_db->add(u"Config"_s, {{u"cSw010"_s, u"<null>"_s}, {u"cSw011"_s, u"A"_s}});
+    db().add(u"Config"_s, {{u"cSw010"_s, u"<null>"_s}, {u"cSw011"_s, u"A"_s}});
     open();
     QCOMPARE(box(10)->boxText(), u"  "_s);
     QCOMPARE(box(11)->boxText(), u"A "_s);
     QCOMPARE(box(12)->boxText(), u"00"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void SwitchWindowTest::emptyTableGetsTheDefaults()
@@ -296,14 +291,14 @@ void SwitchWindowTest::emptyTableGetsTheDefaults()
         QCOMPARE(box(n)->boxText(), u"00"_s);
     QCOMPARE(box(0)->selectedText(), u"32"_s);
     QVERIFY(!w->switchChangeFlag());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void SwitchWindowTest::secondActivationWritesNoDefaults()
 {
     open();
-    m_db->setUnchecked(u"Config"_s, u"cSw005"_s, u"77"_s);
-    m_db->setUnchecked(u"Config"_s, u"cSw070"_s, u"AB"_s);
+    db().setUnchecked(u"Config"_s, u"cSw005"_s, u"77"_s);
+    db().setUnchecked(u"Config"_s, u"cSw070"_s, u"AB"_s);
     auto *other = m_area->addSubWindow(new QWidget);
     other->show();
     m_area->setActiveSubWindow(other);
@@ -311,7 +306,7 @@ void SwitchWindowTest::secondActivationWritesNoDefaults()
     m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
     waitForActivation(m_window);
     QCOMPARE(box(5)->boxText(), u"77"_s);
-    QCOMPARE(m_db->rows(u"Config"_s).size(), 1);
+    QCOMPARE(db().rows(u"Config"_s).size(), 1);
     QCOMPARE(stored(70, 70), QStringList{u"AB"_s});
 }
 
@@ -378,11 +373,11 @@ void SwitchWindowTest::leavingChecks()
     settle();
     QCOMPARE(box(n)->boxText(), shown);
     if (message.isEmpty()) {
-        QCOMPARE(m_boxes->texts(), QStringList());
+        QCOMPARE(boxes().texts(), QStringList());
         QCOMPARE(QApplication::focusWidget(), n < 63 ? static_cast<QWidget *>(box(n + 1)) : button(u"cmdSave"_s));
     } else {
-        QCOMPARE(m_boxes->texts(), QStringList{message});
-        const platform::ShownBox &b = m_boxes->shown().front();
+        QCOMPARE(boxes().texts(), QStringList{message});
+        const platform::ShownBox &b = boxes().shown().front();
         QCOMPARE(b.title, kTitle);
         QCOMPARE(b.icon, platform::Icon::Critical);
         QCOMPARE(b.buttons, platform::Buttons::Ok);
@@ -399,12 +394,12 @@ void SwitchWindowTest::refusalShowsOneMessage()
 {
     // The focus goes back to SW00 from SW01, which holds a value out of its range (as a receive
     // may store it): SW01 was only passed through, so its check does not run.
-    m_db->add(u"Config"_s, {{u"cSw001"_s, u"FF"_s}});
+    db().add(u"Config"_s, {{u"cSw001"_s, u"FF"_s}});
     open();
     typeInto(0, u"65"_s);
     QTest::keyClick(box(0), Qt::Key_Tab);
     settle();
-    QCOMPARE(m_boxes->texts(), QStringList{kRange64});
+    QCOMPARE(boxes().texts(), QStringList{kRange64});
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(0)));
     QCOMPARE(box(1)->boxText(), u"FF"_s);
 }
@@ -417,13 +412,13 @@ void SwitchWindowTest::leavingForAnotherWindowRunsNoCheck()
     other->show();
     m_area->setActiveSubWindow(other);
     waitForActivation(other->widget());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(box(0)->boxText(), u"G1"_s);
     // Coming back reloads the stored value; nothing is asked on the way.
     m_area->setActiveSubWindow(qobject_cast<QMdiSubWindow *>(m_window->parentWidget()));
     waitForActivation(m_window);
     QCOMPARE(box(0)->boxText(), u"32"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void SwitchWindowTest::buttonAfterRefusedText_data()
@@ -437,24 +432,24 @@ void SwitchWindowTest::buttonAfterRefusedText()
 {
     // A click straight from a refused text: the check first, one message, and nothing else.
     QFETCH(QString, button);
-    m_db->add(u"Config"_s, {{u"cSw000"_s, u"10"_s}});
+    db().add(u"Config"_s, {{u"cSw000"_s, u"10"_s}});
     frmConfg *w = open();
     typeInto(5, u"20"_s);
     typeInto(0, u"65"_s);
     QTest::mouseClick(this->button(button), Qt::LeftButton);
     settle();
-    QCOMPARE(m_boxes->texts(), QStringList{kRange64});
+    QCOMPARE(boxes().texts(), QStringList{kRange64});
     QCOMPARE(box(0)->boxText(), u"32"_s);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(0)));
     QVERIFY(w->isVisible());
     QCOMPARE(stored(0, 5), (QStringList{u"10"_s, u"00"_s, u"00"_s, u"00"_s, u"00"_s, u"00"_s}));
 
     // An accepted text lets the click through.
-    m_boxes->clear();
+    boxes().clear();
     typeInto(0, u"5"_s);
     QTest::mouseClick(this->button(u"cmdSave"_s), Qt::LeftButton);
     settle();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(stored(0, 5), (QStringList{u"05"_s, u"00"_s, u"00"_s, u"00"_s, u"00"_s, u"20"_s}));
 }
 
@@ -502,9 +497,9 @@ void SwitchWindowTest::keysSetTheFlag()
     frmConfg *w = open();
     QTest::keyClick(box(10), Qt::Key(key));
     QVERIFY(w->switchChangeFlag());
-    m_boxes->answer(platform::Answer::No);
+    boxes().answer(platform::Answer::No);
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
+    QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QVERIFY(closed());
 }
 
@@ -532,9 +527,9 @@ void SwitchWindowTest::menuPasteSetsTheFlag()
     QVERIFY(pasted);
     QCOMPARE(box(12)->boxText(), u"1F"_s);
     QVERIFY(w->switchChangeFlag());
-    m_boxes->answer(platform::Answer::Yes);
+    boxes().answer(platform::Answer::Yes);
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
+    QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QCOMPARE(stored(12, 12), QStringList{u"1F"_s});
 }
 
@@ -552,7 +547,7 @@ void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
     QVERIFY(!w->switchChangeFlag());
     QCOMPARE(platform::OpenWindowCount, qint16(1));
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QVERIFY(closed());
     // Unload: counted out, "준비".
     QCOMPARE(platform::OpenWindowCount, qint16(0));
@@ -569,7 +564,7 @@ void SwitchWindowTest::saveThenExitAsksNothing()
     QCOMPARE(box(5)->boxText(), u"a5"_s);
     QCOMPARE(stored(5, 5), QStringList{u"a5"_s});
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QVERIFY(closed());
 }
 
@@ -587,10 +582,10 @@ void SwitchWindowTest::exitAnswers()
     QFETCH(QString, stored);
     open();
     typeInto(6, u"5"_s);
-    m_boxes->answer(yes ? platform::Answer::Yes : platform::Answer::No);
+    boxes().answer(yes ? platform::Answer::Yes : platform::Answer::No);
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
-    const platform::ShownBox &b = m_boxes->shown().front();
+    QCOMPARE(boxes().texts(), QStringList{kQuestion});
+    const platform::ShownBox &b = boxes().shown().front();
     QCOMPARE(b.title, QString::fromUtf16(platform::kDefaultTitle));
     QCOMPARE(b.icon, platform::Icon::Question);
     QCOMPARE(b.buttons, platform::Buttons::YesNo);
@@ -606,7 +601,7 @@ void SwitchWindowTest::closeBoxAsksNothing()
     qobject_cast<QMdiSubWindow *>(m_window->parentWidget())->close();
     settle();
     QVERIFY(closed());
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(stored(6, 6), QStringList{u"00"_s});
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
@@ -629,9 +624,9 @@ void SwitchWindowTest::anotherChildAndBackReloads()
     QVERIFY(w->switchChangeFlag());
     // 종료 still asks; Yes stores what is shown.
     typeInto(7, u"07"_s);
-    m_boxes->answer(platform::Answer::Yes);
+    boxes().answer(platform::Answer::Yes);
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{kQuestion});
+    QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QCOMPARE(stored(5, 7), (QStringList{u"00"_s, u"00"_s, u"07"_s}));
 }
 
@@ -670,13 +665,13 @@ void SwitchWindowTest::savesKeepTheFieldsWithoutBox()
     Row row = distinctRow();
     for (int n = 0; n < 4; ++n)
         row[field(n)] = u"01"_s;
-    m_db->add(u"Config"_s, row);
+    db().add(u"Config"_s, row);
     open();
     for (int round = 0; round < 3; ++round) {
         typeInto(20 + round, u"x"_s + QString::number(round));
         button(u"cmdSave"_s)->click();
     }
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QStringList kept;
     for (int n = 64; n < 116; ++n)
         kept << row.value(field(n));
@@ -686,7 +681,7 @@ void SwitchWindowTest::savesKeepTheFieldsWithoutBox()
 
 void SwitchWindowTest::everyBoxAtItsOwnField()
 {
-    m_db->add(u"Config"_s, distinctRow());
+    db().add(u"Config"_s, distinctRow());
     open();
     for (int n = 0; n < 64; ++n)
         QCOMPARE(box(n)->boxText(), distinctRow().value(field(n)));
@@ -694,7 +689,7 @@ void SwitchWindowTest::everyBoxAtItsOwnField()
     for (int n = 0; n < 64; ++n)
         box(n)->setBoxText(distinctRow().value(field(63 - n)));
     button(u"cmdSave"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     for (int n = 0; n < 64; ++n)
         QCOMPARE(stored(n, n), QStringList{distinctRow().value(field(63 - n))});
     delete m_window->parentWidget();
@@ -709,33 +704,33 @@ void SwitchWindowTest::failingUpdateKeepsTheFlag()
     exec("CREATE TRIGGER refuse BEFORE UPDATE ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END");
     typeInto(8, u"3C"_s);
     button(u"cmdSave"_s)->click();
-    QCOMPARE(m_boxes->shown().size(), std::size_t(1));
-    QVERIFY(m_boxes->texts().front().endsWith(u") 에러입니다."_s));
-    QCOMPARE(m_boxes->shown().front().title, kTitle);
+    QCOMPARE(boxes().shown().size(), std::size_t(1));
+    QVERIFY(boxes().texts().front().endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes().shown().front().title, kTitle);
     QVERIFY(w->switchChangeFlag());
     QCOMPARE(box(8)->boxText(), u"3C"_s);
 
     // 종료, Yes, and the save fails again: the window stays open.
-    m_boxes->clear();
-    m_boxes->answer(platform::Answer::Yes);
+    boxes().clear();
+    boxes().answer(platform::Answer::Yes);
     button(u"cmdExit"_s)->click();
-    QCOMPARE(m_boxes->texts().size(), 2);
-    QCOMPARE(m_boxes->texts().front(), kQuestion);
+    QCOMPARE(boxes().texts().size(), 2);
+    QCOMPARE(boxes().texts().front(), kQuestion);
     QVERIFY(m_window && w->isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(1));
 
     // Once the file takes it, the same window saves.
     exec("DROP TRIGGER refuse");
-    m_boxes->clear();
+    boxes().clear();
     button(u"cmdSave"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
     QVERIFY(!w->switchChangeFlag());
     QCOMPARE(stored(8, 8), QStringList{u"3C"_s});
 }
 
 void SwitchWindowTest::missingTable()
 {
-    m_db->dropTable(u"Config"_s);
+    db().dropTable(u"Config"_s);
     auto *w = new frmConfg;
     platform::countWindowOpened();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
@@ -743,16 +738,16 @@ void SwitchWindowTest::missingTable()
     m_area->setActiveSubWindow(sub);
     m_window = w;
     waitForActivation(w);
-    QCOMPARE(m_boxes->shown().size(), std::size_t(1));
-    QVERIFY(m_boxes->texts().front().endsWith(u"(3078) 에러입니다."_s));
-    QCOMPARE(m_boxes->shown().front().title, kTitle);
+    QCOMPARE(boxes().shown().size(), std::size_t(1));
+    QVERIFY(boxes().texts().front().endsWith(u"(3078) 에러입니다."_s));
+    QCOMPARE(boxes().shown().front().title, kTitle);
     // A save has no record to go to: its own box, and the window carries on.
-    m_boxes->clear();
+    boxes().clear();
     QTest::keyClick(box(5), Qt::Key_1);
     button(u"cmdSave"_s)->click();
-    QCOMPARE(m_boxes->texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
+    QCOMPARE(boxes().texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});
     QVERIFY(w->switchChangeFlag());
-    m_boxes->clear();
+    boxes().clear();
     sub->close();
     QCOMPARE(platform::OpenWindowCount, qint16(0));
 }
@@ -762,13 +757,13 @@ void SwitchWindowTest::failingAdd()
     // The default row cannot be added: the box, no row, and the pending add dropped.
     exec("CREATE TRIGGER refuse BEFORE INSERT ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END");
     open();
-    QCOMPARE(m_boxes->shown().size(), std::size_t(1));
-    QVERIFY(m_boxes->texts().front().endsWith(u") 에러입니다."_s));
-    QCOMPARE(m_boxes->shown().front().title, kTitle);
-    QCOMPARE(m_db->rows(u"Config"_s).size(), 0);
+    QCOMPARE(boxes().shown().size(), std::size_t(1));
+    QVERIFY(boxes().texts().front().endsWith(u") 에러입니다."_s));
+    QCOMPARE(boxes().shown().front().title, kTitle);
+    QCOMPARE(db().rows(u"Config"_s).size(), 0);
     // Once the file takes it, the next activation adds it.
     exec("DROP TRIGGER refuse");
-    m_boxes->clear();
+    boxes().clear();
     auto *other = m_area->addSubWindow(new QWidget);
     other->show();
     m_area->setActiveSubWindow(other);
@@ -777,7 +772,7 @@ void SwitchWindowTest::failingAdd()
     waitForActivation(m_window);
     QCOMPARE(stored(0, 115), handDefaults());
     QCOMPARE(box(0)->boxText(), u"32"_s);
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 void SwitchWindowTest::inputRefusesHangul()
@@ -797,7 +792,7 @@ void SwitchWindowTest::inputRefusesHangul()
     QVERIFY(w->switchChangeFlag());
     button(u"cmdSave"_s)->click();
     QCOMPARE(stored(4, 4), QStringList{u"7 "_s});
-    QCOMPARE(m_boxes->texts(), QStringList());
+    QCOMPARE(boxes().texts(), QStringList());
 }
 
 int main(int argc, char **argv)

@@ -8,6 +8,8 @@
 #include <QSet>
 #include <QString>
 
+#include <sqlite3.h>
+
 namespace damaged {
 
 inline QString marker(int n)
@@ -36,6 +38,29 @@ inline void makeItems(const QString &path, int rows)
         rs->setValue(QStringLiteral("cItmn3"), filler);
         rs->update();
     }
+}
+
+// Creates a file of `rows` items named "ITEM000001" ..., written in one transaction (set-up
+// only: the program adds rows one by one), for files too large to fill row by row.
+inline void makeManyItems(const QString &path, int rows)
+{
+    store::Database::create(path);
+    auto db = store::Database::open(path);
+    sqlite3_exec(db->handle(), "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db->handle(), "INSERT INTO Item (cPluno, cItmn1, cItmn2) VALUES (?, ?, ?)", -1, &st, nullptr);
+    const QByteArray filler(100, 'x');
+    for (int n = 1; n <= rows; ++n) {
+        const QByteArray plu = QString::number(n).rightJustified(6).toLatin1();
+        const QByteArray name = QStringLiteral("ITEM%1").arg(n, 6, 10, QLatin1Char('0')).toLatin1();
+        sqlite3_bind_text(st, 1, plu.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 2, name.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_bind_text(st, 3, filler.constData(), -1, SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db->handle(), "COMMIT", nullptr, nullptr, nullptr);
 }
 
 // Writes `rows` items and breaks the page holding the middle one.

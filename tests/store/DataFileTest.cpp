@@ -8,10 +8,12 @@
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
 #include "store/Recordset.h"
+#include "store/Schema.h"
 
 #include <QDir>
 #include <QFile>
 #include <QMap>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -100,10 +102,12 @@ private Q_SLOTS:
     void repairThatFindsNothingRefusesTheOpen();
     void repairThatCannotCountSaysSo();
     void otherFilesRefusedUnchanged();
-    void readOnlyFileRefusedSilently();
+    void readOnlyFileRefusedWithItsReason();
     void foreignFilesRefusedWithEverythingBeside_data();
     void foreignFilesRefusedWithEverythingBeside();
     void unfinishedChangeIsKeptBeforeRollBack();
+    void journalThatUndoesNothingIsNotTold_data();
+    void journalThatUndoesNothingIsNotTold();
     void createNeverWritesThroughALink();
     void missingDataFolderIsMadeAgain();
 
@@ -374,19 +378,25 @@ void DataFileTest::otherFilesRefusedUnchanged()
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"notes.mdb"_s});
 }
 
-void DataFileTest::readOnlyFileRefusedSilently()
+void DataFileTest::readOnlyFileRefusedWithItsReason()
 {
     QDir().mkpath(dataFolder());
     const QString path = dataFolder() + u"/ro.MDB"_s;
     Database::create(path);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    const QByteArray before = readAll(path);
     answerDialog(u"ro.MDB"_s);
     OpenDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
-    QVERIFY(m_boxes->shown().empty());
-    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
+    // The same box as a failed create, so the operator learns why the open is cancelled.
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    const platform::ShownBox &box = m_boxes->shown()[0];
+    QVERIFY2(box.text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(u"\r\n번호: 3051"_s), qPrintable(box.text));
+    QCOMPARE(box.icon, Icon::None);
     QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+    QCOMPARE(readAll(path), before);
 }
 
 void DataFileTest::foreignFilesRefusedWithEverythingBeside_data()
@@ -397,6 +407,9 @@ void DataFileTest::foreignFilesRefusedWithEverythingBeside_data()
     QTest::newRow("ours but for a trigger") << u"trigger"_s;
     QTest::newRow("ours but for a view") << u"view"_s;
     QTest::newRow("Item without cItmn2") << u"column"_s;
+    QTest::newRow("Item WITHOUT ROWID") << u"without rowid"_s;
+    QTest::newRow("Item STRICT") << u"strict"_s;
+    QTest::newRow("Item with a column of numbers") << u"typed"_s;
 }
 
 void DataFileTest::foreignFilesRefusedWithEverythingBeside()
@@ -424,8 +437,19 @@ void DataFileTest::foreignFilesRefusedWithEverythingBeside()
             execOn(path, "CREATE TRIGGER wipe AFTER INSERT ON Item BEGIN DELETE FROM Kanggo; END");
         else if (kind == u"view"_s)
             execOn(path, "CREATE VIEW names AS SELECT cItmn1 FROM Item");
-        else
+        else if (kind == u"column"_s)
             execOn(path, "ALTER TABLE Item DROP COLUMN cItmn2");
+        else {
+            // Item with every column of ours, made as another engine's kind of table.
+            QStringList columns;
+            for (const store::FieldDef &f : store::tables()[0].fields)
+                columns << QString::fromUtf16(f.name) + (kind == u"typed"_s && columns.isEmpty() ? u" INTEGER"_s : u" TEXT"_s);
+            QString create = u"DROP TABLE Item; CREATE TABLE Item ("_s + columns.join(u", "_s);
+            create += kind == u"without rowid"_s ? u", PRIMARY KEY (cPluno)) WITHOUT ROWID"_s
+                : kind == u"strict"_s            ? u") STRICT"_s
+                                                 : u")"_s;
+            execOn(path, create.toUtf8().constData());
+        }
     }
     const QMap<QString, QByteArray> before = folderBytes(dataFolder());
     QVERIFY(before.size() >= 1);
@@ -459,6 +483,39 @@ void DataFileTest::unfinishedChangeIsKeptBeforeRollBack()
     // The roll-back itself is SQLite's: the file is as it stood before the change.
     QCOMPARE(Recordset::openTable(*OpenDb, u"Item"_s)->recordCount(), 300);
     QVERIFY(!QFileInfo::exists(path + u"-journal"_s));
+}
+
+void DataFileTest::journalThatUndoesNothingIsNotTold_data()
+{
+    QTest::addColumn<bool>("random");
+    QTest::newRow("random bytes") << true;
+    QTest::newRow("the journal of a change already undone") << false;
+}
+
+void DataFileTest::journalThatUndoesNothingIsNotTold()
+{
+    QFETCH(bool, random);
+    QDir().mkpath(dataFolder());
+    const QString path = dataFolder() + u"/shop.MDB"_s;
+    damaged::makeItems(path, 300);
+    if (random) {
+        QByteArray noise(3000, '\0');
+        QRandomGenerator rng(7);
+        for (char &c : noise)
+            c = char(rng.bounded(256));
+        noise[0] = 'x'; // SQLite takes a journal for hot by its first byte
+        QVERIFY(storetest::writeFile(path + u"-journal"_s, noise));
+    } else {
+        leaveHotJournal(path, path, 1700, false);
+    }
+    const QByteArray file = readAll(path);
+    answerDialog(u"shop.MDB"_s);
+    OpenDataFile();
+    QVERIFY2(DbIsOpen, qPrintable(m_boxes->texts().join(u" / "_s)));
+    QVERIFY(m_boxes->shown().empty());
+    QCOMPARE(readAll(path), file);
+    QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"shop.MDB"_s});
+    QCOMPARE(Recordset::openTable(*OpenDb, u"Item"_s)->recordCount(), 300);
 }
 
 void DataFileTest::createNeverWritesThroughALink()

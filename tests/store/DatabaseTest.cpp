@@ -8,6 +8,7 @@
 #include "store/Recordset.h"
 #include "store/Schema.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -20,7 +21,10 @@
 #include <sqlite3.h>
 
 #ifdef Q_OS_UNIX
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 using namespace Qt::StringLiterals;
@@ -121,6 +125,8 @@ private Q_SLOTS:
     void damagedFileRaises3049AndRepairs();
     void repairSurvivesRandomDamage();
     void repairThatRecoversNothingLeavesTheFile();
+    void killedRepairLeavesNothingOnTheNextOpen();
+    void finishedRepairTakesTheFreeName();
     void repairCopiesEveryReadableRow_data();
     void repairCopiesEveryReadableRow();
     void filesTakeTheUsersRights();
@@ -363,11 +369,87 @@ void DatabaseTest::repairThatRecoversNothingLeavesTheFile()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{u"shop.MDB"_s});
 }
 
+namespace {
+
+// Files beside the database that are neither it nor its backups.
+QStringList strays(const QString &folder)
+{
+    QStringList out;
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (name != u"shop.MDB"_s && !name.startsWith(u"shop.MDB.bak"_s))
+            out << name;
+    return out;
+}
+
+} // namespace
+
+void DatabaseTest::killedRepairLeavesNothingOnTheNextOpen()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs fork()");
+#else
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    damaged::makeManyItems(path, 50000);
+    QByteArray bytes = readAll(path);
+    const qsizetype page = bytes.indexOf("ITEM025000") / damaged::Fixture::kPage;
+    bytes.replace(page * damaged::Fixture::kPage, 8, QByteArray(8, char(0xFF)));
+    writeFile(path, bytes);
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            repairDatabase(path);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    // Killed while it fills its new file, which has a journal then.
+    const auto filling = [&] {
+        const QStringList s = strays(dir.path());
+        return std::any_of(s.begin(), s.end(), [](const QString &n) { return n.endsWith(u"-journal"_s); });
+    };
+    QDeadlineTimer deadline(30000);
+    while (!filling() && !deadline.hasExpired())
+        ::usleep(100);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    QVERIFY(filling());
+
+    const int opened = errorOf([&] { Database::open(path); });
+    QVERIFY2(opened == 0 || opened == platform::err::DamagedDatabase, qPrintable(QString::number(opened)));
+    QCOMPARE(strays(dir.path()), QStringList());
+    QVERIFY(QFileInfo::exists(path));
+#endif
+}
+
+void DatabaseTest::finishedRepairTakesTheFreeName()
+{
+    // Stopped between keeping the damaged file aside and putting the new one in its place; an
+    // older, unfinished new file with its journal stands there as well.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    const QString finished = dir.filePath(u".shop.MDB.new-Ab3xYz"_s);
+    damaged::makeItems(finished, 5);
+    const QString unfinished = dir.filePath(u".shop.MDB.new-Qq0000"_s);
+    writeFile(unfinished, readAll(finished));
+    writeFile(unfinished + u"-journal"_s, QByteArray(512, 'j'));
+    writeFile(path + u".bak"_s, QByteArray(4096, 'd'));
+
+    std::unique_ptr<Database> db;
+    QCOMPARE(errorOf([&] { db = Database::open(path); }), 0);
+    QCOMPARE(Recordset::openTable(*db, u"Item"_s)->recordCount(), 5);
+    QCOMPARE(strays(dir.path()), QStringList());
+    QCOMPARE(readAll(path + u".bak"_s), QByteArray(4096, 'd'));
+}
+
 void DatabaseTest::repairCopiesEveryReadableRow_data()
 {
     QTest::addColumn<Damage>("damage");
     QTest::addColumn<bool>("countKnown"); // whether what survives tells how many rows there were
+    QTest::addColumn<int>("held");        // rows the file held before the damage
     constexpr int P = damaged::Fixture::kPage;
+    constexpr int R = damaged::Fixture::kRows;
     const auto zeroPage = [](QByteArray &b, qsizetype page) { b.replace(page * P, P, QByteArray(P, '\0')); };
     const auto flipBit = [](QByteArray &b, const QByteArray &text, int offset, int bit) {
         const qsizetype at = b.indexOf(text);
@@ -377,20 +459,20 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
 
     QTest::newRow("first leaf zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(damaged::marker(1).toLatin1()));
-    }) << true;
+    }) << true << R;
     QTest::newRow("middle leaves zeroed") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(damaged::marker(100).toLatin1()));
         zeroPage(b, f.pageOf(damaged::marker(200).toLatin1()));
-    }) << true;
-    QTest::newRow("last page missing") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P); }) << true;
-    QTest::newRow("cut in mid-page") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P / 2 + 100); }) << true;
+    }) << true << R;
+    QTest::newRow("last page missing") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P); }) << false << R;
+    QTest::newRow("cut in mid-page") << Damage([](QByteArray &b, const damaged::Fixture &) { b.chop(P / 2 + 100); }) << true << R;
     QTest::newRow("a row id bit: 139 read as 395") << Damage([](QByteArray &b, const damaged::Fixture &) {
         // The record of item 139 opens with its header (21 bytes: 0x15, then 0x19 for the six
         // bytes of its key); the row id 139 stands before it as the varint 81 0B.
         const qsizetype record = b.indexOf(damaged::marker(139).toLatin1()) - 6 - 21;
         QCOMPARE(b.mid(record - 2, 4), QByteArray("\x81\x0B\x15\x19"));
         b[record - 2] = char(0x83);
-    }) << true;
+    }) << true << R;
     QTest::newRow("a child link bit: a later page read early, then damage") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         // Item's root (page 2) is an interior page: each cell opens with a child's page number.
         const qsizetype root = P;
@@ -402,39 +484,74 @@ void DatabaseTest::repairCopiesEveryReadableRow_data()
         const QByteArray fifth = b.mid(cell(4), 4);
         b.replace(cell(1), 4, b.mid(cell(9), 4)); // the second child now names the tenth
         zeroPage(b, ((static_cast<unsigned char>(fifth[2]) << 8) | static_cast<unsigned char>(fifth[3])) - 1);
-    }) << true;
+    }) << true << R;
     QTest::newRow("a CREATE text bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "CREATE TABLE \"Item\"", 1, 0); // CSEATE
-    }) << true;
+    }) << true << R;
     QTest::newRow("a column name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "\"cItmn2\" TEXT", 5, 0); // cItmo2: damage, not a file without cItmn2
-    }) << true;
+    }) << true << R;
     QTest::newRow("a table name bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "tableItemItem", 5, 0); // the name Htem
-    }) << true;
+    }) << true << R;
     QTest::newRow("a root page bit") << Damage([=](QByteArray &b, const damaged::Fixture &) {
         flipBit(b, "tableItemItem", 13, 2); // the byte after the names is Item's root page
-    }) << true;
+    }) << true << R;
     QTest::newRow("a zeroed schema page") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         const qsizetype page = f.pageOf("CREATE TABLE \"Item\"");
         b.replace(page * P + (page == 0 ? 100 : 0), P - (page == 0 ? 100 : 0), QByteArray(P, '\0'));
-    }) << true;
+    }) << true << R;
     QTest::newRow("a whole table's page zeroed: the messages") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf("MSG1"));
-    }) << true;
+    }) << true << R;
     QTest::newRow("the shop's page zeroed: a table without an index") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
         zeroPage(b, f.pageOf(u"가게"_s.toUtf8()));
-    }) << false;
+    }) << false << R;
     QTest::newRow("page size broken in the header") << Damage([](QByteArray &b, const damaged::Fixture &) {
         b[16] = char(0x12);
         b[17] = char(0x34);
-    }) << true;
+    }) << true << R;
+    // A page size SQLite takes, but not the one the file was written with.
+    for (const int size : {1024, 8192, 1}) // 1 stands for 65536
+        QTest::addRow("the header says page size %d", size == 1 ? 65536 : size) << Damage([=](QByteArray &b, const damaged::Fixture &) {
+            b[16] = char(size >> 8);
+            b[17] = char(size & 0xff);
+        }) << true << R;
+    // A misdirected page write: another table's leaf over one of Item's.
+    QTest::newRow("a preset leaf over an Item leaf") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        const qsizetype item = f.pageOf(damaged::marker(150).toLatin1());
+        b.replace(item * P, P, b.mid(f.pageOf("KEY1") * P, P));
+    }) << true << R;
+    QTest::newRow("a message leaf over an Item leaf") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        const qsizetype item = f.pageOf(damaged::marker(150).toLatin1());
+        b.replace(item * P, P, b.mid(f.pageOf("MSG1") * P, P));
+    }) << true << R;
+    QTest::newRow("an Item leaf swapped with a page of the table list") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        const qsizetype item = f.pageOf(damaged::marker(150).toLatin1());
+        const qsizetype list = f.pageOf("CREATE TABLE \"Item\"");
+        QVERIFY(list > 0); // a leaf of its own, not the first page
+        const QByteArray kept = b.mid(item * P, P);
+        b.replace(item * P, P, b.mid(list * P, P));
+        b.replace(list * P, P, kept);
+    }) << false << R; // Item's entry in the list went with its page: its index is not found
+    QTest::newRow("Item's index root where Format's index was") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        const int item = f.rootOf(u"idxItem"), format = f.rootOf(u"idxFormat");
+        b.replace((format - 1) * P, P, b.mid((item - 1) * P, P));
+    }) << true << R;
+    QTest::newRow("cut in the middle of an Item leaf: the tree leads past the end") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        b.truncate(f.pageOf(damaged::marker(150).toLatin1()) * P + P / 2 + 100);
+    }) << false << R;
+    QTest::newRow("deleted rows, then cut short") << Damage([=](QByteArray &b, const damaged::Fixture &f) {
+        b = f.withItemsDeleted(101, 200);
+        b.chop(P / 2);
+    }) << true << R - 100;
 }
 
 void DatabaseTest::repairCopiesEveryReadableRow()
 {
     QFETCH(Damage, damage);
     QFETCH(bool, countKnown);
+    QFETCH(int, held);
     if (!m_fixture)
         m_fixture = std::make_unique<damaged::Fixture>();
     const damaged::Fixture &fixture = *m_fixture;
@@ -459,8 +576,9 @@ void DatabaseTest::repairCopiesEveryReadableRow()
     QCOMPARE(report.rowsCopied, int(copied.size()));
     QCOMPARE(report.rowsLostKnown, countKnown);
     if (countKnown)
-        QCOMPARE(report.rowsLost, damaged::Fixture::kRows - report.rowsCopied);
-    qInfo("%d of %d rows copied, %d lost; unreadable: %s", report.rowsCopied, damaged::Fixture::kRows, report.rowsLost,
+        QCOMPARE(report.rowsLost, held - report.rowsCopied);
+    qInfo("%d of %d rows copied, %s lost; unreadable: %s", report.rowsCopied, held,
+          report.rowsLostKnown ? qPrintable(QString::number(report.rowsLost)) : "not known",
           qPrintable(report.unreadableTables.join(u", "_s)));
 }
 

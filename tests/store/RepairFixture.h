@@ -1,6 +1,6 @@
 #pragma once
 // A database file of every table and the damage a repair must survive: what an independent
-// read of a damaged copy can get, to compare the repair with. Shared by the store's tests and
+// read of a damaged copy finds of each table, to compare the repair with. Shared by the store's tests and
 // the repair benchmark.
 #include "DamagedFile.h"
 #include "StoreTestUtil.h"
@@ -48,57 +48,100 @@ public:
             add(u"Format"_s, {{u"cFmtno"_s, u"10"_s}});
         }
         m_bytes = storetest::readAll(m_path);
-        const QString empty = m_dir.filePath(u"empty.MDB"_s);
-        store::Database::create(empty);
-        m_schemaPages = int(storetest::readAll(empty).size() / kPage);
-        for (const QString &r : storetest::query(m_path, u"SELECT rootpage FROM sqlite_master"_s))
-            m_roots.insert(r.toInt());
     }
 
     const QByteArray &bytes() const { return m_bytes; }
     qsizetype pageOf(const QByteArray &text) const { return m_bytes.indexOf(text) / kPage; } // from 0
 
-    // The keys of every row that SQLite itself can read of a damaged copy, row by row by row id
-    // and by one scan in row-id order, with the table definitions put back as they were
-    // (the program knows its own schema).
-    QSet<QString> readableRows(const QByteArray &damagedBytes) const
+    // The file after items first..last were deleted, their freed pages left as they were.
+    QByteArray withItemsDeleted(int first, int last) const
     {
-        QByteArray b = damagedBytes;
-        if (b.size() % kPage)
-            b.append(QByteArray(kPage - b.size() % kPage, '\0'));
-        for (int page = 1; page <= m_schemaPages; ++page)
-            if (!m_roots.contains(page) && qsizetype(page) * kPage <= b.size())
-                b.replace((page - 1) * kPage, kPage, m_bytes.mid((page - 1) * kPage, kPage));
-        const QString path = m_dir.filePath(u"independent.db"_s);
+        const QString path = m_dir.filePath(u"deleted.db"_s);
         QFile::remove(path);
-        storetest::writeFile(path, b);
+        storetest::writeFile(path, m_bytes);
         sqlite3 *db = nullptr;
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr);
-        sqlite3_exec(db, "PRAGMA writable_schema=ON", nullptr, nullptr, nullptr);
-        QSet<QString> keys;
-        for (const store::TableDef &t : store::tables()) {
-            const QString name = QString::fromUtf16(t.name);
-            const QString key = t.keyField ? quoted(t.keyField) : u"rowid"_s;
-            const auto collect = [&](const QString &sql, std::optional<qint64> rowid) {
-                sqlite3_stmt *s = nullptr;
-                sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &s, nullptr);
-                if (rowid)
-                    sqlite3_bind_int64(s, 1, *rowid);
-                while (sqlite3_step(s) == SQLITE_ROW)
-                    if (sqlite3_column_type(s, 0) != SQLITE_NULL)
-                        keys.insert(name + u':' + QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))));
-                sqlite3_finalize(s);
-            };
-            // A row counts when every column of it reads, its key first.
-            QStringList columns{key};
-            for (const store::FieldDef &f : t.fields)
-                columns << quoted(f.name);
-            const QString select = u"SELECT "_s + columns.join(u", "_s) + u" FROM "_s + name;
-            for (qint64 rowid = 1; rowid <= 1000; ++rowid)
-                collect(select + u" WHERE rowid = ?1"_s, rowid);
-            collect(select + u" ORDER BY rowid"_s, std::nullopt);
-        }
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        const QByteArray sql = "PRAGMA secure_delete=OFF; DELETE FROM Item WHERE rowid BETWEEN " + QByteArray::number(first)
+            + " AND " + QByteArray::number(last);
+        sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
         sqlite3_close(db);
+        return storetest::readAll(path);
+    }
+
+    int rootOf(const char16_t *name) const
+    {
+        return storetest::query(m_path, u"SELECT rootpage FROM sqlite_master WHERE name = '"_s + QString::fromUtf16(name) + u"'"_s)
+            .value(0)
+            .toInt();
+    }
+
+    // The keys of every row of a table's shape wherever it lies in a damaged copy: each cell
+    // of each table leaf page that the file really holds and its free list does not, whose
+    // record has exactly one table's number of columns, each a text or a Null.
+    static QSet<QString> readableRows(const QByteArray &b)
+    {
+        const auto byte = [&](qsizetype at) { return at < b.size() ? int(static_cast<unsigned char>(b[at])) : -1; };
+        const auto u16 = [&](qsizetype at) { return byte(at) << 8 | byte(at + 1); };
+        const auto u32 = [&](qsizetype at) { return qint64(u16(at)) << 16 | u16(at + 2); };
+        const auto varint = [&](qsizetype &at) {
+            qint64 v = 0;
+            for (int i = 0; i < 9; ++i) {
+                const int c = byte(at++);
+                if (c < 0)
+                    return qint64(-1);
+                if (i == 8)
+                    return v << 8 | c;
+                v = v << 7 | (c & 0x7f);
+                if (!(c & 0x80))
+                    break;
+            }
+            return v;
+        };
+        QSet<qint64> free;
+        for (qint64 trunk = u32(32); trunk > 1 && !free.contains(trunk) && (trunk - 1) * kPage < b.size(); trunk = u32((trunk - 1) * kPage)) {
+            free.insert(trunk);
+            const qint64 n = u32((trunk - 1) * kPage + 4);
+            for (qint64 i = 0; i < n && i < kPage / 4; ++i)
+                free.insert(u32((trunk - 1) * kPage + 8 + 4 * i));
+        }
+        QSet<QString> keys;
+        for (qint64 page = 1; (page - 1) * kPage < b.size(); ++page) {
+            const qsizetype start = (page - 1) * kPage;
+            const qsizetype h = start + (page == 1 ? 100 : 0);
+            if (free.contains(page) || byte(h) != 13)
+                continue;
+            for (int i = 0, cells = u16(h + 3); i < cells; ++i) {
+                qsizetype at = start + u16(h + 8 + 2 * i);
+                const qint64 size = varint(at);
+                const qint64 rowid = varint(at);
+                if (size < 0 || rowid < 0 || at + size > std::min(b.size(), start + kPage) || size > kPage - 35)
+                    continue;
+                const qsizetype record = at;
+                const qint64 headerSize = varint(at);
+                QList<qint64> lengths;
+                bool text = true;
+                while (at < record + headerSize && text) {
+                    const qint64 type = varint(at);
+                    text = type == 0 || (type >= 13 && type % 2 == 1);
+                    lengths << (type == 0 ? -1 : (type - 13) / 2);
+                }
+                qsizetype value = record + headerSize;
+                QList<QByteArray> values;
+                for (const qint64 len : lengths) {
+                    values << (len < 0 ? QByteArray() : b.mid(value, len));
+                    value += std::max<qint64>(len, 0);
+                }
+                if (!text || value != record + size)
+                    continue;
+                for (const store::TableDef &t : store::tables())
+                    if (qsizetype(t.fields.size()) == values.size()) {
+                        const int k = t.keyField ? store::fieldIndex(t, QString::fromUtf16(t.keyField)) : -1;
+                        // A key as SQLite gives a text back: up to a NUL in it.
+                        keys.insert(QString::fromUtf16(t.name) + u':'
+                                    + (k < 0 ? QString::number(rowid) : QString::fromUtf8(values[k].constData())));
+                    }
+            }
+        }
         return keys;
     }
 
@@ -119,8 +162,6 @@ private:
     QTemporaryDir m_dir;
     QString m_path;
     QByteArray m_bytes;
-    int m_schemaPages = 0;
-    QSet<int> m_roots;
 };
 
 } // namespace damaged

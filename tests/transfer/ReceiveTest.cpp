@@ -201,7 +201,7 @@ void ReceiveTest::answers_data()
                                            << QStringList{kDone} << u"movan"_s << u"APPLE"_s;
     QTest::newRow("the file refuses: 30, one box, nothing after it answered")
         << kindOnTheWire('I', {apple, itemRecord("00 00 05", "FIG")}) + kEnd << true << u"31@0 30@0"_s
-        << QStringList{u"데이터베이스 오류: disk full(3043) 에러입니다."_s + lostLine(1)} << item << QString();
+        << QStringList{u"디스크 또는 네트워크 오류(3043) 에러입니다."_s + lostLine(1)} << item << QString();
     QTest::newRow("records that do not decode: 30, counted, no box until the end")
         << kindOnTheWire('I', {overflow, apple, beyond}) + kEnd << false << u"31@0 30@0 31@1 30@1 31@1"_s
         << QStringList{u"수신한 자료 중 2건을 저장하지 못했습니다.\r\n첨자 범위 초과(9) 에러입니다."_s} << item
