@@ -4,6 +4,10 @@
 //    (goal for short items: at most 1.02 times), and the program's own turn on the wire: from
 //    reading an answer's last byte to writing the next frame's first byte (goal: a median of
 //    at most 0.2 ms);
+//  - receiving 1,000 items with one short name line from the simulated scale paced at 38400
+//    baud, through the receive window, against the line time of every byte both ways (goal: at
+//    most 1.03 times), with the program's processor time a record (goal: under 0.3 ms) and the
+//    time its writes take with their synced commits;
 //  - receiving 10,000 items into a database that already holds 10,000, in processor time per
 //    record (goal: under 1 ms), and the same for tables of 1,000, 10,000 and 100,000 rows
 //    (goal: flat).
@@ -14,6 +18,7 @@
 #include "link/SerialPort.h"
 #include "store/DataFile.h"
 #include "transfer/Receive.h"
+#include "transfer/ReceiveWindow.h"
 #include "transfer/SendFrame.h"
 #include "transfer/SendWindow.h"
 
@@ -28,6 +33,7 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -75,12 +81,46 @@ private:
     std::vector<double> m_turnsUs;
 };
 
-double cpuSeconds()
+double cpuSeconds(clockid_t which = CLOCK_PROCESS_CPUTIME_ID)
 {
     timespec ts{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    clock_gettime(which, &ts);
     return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
+
+// The time the statements that write take, their commits included (each runs on its own).
+// SQLite's own figure counts in its clock's milliseconds, so the bench times from the
+// statement's start to its end itself.
+struct WriteTimer {
+    std::vector<qint64> ns;
+    qint64 startedNs = 0;
+    static int traced(unsigned what, void *self, void *stmt, void *)
+    {
+        auto *t = static_cast<WriteTimer *>(self);
+        if (sqlite3_stmt_readonly(static_cast<sqlite3_stmt *>(stmt)))
+            return 0;
+        const qint64 now = std::chrono::steady_clock::now().time_since_epoch().count();
+        if (what == SQLITE_TRACE_STMT)
+            t->startedNs = now;
+        else if (t->startedNs)
+            t->ns.push_back(now - std::exchange(t->startedNs, 0));
+        return 0;
+    }
+    double meanMs() const
+    {
+        double sum = 0;
+        for (const qint64 n : ns)
+            sum += double(n);
+        return ns.empty() ? 0 : sum / double(ns.size()) / 1e6;
+    }
+    double medianMs()
+    {
+        if (ns.empty())
+            return 0;
+        std::nth_element(ns.begin(), ns.begin() + qsizetype(ns.size() / 2), ns.end());
+        return double(ns[ns.size() / 2]) / 1e6;
+    }
+};
 
 // A new database file holding items 1 to n (written in one transaction: set-up only), their
 // names either one short line or four lines of 104 bytes.
@@ -157,6 +197,58 @@ void sendBench(bool longNames)
     store::CloseDb();
 }
 
+// 1,000 short items from the paced scale into an empty file, through the receive window as the
+// operator sees it: the whole receive against the line time of its bytes.
+void receiveWindowBench()
+{
+    testsupport::PtyPair pty;
+    if (!pty.ok()) {
+        std::printf("receive: no pseudo-terminal (%s)\n", qPrintable(pty.error()));
+        return;
+    }
+    QTemporaryDir dir;
+    const QString path = QDir(dir.path()).filePath(u"window.mdb"_s);
+    store::Database::create(path);
+    store::OpenDb = store::Database::open(path);
+    WriteTimer writes;
+    sqlite3_trace_v2(store::OpenDb->handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &WriteTimer::traced, &writes);
+    scalelink::PortName = pty.slavePath();
+    scalelink::OpenPort();
+    testsupport::SimulatedScale scale(pty);
+    scale.paceAtLineRate(true);
+    constexpr int count = 1000;
+    QList<QByteArray> records;
+    qsizetype sent = 2 * 5; // the command frame and the end
+    for (int i = 1; i <= count; ++i) {
+        records.append(itemRecord(i));
+        sent += records.back().size() + 6;
+    }
+    testsupport::ScriptedBoxes boxes;
+    transfer::frmSusin window;
+    const double cpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID); // the program's thread, not the scale's
+    QElapsedTimer t;
+    t.start();
+    scale.playSend('I', records);
+    window.run();
+    const double seconds = double(t.nsecsElapsed()) / 1e9;
+    const double cpuPerRecord = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuStart) / count;
+    const bool played = scale.waitUntilPlayed(5000) && scale.playSucceeded();
+    const qsizetype bytes = sent + scale.received().size();
+    const double lineSeconds = double(bytes) * 10.0 / 38400.0;
+    if (!played || boxes.texts() != QStringList{u"자료를 모두 수신 저장하였습니다."_s})
+        std::printf("receive: the scale's play %s; boxes: %s\n", played ? "ended" : "failed",
+                    qPrintable(boxes.texts().join(u" | "_s)));
+    const double writeMs = writes.meanMs();
+    std::printf("receive window: 1,000 items (one short name), %lld bytes both ways, %.3f s; line time %.3f s; "
+                "ratio %.3f (goal <= 1.03); processor time %.3f ms a record (goal < 0.3 ms); a write with its "
+                "synced commit %.3f ms mean (%.3f ms median), %.1f %% of the line time a record\n",
+                (long long)bytes, seconds, lineSeconds, seconds / lineSeconds, cpuPerRecord * 1e3, writeMs,
+                writes.medianMs(), writeMs * 1e-3 * count / lineSeconds * 100.0);
+    sqlite3_trace_v2(store::OpenDb->handle(), 0, nullptr, nullptr);
+    scalelink::ShutDownPort();
+    store::CloseDb();
+}
+
 // Processor time per received item record: count records for items already in the table.
 double receivePerRecord(int existing, int count)
 {
@@ -195,14 +287,17 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // "receive" skips the two sends, which take about two and a half minutes; "send" runs the
-    // short-item send alone.
+    // short-item send alone; "window" the receive through its window alone.
     const QByteArray only = argc > 1 ? QByteArray(argv[1]) : QByteArray();
-    if (only != "receive") {
+    if (only != "receive" && only != "window") {
         sendBench(false);
         if (only == "send")
             return 0;
         sendBench(true);
     }
+    receiveWindowBench();
+    if (only == "window")
+        return 0;
     std::printf("receive: 10,000 items into 10,000: %.3f ms processor time a record (goal < 1 ms)\n",
                 receivePerRecord(10000, 10000) * 1e3);
     for (int rows : {1000, 10000, 100000})

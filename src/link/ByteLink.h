@@ -24,6 +24,15 @@ public:
             ok = writeByte(b) && ok;
         return ok;
     }
+    // The reader knows that count more bytes are on their way (the rest of a frame): a line
+    // that would wake the program for every byte may wait, at most until deadlineMs, until
+    // all but the last of them can be there, so that one wake-up takes them together. The
+    // last is read as ever, so an answer waits no longer. Does nothing by default.
+    virtual void expectBytes(int count, qint64 deadlineMs)
+    {
+        Q_UNUSED(count);
+        Q_UNUSED(deadlineMs);
+    }
     // Discards what has arrived and not yet been read.
     virtual void clearReceive() = 0;
     // Whether bytes can pass at all; a line that is not open only ever times out.

@@ -87,6 +87,13 @@ public:
         }
     }
 
+    // The next count bytes belong to the frame: the line may take them in together, waiting
+    // no longer than the read of one byte would before the cancel check.
+    void expect(int count, qint64 deadlineMs)
+    {
+        m_link.expectBytes(count, m_cancel ? std::min(deadlineMs, m_nextCheckMs) : deadlineMs);
+    }
+
 private:
     ByteLink &m_link;
     qint64 &m_nextCheckMs;
@@ -105,6 +112,17 @@ void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter)
 void SendAnswer(AnswerStatus status, CommandLetter letter)
 {
     SendAnswer(currentLink(), status, letter);
+}
+
+void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status)
+{
+    state.refused = status == AnswerStatus::Nak;
+    SendAnswer(link, status, state.letter);
+}
+
+void AnswerRecord(ReceiveState &state, AnswerStatus status)
+{
+    AnswerRecord(currentLink(), state, status);
 }
 
 bool isCommandLetter(quint8 b)
@@ -197,6 +215,8 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
     std::array<quint8, BlockSize> block{};
     constexpr qint64 never = std::numeric_limits<qint64>::max();
 
+    st.again = false;
+    st.refusedIncomplete = false;
     // Every end but a command frame closes the record in progress.
     const auto end = [&st](FrameResult r) {
         if (r != FrameResult::Command) {
@@ -219,6 +239,8 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             return in.read(std::min(clock.nowMs() + ByteLimitMs, frameEnd), v);
         };
         const qint64 stxAt = clock.nowMs();
+        // At least four more: 31, letter, 03 and check of a command frame; a block has more.
+        in.expect(4, stxAt + ByteLimitMs);
         if (const auto r = next(b))
             return end(*r);
         quint8 x = b; // the second byte is not compared with 31
@@ -238,6 +260,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
                 return end(*r);
             if (check == x) {
                 st.letter = CommandLetter(c);
+                st.refused = false;
                 // Blocks above 0 without their block 0: whatever block 0 comes next does not
                 // complete them. Damage before this frame belongs to no record that follows.
                 st.interrupted = st.interrupted || st.intact.any();
@@ -261,6 +284,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             return end(*r);
         x ^= count;
         const int size = std::min<int>(count, BlockSize);
+        in.expect(size + 2, std::min(clock.nowMs() + ByteLimitMs, frameEnd)); // the data, 03, check
         const int blockTop = std::max(st.top, n);
         const qsizetype at = qsizetype(blockTop - n) * BlockSize;
         if (at + size > qsizetype(data.size()))
@@ -296,6 +320,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
         above.set();
         st.damaged &= above << (n + 1);
         if (n > 0) {
+            st.refused = false;
             std::copy_n(block.begin(), size, data.begin() + at);
             // A short block above 0 leaves a gap in its slot; no byte of an earlier record
             // may stay in it.
@@ -306,15 +331,29 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             SendAnswer(link, AnswerStatus::Ack, st.letter);
             continue;
         }
+        // After a 30 the scale sends block 0 again: the same bytes are that record's retry,
+        // never a record of their own (its last block alone could read as one).
+        const bool retry = st.refused && st.top == 0 && qsizetype(st.record.size()) - st.block0At == size
+                           && std::equal(block.begin(), block.begin() + size, st.record.begin() + st.block0At);
+        st.refused = false;
         bool complete = !st.interrupted && st.damaged.none();
         for (int k = 1; k <= st.top; ++k)
             complete = complete && st.intact.test(k);
         if (!complete) {
             SendAnswer(link, AnswerStatus::Nak, st.letter);
+            st.refusedIncomplete = true;
             return end(FrameResult::Framing);
         }
-        std::copy_n(block.begin(), size, data.begin() + at);
-        length = qint16(st.top * BlockSize + size);
+        if (retry) {
+            std::copy(st.record.begin(), st.record.end(), data.begin());
+            length = qint16(st.record.size());
+            st.again = true;
+        } else {
+            std::copy_n(block.begin(), size, data.begin() + at);
+            length = qint16(st.top * BlockSize + size);
+            st.record.assign(data.begin(), data.begin() + length);
+            st.block0At = at;
+        }
         std::fill(data.begin() + length, data.end(), quint8(0));
         // Block 0 stays unanswered: the caller answers once the record is stored or not.
         return end(FrameResult::Record);

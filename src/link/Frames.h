@@ -13,6 +13,7 @@
 #include <bitset>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace scalelink {
 
@@ -87,15 +88,32 @@ struct ReceiveState {
     std::bitset<HighestReceivedBlock + 1> damaged;
     bool interrupted = false; // a command frame came while blocks above 0 were outstanding
     qint64 nextCancelCheckMs = 0;
+
+    // The record last given back, as it was received, with where its block 0 begins.
+    std::vector<quint8> record;
+    qsizetype block0At = 0;
+    // That record was answered 30: the scale may send its block 0 again, which then re-forms
+    // the whole record (a block 0 of other bytes, a block above 0 or a command frame drops it).
+    bool refused = false;
+    // The record last given back is a refused one whose block 0 came again.
+    bool again = false;
+    // The last Framing answered a block 0 with 30: a record was refused for being incomplete.
+    bool refusedIncomplete = false;
 };
 
 // Writes the answer frame 02 31 status letter 03 check.
 void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter);
 void SendAnswer(AnswerStatus status, CommandLetter letter); // on currentLink()
 
+// Answers the block 0 of the record ReceiveFrame gave back: 31 once it is stored, 30 when it
+// is not. A refused record is kept for the scale's retry of its block 0.
+void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status);
+void AnswerRecord(ReceiveState &state, AnswerStatus status); // on currentLink()
+
 // Receives the next command frame or whole record. A command frame and every block above 0
 // are answered here; a record comes back with its block 0 unanswered, so the caller answers
-// it with SendAnswer once it knows whether the record is stored. A damaged frame is answered
+// it with AnswerRecord once it knows whether the record is stored. After a 30, the same
+// block 0 again gives back the same whole record (state.again), never that block alone. A damaged frame is answered
 // with 30 and the call waits on; block 0 of an incomplete record (a block still owed, or a
 // command frame in its middle) is answered with 30 and gives Framing. length is set only
 // with Record; the bytes of data past the record are zeroed then. Without a cancel check the

@@ -10,7 +10,9 @@
 #include <QRegularExpression>
 #include <QSerialPort>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ qint64 g_deadline = 0; // seconds, for SetTimeLimit / TimeLeft
 bool g_lost = false;
 
 constexpr int WriteLimitMs = 100 + 3000; // one byte: 100 ms a byte plus 3000 ms
+constexpr int Baud = 38400;
+constexpr qint64 ByteMicros = 10 * 1'000'000 / Baud; // a start bit, eight data bits, a stop bit
 
 void closeQuietly()
 {
@@ -72,7 +76,7 @@ bool openAndConfigure(const QString &name)
         port->close();
         return false;
     }
-    const bool configured = port->setBaudRate(38400) && port->setDataBits(QSerialPort::Data8)
+    const bool configured = port->setBaudRate(Baud) && port->setDataBits(QSerialPort::Data8)
         && port->setParity(QSerialPort::NoParity) && port->setStopBits(QSerialPort::OneStop)
         && port->setFlowControl(QSerialPort::NoFlowControl);
     if (!configured) {
@@ -133,9 +137,26 @@ bool readUntil(qint64 deadlineMs, quint8 &b)
     }
 }
 
+// Sleeps through the line time of all but the last of count bytes not yet taken in: they
+// cannot come sooner, and waking for each costs more processor time than the record's own work.
+// The frame reader calls it right after a read, which took in all the port had then.
+void awaitBytes(int count, qint64 deadlineMs)
+{
+    if (!g_port || !g_port->isOpen() || g_lost)
+        return;
+    const qint64 missing = count - g_port->bytesAvailable() - 1;
+    if (missing < 2)
+        return;
+    const qint64 leftUs = (deadlineMs - platform::clock().nowMs()) * 1000;
+    const qint64 us = std::min(missing * ByteMicros, leftUs);
+    if (us > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(us));
+}
+
 class SerialLink final : public ByteLink {
 public:
     bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
+    void expectBytes(int count, qint64 deadlineMs) override { awaitBytes(count, deadlineMs); }
     bool writeByte(quint8 b) override { return WriteByte(b); }
     bool writeBytes(std::span<const quint8> bytes) override { return WriteBytes(bytes); }
     void clearReceive() override { ClearReceive(); }

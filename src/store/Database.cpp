@@ -97,6 +97,9 @@ QString notOursText()
 
 enum class Verdict { Ours, NotOurs, Damaged };
 
+// How long a write waits for another program's lock on the file.
+constexpr int BusyLimitMs = 2000;
+
 bool damage(int rc)
 {
     return (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
@@ -265,10 +268,71 @@ void Database::close()
 {
     m_alive.reset();
     if (m_db) {
+        // One file when closed, wherever it can be done.
+        endLoggedCommits();
         // Statements of recordsets still alive are finalized later; close_v2 waits for them.
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+}
+
+namespace {
+
+// The journal mode the file is in after the pragma; empty when SQLite refused the change.
+QByteArray setJournalMode(sqlite3 *db, const char *mode)
+{
+    sqlite3_stmt *s = nullptr;
+    QByteArray result;
+    if (sqlite3_prepare_v2(db, (QByteArray("PRAGMA journal_mode=") + mode).constData(), -1, &s, nullptr) == SQLITE_OK
+        && sqlite3_step(s) == SQLITE_ROW)
+        result = QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(s, 0))).toLower();
+    sqlite3_finalize(s);
+    return result;
+}
+
+} // namespace
+
+void Database::beginLoggedCommits()
+{
+    if (!m_db || m_logged)
+        return;
+    // FULL: the log is synced at every commit, so each commit is on the disk once it returns.
+    exec(m_db, u"PRAGMA synchronous=FULL"_s);
+    m_logged = setJournalMode(m_db, "WAL") == "wal";
+    // In place of SQLite's checkpoint inside the commit that passes its limit.
+    if (m_logged)
+        sqlite3_wal_hook(
+            m_db,
+            [](void *self, sqlite3 *, const char *, int pages) {
+                static_cast<Database *>(self)->m_logPages = pages;
+                return SQLITE_OK;
+            },
+            this);
+}
+
+void Database::checkpointLog()
+{
+    // A log that grows makes every sync write the file's size as well; a short one is
+    // written over from its start after each checkpoint.
+    constexpr int pagesPerCheckpoint = 100;
+    if (!m_db || !m_logged || m_logPages < pagesPerCheckpoint)
+        return;
+    sqlite3_wal_checkpoint_v2(m_db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    m_logPages = 0;
+}
+
+void Database::endLoggedCommits()
+{
+    if (!m_db || !m_logged)
+        return;
+    // Another connection holding the log would make this wait for the busy limit; the close
+    // or the next open tries again.
+    sqlite3_busy_timeout(m_db, 0);
+    m_logged = setJournalMode(m_db, "DELETE") != "delete";
+    sqlite3_busy_timeout(m_db, BusyLimitMs);
+    if (!m_logged)
+        sqlite3_wal_autocheckpoint(m_db, 1000); // SQLite's own, should another program's log appear
+    m_logPages = 0;
 }
 
 void Database::noteWrite(const QString &table, bool rowSet)
@@ -334,6 +398,10 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
 
     const bool journal = hotJournal(path);
+    // A write-ahead log a killed receive left: its commits are taken in below. The judgement
+    // reads the file alone, and pages a cut-short checkpoint wrote may look damaged without
+    // the log.
+    const bool log = QFileInfo(path + u"-wal"_s).size() > 0;
     const Verdict before = judgeUntouched(path);
     if (before == Verdict::NotOurs)
         fail(NotOurDatabase, notOursText());
@@ -341,7 +409,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     for (const QString &f : repairLeftovers(path))
         QFile::remove(f);
     // Half-written pages may look damaged until the journal has been played back.
-    if (before == Verdict::Damaged && !journal)
+    if (before == Verdict::Damaged && !journal && !log)
         platform::raise(platform::err::DamagedDatabase);
     // Ours, with a change that did not finish: whether our own crash left it or another copy
     // of the file did, the roll-back stays SQLite's, but what stood there is kept.
@@ -359,7 +427,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     harden(h.db);
     if (sqlite3_db_readonly(h.db, "main") != 0)
         fail(dberr::CannotOpen, u"파일을 읽기 전용으로만 열 수 있습니다"_s);
-    sqlite3_busy_timeout(h.db, 2000);
+    sqlite3_busy_timeout(h.db, BusyLimitMs);
     sql::addFindFunctions(h.db);
 
     switch (judge(h.db)) {
@@ -380,7 +448,8 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
         if (first != "ok")
             platform::raise(platform::err::DamagedDatabase);
     }
-    // One file when closed: no write-ahead log left beside it.
+    // One file when closed: a write-ahead log left beside it (its commits read in above) is
+    // written into the file and removed.
     exec(h.db, u"PRAGMA journal_mode=DELETE"_s);
     return std::unique_ptr<Database>(new Database(h.release(), path));
 }

@@ -65,6 +65,22 @@ public:
     quint64 rowSetVersion(const QString &table) const { return m_rowSetVersions.value(table.toLower()); }
     void noteWrite(const QString &table, bool rowSet);
 
+    // A receive commits once a record and answers the scale only once that commit is on the
+    // disk. The rollback journal costs several syncs and a file made and removed a commit; a
+    // write-ahead log synced at every commit (synchronous FULL) costs one append and one sync.
+    // beginLoggedCommits() puts the file in that mode (where the file system cannot hold the
+    // log, the journal stays); endLoggedCommits() puts it back to one file with the rollback
+    // journal, all commits taken in. Another connection to the file holds the log until it
+    // lets go: then close() tries again, and the next open() puts the file back (after a
+    // killed program too, taking the log's commits in).
+    void beginLoggedCommits();
+    void endLoggedCommits();
+    bool loggedCommits() const { return m_logged; }
+    // While logged, the log is written into the file only here, once it has grown by some
+    // pages: a receive calls it after the scale has its answer, so that no answer waits for
+    // the copy and its syncs.
+    void checkpointLog();
+
     // Throws the RuntimeError that an SQLite result code stands for.
     [[noreturn]] void raiseSqlite(int rc) const;
 
@@ -76,6 +92,8 @@ private:
     QString m_path;
     std::shared_ptr<const bool> m_alive;
     quint64 m_writes = 0;
+    bool m_logged = false;
+    int m_logPages = 0; // in the log since its last checkpoint
     QHash<QString, quint64> m_rowSetVersions;
 };
 

@@ -10,6 +10,10 @@ void ReceiveTables::open(store::Database &db)
 {
     const std::span<const store::TableDef> defs = store::tables();
     Q_ASSERT(defs.size() == m_rs.size());
+    // Before any statement runs: the journal mode changes only outside a transaction.
+    m_db = &db;
+    m_dbAlive = db.aliveToken();
+    db.beginLoggedCommits();
     for (size_t i = 0; i < m_rs.size(); ++i)
         m_rs[i] = store::Recordset::openTable(db, QString::fromUtf16(defs[i].name));
 }
@@ -19,6 +23,15 @@ void ReceiveTables::close()
     for (auto &rs : m_rs)
         if (rs)
             rs->close();
+    if (m_db && !m_dbAlive.expired())
+        m_db->endLoggedCommits();
+    m_db = nullptr;
+}
+
+void ReceiveTables::betweenRecords()
+{
+    if (m_db && !m_dbAlive.expired())
+        m_db->checkpointLog();
 }
 
 std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
@@ -61,15 +74,21 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             const KindInfo *kind = kindForLetter(state.letter);
             if (!kind) {
                 // No command frame has named its kind: nothing to store it as.
-                scalelink::SendAnswer(AnswerStatus::Nak, state.letter);
+                scalelink::AnswerRecord(state, AnswerStatus::Nak);
+                ++out.lost;
                 out.end = ReceiveEnd::BadData;
                 return out;
             }
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
-            scalelink::SendAnswer(failure ? AnswerStatus::Nak : AnswerStatus::Ack, state.letter);
-            if (failure) {
+            scalelink::AnswerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
+            tables.betweenRecords(); // while the next frame travels
+            // A record counts once however often the scale tries it, and not once it is stored.
+            if (!state.again && failure)
                 ++out.lost;
+            else if (state.again && !failure)
+                --out.lost;
+            if (failure) {
                 out.failedKind = kind;
                 const bool refused = fileRefuses(*failure);
                 out.failure = std::move(failure);
@@ -91,6 +110,8 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
             }
             continue;
         }
+        if (state.refusedIncomplete)
+            ++out.lost;
         out.end = r == FrameResult::TimeOut     ? ReceiveEnd::TimeOut
                   : r == FrameResult::Cancelled ? ReceiveEnd::Cancelled
                                                 : ReceiveEnd::BadData;

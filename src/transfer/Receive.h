@@ -30,7 +30,9 @@ enum class ReceiveEnd {
 
 struct ReceiveOutcome {
     ReceiveEnd end = ReceiveEnd::Complete;
-    int lost = 0; // records answered 30 because they could not be decoded or stored
+    // Records answered 30 and not stored at a later try, each once: those that could not be
+    // decoded or stored, one no command announced, and one refused as incomplete at the end.
+    int lost = 0;
     // The last failure and the kind whose decoder met it (the refusal for FileRefused).
     std::optional<platform::RuntimeError> failure;
     const KindInfo *failedKind = nullptr;

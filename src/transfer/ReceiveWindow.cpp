@@ -2,6 +2,7 @@
 
 #include "link/ByteLink.h"
 #include "link/Frames.h"
+#include "platform/Clock.h"
 #include "platform/Desktop.h"
 #include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
@@ -99,15 +100,23 @@ void frmSusin::run()
     platform::showPainted(this);
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close
-    // box and repaints are served through it.
-    const scalelink::CancelCheck cancelCheck = [this] {
+    // box and the window's paints are served through it. Painting only there, on a clock and
+    // not after each frame, keeps it out of the scale's wait for an answer.
+    // The check comes at least every CancelStepMs, so painting once that much short of
+    // PaintEveryMs has passed keeps within it.
+    platform::Clock &clock = platform::clock();
+    qint64 paintedAt = clock.nowMs();
+    const scalelink::CancelCheck cancelCheck = [this, &clock, &paintedAt] {
+        if (clock.nowMs() - paintedAt >= PaintEveryMs - scalelink::CancelStepMs) {
+            repaint();
+            paintedAt = clock.nowMs();
+        }
         QCoreApplication::processEvents();
         return m_cancelled;
     };
     const FrameSeen onFrame = [this](bool kindChanged, const KindInfo *kind) {
         if (kindChanged)
             m_kind->setText(kind ? QString::fromUtf16(kind->receiveLabel) : u"통신 END 데이터 수신중"_s);
-        repaint();
     };
     ReceiveOutcome out;
     if (scalelink::currentLink().isOpen())
@@ -115,23 +124,26 @@ void frmSusin::run()
     else
         out.end = ReceiveEnd::TimeOut;
 
+    const QString lostLine = u"수신한 자료 중 "_s + QString::number(out.lost) + u"건을 저장하지 못했습니다."_s;
     if (out.end == ReceiveEnd::Complete) {
         tables.close();
         finish();
-        if (out.lost == 0) {
+        if (out.lost == 0)
             platform::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
-        } else {
-            platform::messageBox(u"수신한 자료 중 "_s + QString::number(out.lost) + u"건을 저장하지 못했습니다.\r\n"_s
-                                     + platform::errorText(*out.failure),
-                                 platform::scaleTitle(out.failedKind->receiveTag));
-        }
-    } else {
-        if (out.end == ReceiveEnd::FileRefused)
-            platform::messageBox(platform::errorText(*out.failure), platform::scaleTitle(out.failedKind->receiveTag));
         else
-            platform::messageBox(out.end == ReceiveEnd::TimeOut     ? kTimeOut
-                                 : out.end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
-                                                                    : kBadData);
+            platform::messageBox(lostLine + u"\r\n"_s + platform::errorText(*out.failure),
+                                 platform::scaleTitle(out.failedKind->receiveTag));
+    } else {
+        // Every end says what was lost before it, under its own text.
+        const QString lost = out.lost > 0 ? u"\r\n"_s + lostLine : QString();
+        if (out.end == ReceiveEnd::FileRefused)
+            platform::messageBox(platform::errorText(*out.failure) + lost,
+                                 platform::scaleTitle(out.failedKind->receiveTag));
+        else
+            platform::messageBox((out.end == ReceiveEnd::TimeOut     ? kTimeOut
+                                  : out.end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
+                                                                     : kBadData)
+                                 + lost);
         tables.close();
         finish();
     }

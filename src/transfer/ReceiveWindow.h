@@ -13,6 +13,9 @@ class frmSusin final : public QDialog {
 public:
     explicit frmSusin(QWidget *parent = nullptr);
 
+    // While a receive runs the window is painted at least this often (on platform::clock()).
+    static constexpr int PaintEveryMs = 100;
+
     // Opens the six tables, shows the window and receives until the scale ends, a fault, or
     // the operator cancels; then closes the window.
     void run();

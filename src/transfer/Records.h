@@ -13,15 +13,21 @@ namespace transfer {
 class ReceiveTables {
 public:
     // Opens the tables of store::tables() (in the order of Kind) on db; throws when one is
-    // missing, keeping the ones already open for close().
+    // missing, keeping the ones already open for close(). While they are open the file takes
+    // its commits through the write-ahead log (each still synced before it returns); close()
+    // puts it back to one file.
     void open(store::Database &db);
     void close();
+    // Between records, once the scale has its answer: the log's upkeep.
+    void betweenRecords();
 
     store::Recordset &operator[](Kind kind) { return *m_rs[size_t(kind)]; }
     store::Recordset *find(Kind kind) { return m_rs[size_t(kind)].get(); } // null when not open
 
 private:
     std::array<std::unique_ptr<store::Recordset>, 6> m_rs;
+    std::weak_ptr<const bool> m_dbAlive;
+    store::Database *m_db = nullptr;
 };
 
 // Edits the row whose keyField holds the number of key, or adds one.

@@ -229,6 +229,7 @@ void SimulatedScale::clearLog()
     m_log.clear();
     m_frames.clear();
     m_answers.clear();
+    m_answersInUs.clear();
 }
 
 void SimulatedScale::run()
@@ -301,8 +302,11 @@ void SimulatedScale::readAvailable(int waitMs)
             const QByteArray frame = m_pending.left(len);
             m_pending.remove(0, len);
             m_frames.append(frame);
-            if (c == kAck || c == kNak)
+            if (c == kAck || c == kNak) {
                 m_answers.append(frame);
+                // Paced, the answer is in only once the line could have carried all of it.
+                m_answersInUs.append(m_pendingSinceUs + lineMicros(len));
+            }
             else
                 toAnswer.append({frame, m_pendingSinceUs});
             m_pendingSinceUs = arrivedUs;
@@ -381,6 +385,7 @@ void SimulatedScale::writeOut(const QByteArray &bytes, int gapMs, qint64 fromUs)
 
 void SimulatedScale::play(const QList<QByteArray> &frames)
 {
+    qint64 lineFreeUs = -1; // when the last answer has come in over a paced line
     for (const QByteArray &frame : frames) {
         bool accepted = false;
         for (int attempt = 0; attempt < 3 && !accepted && !m_stop; ++attempt) {
@@ -389,14 +394,16 @@ void SimulatedScale::play(const QList<QByteArray> &frames)
                 std::lock_guard lock(m_mutex);
                 seen = m_answers.size();
             }
-            writeOut(frame, 0);
+            writeOut(frame, 0, m_paced && lineFreeUs >= 0 ? std::max(lineFreeUs, nowMicros()) : -1);
             const qint64 until = nowMs() + 3000;
             QByteArray answer;
             while (answer.isEmpty() && nowMs() < until && !m_stop) {
                 readAvailable(10);
                 std::lock_guard lock(m_mutex);
-                if (m_answers.size() > seen)
+                if (m_answers.size() > seen) {
                     answer = m_answers.at(seen);
+                    lineFreeUs = m_answersInUs.at(seen);
+                }
             }
             if (answer.isEmpty()) {
                 m_playOk = false;

@@ -47,8 +47,9 @@ public:
     void answerWithWrongCheckByte();        // the check byte of every answer is inverted
     void sendGarbageFirst(QByteArray garbage = QByteArray("\x55\x02\x31\x02\xFF", 5));
     void answerSlowly(int gapMs);           // waits gapMs before each byte of an answer
-    // Spaces every byte it writes as a 38400-baud line would (about 0.26 ms a byte), and
-    // times an answer from the first byte of the frame, as the line carried it.
+    // Spaces every byte it writes as a 38400-baud line would (about 0.26 ms a byte), times an
+    // answer from the first byte of the frame, as the line carried it, and while it sends
+    // starts a frame only once the line could have carried the program's answer before it.
     void paceAtLineRate(bool on = true);
     // The least time between the last byte of a frame and the answer. Only a benchmark that
     // measures the send against the line time lowers it.
@@ -106,6 +107,7 @@ private:
     QByteArray m_log;
     QList<QByteArray> m_frames;
     QList<QByteArray> m_answers;
+    QList<qint64> m_answersInUs; // when each answer's last byte would have come over the line
     QByteArray m_pending; // bytes of a frame not yet complete
     qint64 m_pendingSinceUs = 0; // when the first of them arrived
     std::atomic<qint64> m_floorUs{15'000};

@@ -8,6 +8,7 @@
 #include "ScriptedBoxes.h"
 #include "SimulatedScale.h"
 #include "link/SerialPort.h"
+#include "store/Database.h"
 #include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 #include "transfer/SendFrame.h"
@@ -24,6 +25,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QTest>
@@ -375,18 +377,24 @@ void EndToEndTest::killedMidReceive()
     QVERIFY(accepted >= 399);
     QCOMPARE(qsizetype(accepted), answers.size() - 1); // nothing was refused
 
-    // Read-write, so that a journal the kill left behind is rolled back as the program's next
-    // open would; a read-only connection cannot read past a hot journal.
-    sqlite3 *db = nullptr;
-    QCOMPARE(sqlite3_open_v2(QFile::encodeName(file.path()).constData(), &db, SQLITE_OPEN_READWRITE, nullptr),
-             SQLITE_OK);
-    sqlite3_stmt *st = nullptr;
-    QCOMPARE(sqlite3_prepare_v2(db, "SELECT cPluno FROM Item", -1, &st, nullptr), SQLITE_OK);
+    // The receive took its commits through a write-ahead log; the program's next open takes
+    // them in and leaves one file.
+    QVERIFY(QFileInfo(file.path() + u"-wal"_s).size() > 0);
     QSet<int> stored;
-    while (sqlite3_step(st) == SQLITE_ROW)
-        stored.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed().toInt());
-    sqlite3_finalize(st);
-    sqlite3_close(db);
+    {
+        auto db = store::Database::open(file.path());
+        QVERIFY(!QFile::exists(file.path() + u"-wal"_s));
+        sqlite3_stmt *st = nullptr;
+        QCOMPARE(sqlite3_prepare_v2(db->handle(), "SELECT cPluno FROM Item", -1, &st, nullptr), SQLITE_OK);
+        while (sqlite3_step(st) == SQLITE_ROW)
+            stored.insert(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))).trimmed().toInt());
+        sqlite3_finalize(st);
+    }
+    QVERIFY(!QFile::exists(file.path() + u"-wal"_s));
+    QVERIFY(!QFile::exists(file.path() + u"-shm"_s));
+    QFile header(file.path());
+    QVERIFY(header.open(QIODevice::ReadOnly));
+    QCOMPARE(header.read(20).mid(18), QByteArray("\x01\x01", 2)); // the rollback journal's file again
     for (int plu = 1; plu <= accepted; ++plu)
         QVERIFY2(stored.contains(plu), qPrintable(QString::number(plu)));
     QVERIFY(stored.size() <= accepted + 1); // at most the record being answered when killed

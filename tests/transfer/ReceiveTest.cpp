@@ -35,6 +35,19 @@ const QByteArray kEnd = fixture::commandFrame('E');
 const QString kDone = u"자료를 모두 수신 저장하였습니다."_s;
 const QString kBad = u"데이터 이상"_s;
 const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
+const QString kCancelled = u"수신이 취소되었습니다."_s;
+
+// What an end other than the normal one adds when records were lost.
+QString lostLine(int n)
+{
+    return u"\r\n수신한 자료 중 %1건을 저장하지 못했습니다."_s.arg(n);
+}
+
+// An item whose name length points past the buffer: it does not decode (9).
+QByteArray overflowing(const char *pluBcd)
+{
+    return itemRecord(pluBcd, "A").replace(26, 2, hex("80 00"));
+}
 
 QByteArray ack(char letter)
 {
@@ -58,7 +71,12 @@ QByteArray damaged(QByteArray block)
 class SecondConnection {
 public:
     SecondConnection() { sqlite3_open_v2(QFile::encodeName(store::DbPath).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr); }
-    ~SecondConnection() { sqlite3_close(m_db); }
+    ~SecondConnection() { close(); }
+    void close()
+    {
+        sqlite3_close(m_db);
+        m_db = nullptr;
+    }
     int items()
     {
         sqlite3_stmt *st = nullptr;
@@ -72,6 +90,15 @@ public:
 private:
     sqlite3 *m_db = nullptr;
 };
+
+// The file as a closed database should stand: no log or shared-memory file beside it, and
+// its header naming the rollback journal.
+bool oneFile(const QString &path)
+{
+    QFile f(path);
+    return !QFile::exists(path + u"-wal"_s) && !QFile::exists(path + u"-shm"_s) && f.open(QIODevice::ReadOnly)
+        && f.read(20).mid(18) == QByteArray("\x01\x01", 2);
+}
 
 QString names(const QList<Row> &rows, const QString &field)
 {
@@ -92,7 +119,10 @@ private Q_SLOTS:
     void answers();
     void cancelWithin100ms_data();
     void cancelWithin100ms();
-    void paintedAfterEveryFrame();
+    void refusedThenEnds_data();
+    void refusedThenEnds();
+    void storedAtLaterTry();
+    void paintedOnAClock();
     void everyKind();
     void cancel();
     void missingTable();
@@ -108,8 +138,8 @@ void ReceiveTest::ends_data()
 
     const QByteArray apple = itemRecord("00 01 23", "APPLE");
     QTest::newRow("only the end") << kEnd << QStringList{kDone} << u"통신 END 데이터 수신중"_s << QString();
-    QTest::newRow("a record before any command") << fixture::dataBlocks(apple).front() + kEnd << QStringList{kBad}
-                                                 << QString() << QString();
+    QTest::newRow("a record before any command") << fixture::dataBlocks(apple).front() + kEnd
+                                                 << QStringList{kBad + lostLine(1)} << QString() << QString();
     QTest::newRow("the same key twice rewrites")
         << kindOnTheWire('I', {apple, itemRecord("00 01 23", "PEAR"), itemRecord("00 00 05", "FIG")}) + kEnd
         << QStringList{kDone} << u"통신 END 데이터 수신중"_s << u"PEAR,FIG"_s;
@@ -145,6 +175,7 @@ void ReceiveTest::ends()
     QVERIFY(!window.isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QVERIFY(oneFile(store::DbPath));
 }
 
 void ReceiveTest::answers_data()
@@ -159,7 +190,7 @@ void ReceiveTest::answers_data()
     QTest::addColumn<QString>("items");
 
     const QByteArray apple = itemRecord("00 01 23", "APPLE");
-    const QByteArray overflow = itemRecord("00 01 24", "A").replace(26, 2, hex("80 00"));
+    const QByteArray overflow = overflowing("00 01 24");
     const QByteArray beyond = itemRecord("00 01 25", "B").replace(26, 2, hex("0F A0"));
     // 276 bytes: block 1 of 250 and block 0 of 26, which alone would read as an item of its own.
     const QByteArray longItem = itemRecord("00 04 56", QByteArray(246, '4').constData());
@@ -170,14 +201,14 @@ void ReceiveTest::answers_data()
                                            << QStringList{kDone} << u"movan"_s << u"APPLE"_s;
     QTest::newRow("the file refuses: 30, one box, nothing after it answered")
         << kindOnTheWire('I', {apple, itemRecord("00 00 05", "FIG")}) + kEnd << true << u"31@0 30@0"_s
-        << QStringList{u"디스크 또는 네트워크 오류(3043) 에러입니다."_s} << item << QString();
+        << QStringList{u"디스크 또는 네트워크 오류(3043) 에러입니다."_s + lostLine(1)} << item << QString();
     QTest::newRow("records that do not decode: 30, counted, no box until the end")
         << kindOnTheWire('I', {overflow, apple, beyond}) + kEnd << false << u"31@0 30@0 31@1 30@1 31@1"_s
         << QStringList{u"수신한 자료 중 2건을 저장하지 못했습니다.\r\n첨자 범위 초과(9) 에러입니다."_s} << item
         << u"APPLE"_s;
     QTest::newRow("damaged first block not sent again")
         << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[1] + kEnd << false << u"31@0 30@0 30@0"_s
-        << QStringList{kBad} << u"movan"_s << QString();
+        << QStringList{kBad + lostLine(1)} << u"movan"_s << QString();
     QTest::newRow("damaged first block sent again")
         << kindOnTheWire('I') + damaged(longBlocks[0]) + longBlocks[0] + longBlocks[1] + kEnd << false
         << u"31@0 30@0 31@0 31@1 31@1"_s << QStringList{kDone} << u"movan"_s << QString(104, u'4'); // the field keeps 104
@@ -186,7 +217,30 @@ void ReceiveTest::answers_data()
         << u"movan"_s << QString();
     QTest::newRow("a command in mid-record")
         << kindOnTheWire('I') + longBlocks[0] + fixture::commandFrame('M') + longBlocks[1] + kEnd << false
-        << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad} << u"movan"_s << QString();
+        << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad + lostLine(1)} << u"movan"_s << QString();
+
+    // A scale sends a refused block 0 again: the same bytes re-form the whole record, which
+    // fails again; its last block alone (a complete item "BOGUS") is never stored.
+    const QByteArray bogus = itemRecord("44 44 44", "BOGUS");
+    QByteArray refusedLong = overflowing("00 04 56");
+    refusedLong = refusedLong.leftJustified(250, '\0') + bogus;
+    const QList<QByteArray> refusedBlocks = fixture::dataBlocks(refusedLong);
+    // (Its length field, read against the zeros that follow, overflows: 6.)
+    const QString overflowed = u"오버플로(6) 에러입니다."_s;
+    const QStringList lostOne{u"수신한 자료 중 1건을 저장하지 못했습니다.\r\n"_s + overflowed};
+    QTest::newRow("a refused block 0 sent again")
+        << kindOnTheWire('I', {refusedLong}) + refusedBlocks[1] + kEnd << false << u"31@0 31@0 30@0 30@0 31@0"_s
+        << lostOne << item << QString();
+    QTest::newRow("a refused block 0 sent again three times")
+        << kindOnTheWire('I', {refusedLong}) + refusedBlocks[1].repeated(3) + kEnd << false
+        << u"31@0 31@0 30@0 30@0 30@0 30@0 31@0"_s << lostOne << item << QString();
+    QTest::newRow("a block 0 of other bytes after a refusal is a record of its own")
+        << kindOnTheWire('I', {refusedLong}) + fixture::dataBlocks(apple).front() + kEnd << false
+        << u"31@0 31@0 30@0 31@1 31@1"_s << lostOne << item << u"APPLE"_s;
+    QTest::newRow("a block above 0 after a refusal drops it")
+        << kindOnTheWire('I', {refusedLong}) + refusedBlocks[0] + refusedBlocks[1] + refusedBlocks[1] + kEnd << false
+        << u"31@0 31@0 30@0 31@0 30@0 30@0 31@0"_s
+        << QStringList{u"수신한 자료 중 2건을 저장하지 못했습니다.\r\n"_s + overflowed} << item << QString();
 }
 
 void ReceiveTest::answers()
@@ -204,8 +258,10 @@ void ReceiveTest::answers()
         QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON Item BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
     fixture::ScaleScript script;
     QStringList seen;
+    bool logged = true;
     script.line().setResponder([&](QByteArrayView frame) {
         seen.append(u"%1@%2"_s.arg(quint8(frame[2]), 0, 16).arg(other.items()));
+        logged = logged && QFile::exists(store::DbPath + u"-wal"_s);
         return QByteArray();
     });
     script.line().feed(wire);
@@ -220,6 +276,12 @@ void ReceiveTest::answers()
     QVERIFY(!window.isVisible());
     QCOMPARE(platform::OpenWindowCount, qint16(0));
     QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    // Every answer went out with the commits in the write-ahead log; the other connection
+    // holds it until it lets go, and the close then leaves one file.
+    QVERIFY(logged);
+    other.close();
+    store::CloseDb();
+    QVERIFY(oneFile(store::DbPath));
 }
 
 void ReceiveTest::cancelWithin100ms_data()
@@ -282,28 +344,111 @@ void ReceiveTest::cancelWithin100ms()
     QCOMPARE(written.count(ack('I')) + written.count(nak('I')), written.size() / 6);
 }
 
-void ReceiveTest::paintedAfterEveryFrame()
+void ReceiveTest::refusedThenEnds_data()
 {
-    // Before the first wait and after each of the five frames, although they are all waiting
-    // as the window appears.
-    struct PaintCount : QObject {
-        int paints = 0;
+    // After one record that does not decode, the receive ends another way than by "E".
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("action"); // "hangup": the far end closes; "cancel": 취소
+    QTest::addColumn<QString>("box");
+
+    const QList<QByteArray> longBlocks = fixture::dataBlocks(itemRecord("00 04 56", QByteArray(246, '4').constData()));
+    QTest::newRow("time-out") << hex("02 31") << QString() << kTimeOut + lostLine(1);
+    QTest::newRow("the far end closes") << QByteArray() << u"hangup"_s << kTimeOut + lostLine(1);
+    QTest::newRow("cancel") << QByteArray() << u"cancel"_s << kCancelled + lostLine(1);
+    QTest::newRow("bad data") << hex("55") << QString() << kBad + lostLine(1);
+    QTest::newRow("bad data refusing an incomplete record, which counts")
+        << damaged(longBlocks[0]) + longBlocks[1] << QString() << kBad + lostLine(2);
+}
+
+void ReceiveTest::refusedThenEnds()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, action);
+    QFETCH(QString, box);
+
+    fixture::OpenDatabase db;
+    fixture::ScaleScript script;
+    script.line().feed(kindOnTheWire('I', {overflowing("00 01 24")}) + tail);
+    if (action == u"hangup"_s)
+        script.line().hangUp();
+    testsupport::ScriptedBoxes shown;
+    transfer::frmSusin window;
+    QTimer poll;
+    if (action == u"cancel"_s) {
+        poll.setInterval(0);
+        QObject::connect(&poll, &QTimer::timeout, &window, [&] {
+            if (script.line().written() == ack('I') + nak('I'))
+                window.findChild<QPushButton *>(u"cmdCancel"_s)->click();
+        });
+        poll.start();
+    }
+    window.run();
+    QCOMPARE(shown.texts(), QStringList{box});
+    QCOMPARE(shown.shown().back().title, u"movan"_s);
+    QVERIFY(db.rows(u"Item"_s).isEmpty());
+}
+
+void ReceiveTest::storedAtLaterTry()
+{
+    // A record refused at its first try and stored at its second is not lost: the file
+    // refuses it (a unique name another program added) until the first 30 has gone out.
+    fixture::OpenDatabase db;
+    db.add(u"Item"_s, {{u"cPluno"_s, u"   999"_s}, {u"cItmn1"_s, u"APPLE"_s}});
+    SecondConnection other;
+    QVERIFY(other.exec("CREATE UNIQUE INDEX oneName ON Item (cItmn1)"));
+    fixture::ScaleScript script;
+    QStringList seen;
+    script.line().setResponder([&](QByteArrayView frame) {
+        seen.append(u"%1@%2"_s.arg(quint8(frame[2]), 0, 16).arg(other.items()));
+        if (quint8(frame[2]) == 0x30)
+            other.exec("DROP INDEX oneName");
+        return QByteArray();
+    });
+    const QByteArray apple = itemRecord("00 01 23", "APPLE");
+    script.line().feed(kindOnTheWire('I', {apple}) + fixture::dataBlocks(apple).front() + kEnd);
+    testsupport::ScriptedBoxes shown;
+    transfer::frmSusin window;
+    window.run();
+    QCOMPARE(seen.join(u' '), u"31@1 30@1 31@2 31@2"_s);
+    QCOMPARE(shown.texts(), QStringList{kDone});
+    QCOMPARE(names(db.rows(u"Item"_s), u"cItmn1"_s), u"APPLE,APPLE"_s);
+}
+
+void ReceiveTest::paintedOnAClock()
+{
+    // Painted before the first wait and then on the clock, at least every 100 ms while bytes
+    // trickle in or the line is silent, not after every frame: 200 records arriving at one
+    // moment get no paint of their own.
+    struct PaintTimes : QObject {
+        QList<qint64> at;
         bool eventFilter(QObject *, QEvent *e) override
         {
-            paints += e->type() == QEvent::Paint;
+            if (e->type() == QEvent::Paint)
+                at.append(platform::clock().nowMs());
             return false;
         }
-    } count;
+    } paints;
     fixture::OpenDatabase db;
     fixture::ScaleScript script;
     const QByteArray apple = itemRecord("00 01 23", "APPLE");
-    script.line().feed(kindOnTheWire('I', {apple, apple, apple}) + kEnd);
+    const qint64 start = platform::clock().nowMs();
+    script.line().feed(kindOnTheWire('I', QList<QByteArray>(200, apple)));
+    script.line().feed(fixture::dataBlocks(itemRecord("00 01 24", "PEAR")).front(), 0, 30);
+    script.line().feed(kEnd, 700);
     testsupport::ScriptedBoxes shown;
     transfer::frmSusin window;
-    window.findChild<QLabel *>(u"Label6"_s)->installEventFilter(&count);
+    window.findChild<QLabel *>(u"Label6"_s)->installEventFilter(&paints);
     window.run();
     QCOMPARE(shown.texts(), QStringList{kDone});
-    QVERIFY2(count.paints >= 6, qPrintable(QString::number(count.paints)));
+    QVERIFY(!paints.at.isEmpty());
+    QVERIFY2(paints.at.count(start) <= 2, qPrintable(QString::number(paints.at.count(start))));
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < paints.at.size(); ++i)
+        longest = std::max(longest, paints.at[i] - paints.at[i - 1]);
+    const qint64 end = platform::clock().nowMs();
+    QVERIFY2(end - start > 1500, qPrintable(QString::number(end - start)));
+    QVERIFY2(longest <= transfer::frmSusin::PaintEveryMs, qPrintable(QString::number(longest)));
+    QVERIFY2(end - paints.at.back() <= transfer::frmSusin::PaintEveryMs, qPrintable(QString::number(end - paints.at.back())));
 }
 
 void ReceiveTest::everyKind()
