@@ -3,7 +3,6 @@
 #include "platform/Cp949.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-#include "store/TextHelpers.h"
 
 #include <cmath>
 
@@ -76,7 +75,7 @@ quint8 StrToBcd(const QString &s)
 {
     int high = 0;
     int low = 0;
-    if (store::AnsiLen(s) > 1) {
+    if (platform::AnsiLen(s) > 1) {
         high = s.size() > 0 ? digitValue(s[0]) : 0;
         low = s.size() > 1 ? digitValue(s[1]) : 0;
     } else {

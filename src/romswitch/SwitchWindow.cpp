@@ -9,10 +9,10 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
-#include "store/TextHelpers.h"
 #include "store/fields/Config.h"
 
 #include <QApplication>
@@ -287,7 +287,7 @@ void frmConfg::unload()
             ConfigRecordset->close();
     });
     ConfigRecordset.reset();
-    store::ShowStatus(QString(), false);
+    platform::ShowStatus(QString(), false);
 }
 
 } // namespace romswitch
