@@ -1,7 +1,6 @@
 #include "link/XferBuf.h"
 
 #include "platform/Cp949.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 
 #include <cmath>
@@ -113,7 +112,7 @@ QString BcdToStr(qint16 pos, qint16 width)
     return QString(width - value.size(), u' ') + value;
 }
 
-qint16 HexToInt(QString &s)
+std::optional<qint16> HexToInt(QString &s)
 {
     s = s.toUpper();
     double sum = 0;
@@ -135,10 +134,8 @@ qint16 HexToInt(QString &s)
         if (sum > 32767)
             break;
     }
-    if (sum > 32767) {
-        platform::messageBox(u"변환오류"_s);
-        return 0;
-    }
+    if (sum > 32767)
+        return std::nullopt;
     return qint16(sum);
 }
 

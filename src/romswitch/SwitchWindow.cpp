@@ -227,7 +227,7 @@ bool frmConfg::check(int n)
         refuse(n, kNotHex);
         return false;
     }
-    if (scalelink::HexToInt(probe) > rangeOf(n).upper) {
+    if (platform::valueOrConversionError(scalelink::HexToInt(probe)) > rangeOf(n).upper) {
         refuse(n, outOfRange(n));
         return false;
     }

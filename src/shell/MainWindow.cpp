@@ -267,7 +267,7 @@ void MainWindow::startUp()
     }
     scalelink::PortName = name;
     setPanelText(2, name);
-    guarded([] { scalelink::OpenPort(); });
+    guarded([] { openPortOrSay(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)

@@ -2,6 +2,7 @@
 
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
+#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/Schema.h"
 #include "store/TextHelpers.h"
@@ -348,7 +349,7 @@ qint16 encodeConfig(store::Recordset &row, int)
     qint16 pos = 0;
     for (int k = 0; k < SwitchCount; ++k) {
         QString text = row.text(switchField(k));
-        const qint16 value = scalelink::HexToInt(text);
+        const qint16 value = platform::valueOrConversionError(scalelink::HexToInt(text));
         if (value > 255)
             platform::raise(platform::err::Overflow);
         pos = PutByte(pos, quint8(value));

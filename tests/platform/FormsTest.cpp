@@ -1,11 +1,13 @@
 // The forms layer: masked and line boxes, focus and keys, the modal editor base, the
-// "activated" notice, the print targets and the status line.
+// "activated" notice, the print targets, the status line and the conversion error box.
+#include "ScriptedBoxes.h"
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MdiEditor.h"
+#include "platform/MessageBox.h"
 #include "platform/ModalEditor.h"
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
@@ -98,6 +100,7 @@ private Q_SLOTS:
     void printTargets();
     void dotumMapsToNanumGothic();
     void showStatus();
+    void conversionError();
 };
 
 void FormsTest::maskedBoxRefuses_data()
@@ -733,6 +736,20 @@ void FormsTest::showStatus()
 
     platform::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
     QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
+}
+
+void FormsTest::conversionError()
+{
+    testsupport::ScriptedBoxes boxes;
+    QCOMPARE(platform::valueOrConversionError(qint16(32767)), qint16(32767));
+    QVERIFY(boxes.shown().empty());
+    boxes.answer(platform::Answer::Ok);
+    QCOMPARE(platform::valueOrConversionError(std::nullopt), qint16(0));
+    QCOMPARE(boxes.shown().size(), size_t(1));
+    QCOMPARE(boxes.shown()[0].text, u"변환오류"_s);
+    QCOMPARE(boxes.shown()[0].title, QString::fromUtf16(platform::kDefaultTitle));
+    QCOMPARE(boxes.shown()[0].buttons, platform::Buttons::Ok);
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 QTEST_MAIN(FormsTest)
