@@ -138,5 +138,5 @@ void TextHelpersTest::val()
     QCOMPARE(valOfUtf8(s.toUtf8()), v); // as the finds read the file's bytes
 }
 
-QTEST_MAIN(TextHelpersTest)
+QTEST_GUILESS_MAIN(TextHelpersTest)
 #include "TextHelpersTest.moc"
