@@ -5,6 +5,7 @@
 #include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -47,7 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove)
-            store::ShowStatus(m_text, false);
+            platform::ShowStatus(m_text, false);
         return QObject::eventFilter(watched, event);
     }
 

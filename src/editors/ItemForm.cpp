@@ -9,6 +9,7 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
@@ -405,7 +406,7 @@ void ItemForm::unload()
         ~CountOut()
         {
             platform::countWindowClosed();
-            store::ShowStatus(QString(), false);
+            platform::ShowStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped: closing stores nothing and asks nothing.
@@ -791,7 +792,7 @@ void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
     // Only the window's own surface: a move over a control is that control's.
     if (!childAt(event->position().toPoint()))
-        store::ShowStatus(QString(), false);
+        platform::ShowStatus(QString(), false);
     platform::ModalEditor::mouseMoveEvent(event);
 }
 

@@ -7,9 +7,9 @@
 #include "platform/FormWindow.h"
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
+#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
-#include "store/TextHelpers.h"
 #include "store/fields/Jumju.h"
 
 #include <QPushButton>
@@ -122,7 +122,7 @@ void JumjuForm::cancel()
 void JumjuForm::unload()
 {
     JumjuRecordset.reset(); // a pending add or edit is dropped
-    store::ShowStatus(QString(), false);
+    platform::ShowStatus(QString(), false);
 }
 
 } // namespace editors

@@ -9,6 +9,7 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
@@ -425,7 +426,7 @@ void KanggoForm::unload()
         ~CountOut()
         {
             platform::countWindowClosed();
-            store::ShowStatus(QString(), false);
+            platform::ShowStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped, storing nothing; one record numbered 0 that came

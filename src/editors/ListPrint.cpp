@@ -1,11 +1,13 @@
 #include "editors/ListPrint.h"
 
 #include "editors/DataControl.h"
+#include "platform/Cp949.h"
 #include "platform/Desktop.h"
 #include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatusLine.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Item.h"
 #include "store/fields/Kanggo.h"
@@ -42,7 +44,7 @@ std::vector<Glyph> glyphs(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString g = text.mid(i, n);
-        out.push_back({g, std::max<int>(1, store::AnsiLen(g))});
+        out.push_back({g, std::max<int>(1, platform::AnsiLen(g))});
         i += n - 1;
     }
     return out;
@@ -311,14 +313,14 @@ void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidg
                              platform::scaleTitle(layout.noDataTag));
         return;
     }
-    store::ShowStatus(u"자료 인쇄 중입니다."_s, false);
+    platform::ShowStatus(u"자료 인쇄 중입니다."_s, false);
     grid.hide();
     struct Restore {
         QWidget &grid;
         ~Restore()
         {
             grid.show();
-            store::ShowStatus(QString(), false);
+            platform::ShowStatus(QString(), false);
         }
     } restore{grid};
     printList(layout, *records, grid.window());

@@ -10,6 +10,7 @@
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/FormatRecord.h"
@@ -717,7 +718,7 @@ void frmFormat::unload()
                 FormatRecordset->remove();
         });
     }
-    store::ShowStatus(QString(), false);
+    platform::ShowStatus(QString(), false);
     FormatRecordset.reset();
     if (m_preview)
         m_preview->closeWithForm();

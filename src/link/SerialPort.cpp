@@ -2,7 +2,6 @@
 
 #include "link/ByteLink.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -211,15 +210,15 @@ QString devicePath(const QString &portName)
     return deviceFolder() + u'/' + portName;
 }
 
-void OpenPort()
+bool OpenPort()
 {
     closeQuietly();
     if (!openAndConfigure(devicePath(PortName))) {
         PortIsOpen = false;
-        platform::messageBox(u"통신포트 열기 실패"_s, platform::scaleTitle());
-        return;
+        return false;
     }
     PortIsOpen = true;
+    return true;
 }
 
 void ClosePort()

@@ -21,8 +21,8 @@ QString devicePath(const QString &portName);
 void setDeviceFolder(const QString &folder);
 
 // Opens PortName exclusively as a serial terminal at 38400 8N1, raw, no flow control.
-// On failure shows "통신포트 열기 실패" and leaves PortIsOpen false.
-void OpenPort();
+// False when it failed, leaving PortIsOpen false; the caller tells the operator.
+bool OpenPort();
 // Closes the port if it is open (the port window does this before opening it again).
 void ClosePort();
 // The main window's shut-down: drops DTR, discards both queues and closes. Harmless when

@@ -1,9 +1,7 @@
 #include "link/XferBuf.h"
 
 #include "platform/Cp949.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-#include "store/TextHelpers.h"
 
 #include <cmath>
 
@@ -76,7 +74,7 @@ quint8 StrToBcd(const QString &s)
 {
     int high = 0;
     int low = 0;
-    if (store::AnsiLen(s) > 1) {
+    if (platform::AnsiLen(s) > 1) {
         high = s.size() > 0 ? digitValue(s[0]) : 0;
         low = s.size() > 1 ? digitValue(s[1]) : 0;
     } else {
@@ -114,7 +112,7 @@ QString BcdToStr(qint16 pos, qint16 width)
     return QString(width - value.size(), u' ') + value;
 }
 
-qint16 HexToInt(QString &s)
+std::optional<qint16> HexToInt(QString &s)
 {
     s = s.toUpper();
     double sum = 0;
@@ -136,10 +134,8 @@ qint16 HexToInt(QString &s)
         if (sum > 32767)
             break;
     }
-    if (sum > 32767) {
-        platform::messageBox(u"변환오류"_s);
-        return 0;
-    }
+    if (sum > 32767)
+        return std::nullopt;
     return qint16(sum);
 }
 

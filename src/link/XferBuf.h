@@ -4,6 +4,7 @@
 // platform::RuntimeError 9 (index out of range); nothing outside it is ever touched.
 #include <QString>
 #include <array>
+#include <optional>
 
 namespace scalelink {
 
@@ -38,8 +39,8 @@ quint8 BcdToByte(quint8 b);
 QString BcdToStr(qint16 pos, qint16 width);
 
 // The value of a hexadecimal text (other characters count 0 but keep their place); s is
-// upper-cased in place. Above 32767 shows "변환오류" and gives 0.
-qint16 HexToInt(QString &s);
+// upper-cased in place. Above 32767 the conversion fails: nullopt, which the caller reports.
+std::optional<qint16> HexToInt(QString &s);
 // True when s is not empty and every character is a blank, 0-9 or A-F; s is upper-cased
 // in place.
 bool IsHexText(QString &s);

@@ -1,5 +1,7 @@
 #include "platform/Cp949.h"
 
+#include "platform/RuntimeError.h"
+
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -64,6 +66,62 @@ bool isCp949Encodable(QStringView text)
         return false;
     QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
     return QString(dec.decode(bytes)) == text;
+}
+
+} // namespace platform
+
+namespace platform {
+
+qint16 checked16(qsizetype n)
+{
+    if (n > 32767)
+        raise(err::Overflow);
+    return static_cast<qint16>(n);
+}
+
+qint16 AnsiLen(const QString &s)
+{
+    return checked16(toCp949(s).size());
+}
+
+namespace {
+qint16 boundaryAt(const QByteArray &b, qint16 n)
+{
+    if (n > b.size() || n <= 0)
+        return 0;
+    int d = 1;
+    int r = 0;
+    while (d <= n) {
+        if (static_cast<unsigned char>(b[d - 1]) >= 0x80) {
+            r = 1;
+            d += 2;
+        } else {
+            r = 0;
+            d += 1;
+        }
+    }
+    if (r == 1 && d - 1 == n)
+        return 2;
+    return static_cast<qint16>(r);
+}
+} // namespace
+
+qint16 ByteBoundary(const QString &s, qint16 n)
+{
+    return boundaryAt(toCp949(s), n);
+}
+
+QString AnsiLeft(const QString &s, qint16 n)
+{
+    if (s.isEmpty() || n <= 0)
+        return {};
+    const QByteArray b = toCp949(s);
+    if (n >= b.size())
+        return s;
+    // A cut through a double-byte character keeps its lead byte's place as a blank.
+    if (boundaryAt(b, n) == 1)
+        return fromCp949(b.left(n - 1) + ' ');
+    return fromCp949(b.left(n));
 }
 
 } // namespace platform

@@ -74,6 +74,14 @@ Answer messageBox(const QString &text, const QString &title, Buttons buttons, Ic
     }
 }
 
+qint16 valueOrConversionError(std::optional<qint16> value)
+{
+    if (value)
+        return *value;
+    messageBox(QStringLiteral("변환오류"));
+    return 0;
+}
+
 std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent)
 {
     auto mb = std::make_unique<ProgramBox>(parent);

@@ -4,6 +4,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QMessageBox;
@@ -31,6 +32,9 @@ QString scaleTitle(QStringView tag);
 // Shows a modal box over the program's active window and returns the button chosen.
 Answer messageBox(const QString &text, const QString &title = {}, Buttons buttons = Buttons::Ok,
                   Icon icon = Icon::None);
+
+// A converted number as it stands; when the conversion failed, the box "변환오류" and 0.
+qint16 valueOrConversionError(std::optional<qint16> value);
 
 // The box messageBox shows, built but not shown: the program's frame, at least as wide as its
 // whole title, centred on the main window when it shows. Tests look at it.

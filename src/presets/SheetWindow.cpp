@@ -3,6 +3,7 @@
 #include "editors/DataControl.h"
 #include "editors/DataGrid.h"
 #include "platform/Activation.h"
+#include "platform/Cp949.h"
 #include "platform/Desktop.h"
 #include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
@@ -10,12 +11,12 @@
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "store/Database.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
-#include "store/TextHelpers.h"
 #include "store/fields/Item.h"
 #include "store/fields/Preset.h"
 
@@ -62,7 +63,7 @@ QString keyNumberText(int n)
 // A stored text, or one blank for an empty one.
 QString storedOrBlank(const QString &text)
 {
-    return store::AnsiLen(text) == 0 ? u" "_s : text;
+    return platform::AnsiLen(text) == 0 ? u" "_s : text;
 }
 
 } // namespace
@@ -428,7 +429,7 @@ void frmSheet::printClicked()
 
 void frmSheet::unload()
 {
-    store::ShowStatus(QString(), false);
+    platform::ShowStatus(QString(), false);
     dtaItem->close();
     dtaSheet->close();
 }

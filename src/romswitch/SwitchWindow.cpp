@@ -9,10 +9,10 @@
 #include "platform/Guard.h"
 #include "platform/Inputs.h"
 #include "platform/MessageBox.h"
+#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
-#include "store/TextHelpers.h"
 #include "store/fields/Config.h"
 
 #include <QApplication>
@@ -227,7 +227,7 @@ bool frmConfg::check(int n)
         refuse(n, kNotHex);
         return false;
     }
-    if (scalelink::HexToInt(probe) > rangeOf(n).upper) {
+    if (platform::valueOrConversionError(scalelink::HexToInt(probe)) > rangeOf(n).upper) {
         refuse(n, outOfRange(n));
         return false;
     }
@@ -287,7 +287,7 @@ void frmConfg::unload()
             ConfigRecordset->close();
     });
     ConfigRecordset.reset();
-    store::ShowStatus(QString(), false);
+    platform::ShowStatus(QString(), false);
 }
 
 } // namespace romswitch

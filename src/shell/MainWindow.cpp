@@ -9,6 +9,7 @@
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 #include "platform/Settings.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "shell/AboutBox.h"
 #include "shell/Help.h"
@@ -266,7 +267,7 @@ void MainWindow::startUp()
     }
     scalelink::PortName = name;
     setPanelText(2, name);
-    guarded([] { scalelink::OpenPort(); });
+    guarded([] { openPortOrSay(); });
 }
 
 void MainWindow::closeEvent(QCloseEvent *event)
@@ -414,7 +415,7 @@ void MainWindow::openFileThen(const std::function<void()> &opened, bool toFront)
         opened();
     else
         platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
-    store::ShowStatus(u"준비 "_s, false);
+    platform::ShowStatus(u"준비 "_s, false);
 }
 
 void MainWindow::fileOpen()

@@ -5,6 +5,7 @@
 #include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
 #include "platform/MainWindowSink.h"
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <QLabel>
@@ -65,7 +66,13 @@ void PortWindow::unload()
         scalelink::ClosePort();
     platform::mainWindow().setPanelText(2, scalelink::PortName);
     platform::setSettingsValue(u"Port"_s, scalelink::PortName);
-    scalelink::OpenPort();
+    openPortOrSay();
+}
+
+void openPortOrSay()
+{
+    if (!scalelink::OpenPort())
+        platform::messageBox(u"통신포트 열기 실패"_s, platform::scaleTitle());
 }
 
 } // namespace shell

@@ -8,6 +8,9 @@ class QPushButton;
 
 namespace shell {
 
+// Opens the scale's port; when it cannot, says "통신포트 열기 실패" under the program's title.
+void openPortOrSay();
+
 class PortWindow final : public platform::MdiEditor {
     Q_OBJECT
 public:

@@ -6,6 +6,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatusLine.h"
 #include "store/TextHelpers.h"
 
 #include <QFileInfo>
@@ -14,6 +15,7 @@
 
 using namespace Qt::StringLiterals;
 using platform::RuntimeError;
+using platform::ShowStatus;
 
 namespace store {
 

@@ -1,5 +1,6 @@
 #include "store/NumberText.h"
 
+#include "platform/Cp949.h"
 #include "store/TextHelpers.h"
 
 #include <algorithm>
@@ -76,12 +77,12 @@ std::optional<QString> rightAlignedDigits(const QString &text, int places)
 
 QString squeezeBlanks(const QString &text)
 {
-    return rightInField(withoutBlanks(text), AnsiLen(text), Cut::Never);
+    return rightInField(withoutBlanks(text), platform::AnsiLen(text), Cut::Never);
 }
 
 QString zeroFilledToWidth(const QString &text)
 {
-    return zeroFilled(withoutBlanks(text), AnsiLen(text), Cut::KeepLast).toUpper();
+    return zeroFilled(withoutBlanks(text), platform::AnsiLen(text), Cut::KeepLast).toUpper();
 }
 
 QString keyNumberText(double number)

@@ -1,6 +1,7 @@
 // Repairing a damaged file: every row that can still be read goes into a new file.
 #include "store/Database.h"
 
+#include "platform/Cp949.h"
 #include "platform/RuntimeError.h"
 #include "store/FileOps.h"
 #include "store/PageScan.h"
@@ -149,7 +150,7 @@ bool fits(const TableSource &src, const pages::Row &row, bool checkWidths)
         return true;
     for (size_t i = 0; i < src.table->fields.size(); ++i) {
         const std::optional<QByteArray> &v = row.values[src.columnOf[qsizetype(i)]];
-        if (v && AnsiLen(QString::fromUtf8(*v)) > src.table->fields[i].size)
+        if (v && platform::AnsiLen(QString::fromUtf8(*v)) > src.table->fields[i].size)
             return false;
     }
     return true;

@@ -1,8 +1,6 @@
 #include "store/TextHelpers.h"
 
 #include "platform/Cp949.h"
-#include "platform/Desktop.h"
-#include "platform/MainWindowSink.h"
 #include "platform/RuntimeError.h"
 
 #include <optional>
@@ -12,15 +10,6 @@ using namespace Qt::StringLiterals;
 namespace store {
 
 namespace {
-// Counts and widths are 16-bit in the scale's world; past that the helpers overflow.
-qint16 checked16(qsizetype n)
-{
-    if (n > 32767)
-        platform::raise(platform::err::Overflow);
-    return static_cast<qint16>(n);
-}
-
-
 // "&H1F" and "&O17": hexadecimal and octal, read as the 16-bit or 32-bit integer they fill.
 double radixVal(const QString &t)
 {
@@ -84,72 +73,11 @@ std::optional<double> plainWholeNumber(const Unit *p, qsizetype n)
 }
 } // namespace
 
-void ShowStatus(const QString &text, bool busy)
-{
-    auto &win = platform::mainWindow();
-    if (text.isEmpty()) {
-        platform::setDefaultCursor();
-        win.setPanelText(1, u"준비"_s);
-    } else if (busy) {
-        win.setPanelText(1, text + u", 기다려 주십시오..."_s);
-    } else {
-        win.setPanelText(1, text);
-    }
-    win.repaintStatus();
-}
-
-qint16 AnsiLen(const QString &s)
-{
-    return checked16(platform::toCp949(s).size());
-}
-
-namespace {
-// Where byte n of a code page 949 text falls: 0 on a single-byte character (or outside the
-// text), 1 on the lead byte of a double-byte one, 2 on its trail byte.
-qint16 boundaryAt(const QByteArray &b, qint16 n)
-{
-    if (n > b.size() || n <= 0)
-        return 0;
-    int d = 1;
-    int r = 0;
-    while (d <= n) {
-        if (static_cast<unsigned char>(b[d - 1]) >= 0x80) {
-            r = 1;
-            d += 2;
-        } else {
-            r = 0;
-            d += 1;
-        }
-    }
-    if (r == 1 && d - 1 == n)
-        return 2;
-    return static_cast<qint16>(r);
-}
-} // namespace
-
-qint16 ByteBoundary(const QString &s, qint16 n)
-{
-    return boundaryAt(platform::toCp949(s), n);
-}
-
-QString AnsiLeft(const QString &s, qint16 n)
-{
-    if (s.isEmpty() || n <= 0)
-        return {};
-    const QByteArray b = platform::toCp949(s);
-    if (n >= b.size())
-        return s;
-    // A cut through a double-byte character keeps its lead byte's place as a blank.
-    if (boundaryAt(b, n) == 1)
-        return platform::fromCp949(b.left(n - 1) + ' ');
-    return platform::fromCp949(b.left(n));
-}
-
 QString RepeatText(const QString &text, qint16 count)
 {
     if (count <= 0 || text.isEmpty())
         return {};
-    checked16(qsizetype(AnsiLen(text)) * count);
+    platform::checked16(qsizetype(platform::AnsiLen(text)) * count);
     return text.repeated(count);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
-// The status line and the text helpers that count bytes of code page 949, as the scale's
-// records and the fixed-width fields measure text.
+// Text helpers of the stored fields (the byte counts of code page 949 are platform/Cp949.h).
 #include <QByteArrayView>
 #include <QString>
 
@@ -8,13 +7,6 @@
 
 namespace store {
 
-// Panel 1 of the main window's status bar. Empty text: "준비" and the default mouse pointer;
-// busy: the text followed by ", 기다려 주십시오...". Redraws at once.
-void ShowStatus(const QString &text, bool busy);
-
-qint16 AnsiLen(const QString &s);
-qint16 ByteBoundary(const QString &s, qint16 n);
-QString AnsiLeft(const QString &s, qint16 n);
 QString RepeatText(const QString &text, qint16 count);
 
 // The leading number of a text, as the original's Val reads it: blanks are skipped, an

@@ -8,6 +8,7 @@
 #include "platform/FormWindow.h"
 #include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -31,7 +32,7 @@ const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
 void finish()
 {
     platform::countWindowClosed();
-    store::ShowStatus(u"준비 "_s, false);
+    platform::ShowStatus(u"준비 "_s, false);
 }
 
 } // namespace

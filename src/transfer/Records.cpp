@@ -2,6 +2,7 @@
 
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
+#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/Schema.h"
 #include "store/TextHelpers.h"
@@ -77,8 +78,8 @@ Line receivedLine(const std::vector<qint16> &markers, size_t k, qint16 recordEnd
     const qint16 end = k + 1 < markers.size() ? qint16(markers[k + 1] - 1) : recordEnd;
     Line line;
     line.text = trimRight(scalelink::GetText(markers[k], end));
-    if (store::AnsiLen(line.text) > NameLimit)
-        line.text = store::AnsiLeft(line.text, NameLimit);
+    if (platform::AnsiLen(line.text) > NameLimit)
+        line.text = platform::AnsiLeft(line.text, NameLimit);
     if (line.text.isEmpty())
         line.text = u" "_s;
     line.size = scalelink::GetLineMode(markers[k]);
@@ -279,9 +280,9 @@ void decodeShop(ReceiveTables &tables, qint16 length)
         platform::raise(platform::err::IndexOutOfRange);
     QString name = trimRight(scalelink::GetText(4, qint16(4 + nameLength - 1)));
     QString address = trimRight(scalelink::GetText(ShopAddressAt + 2, qint16(ShopAddressAt + 2 + addressLength - 1)));
-    if (store::AnsiLen(name) == 0)
+    if (platform::AnsiLen(name) == 0)
         name = u" "_s;
-    if (store::AnsiLen(address) == 0)
+    if (platform::AnsiLen(address) == 0)
         address = u" "_s;
 
     store::Recordset &rs = tables[Kind::Jumju];
@@ -348,7 +349,7 @@ qint16 encodeConfig(store::Recordset &row, int)
     qint16 pos = 0;
     for (int k = 0; k < SwitchCount; ++k) {
         QString text = row.text(switchField(k));
-        const qint16 value = scalelink::HexToInt(text);
+        const qint16 value = platform::valueOrConversionError(scalelink::HexToInt(text));
         if (value > 255)
             platform::raise(platform::err::Overflow);
         pos = PutByte(pos, quint8(value));

@@ -3,6 +3,7 @@
 #include "platform/Desktop.h"
 #include "platform/FormLayout.h"
 #include "platform/FormWindow.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/TextHelpers.h"
 
@@ -61,7 +62,7 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
 
 void frmJunsong::run(Kind kind)
 {
-    store::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    platform::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
     setWindowModality(Qt::ApplicationModal);
     m_running = true;
     platform::showPainted(this);
@@ -166,7 +167,7 @@ void frmSong1::done(int result)
     if (!m_closed) {
         m_closed = true;
         platform::countWindowClosed();
-        store::ShowStatus(u"준비 "_s, false);
+        platform::ShowStatus(u"준비 "_s, false);
     }
     QDialog::done(result);
 }

@@ -7,6 +7,7 @@
 #include "platform/Focus.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -513,7 +514,7 @@ void ItemFormTest::hintsAndClosing()
     QCOMPARE(platform::mainWindow().panelText(1), hints.last().second);
     moveOver(m_form.get());
     QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
-    store::ShowStatus(u"x"_s, false);
+    platform::ShowStatus(u"x"_s, false);
     QCOMPARE(platform::OpenWindowCount, qint16(1));
     m_form->close();
     m_form->done(0);

@@ -8,6 +8,7 @@
 #include "platform/App.h"
 #include "platform/Inputs.h"
 #include "platform/MainWindowSink.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -530,7 +531,7 @@ void KanggoFormTest::closing()
         typeNumber(u"8"_s);
         typeMessage(u"EIGHT"_s);
     }
-    store::ShowStatus(u"다른 글"_s, false);
+    platform::ShowStatus(u"다른 글"_s, false);
     m_form->close();
     QCOMPARE(rows(), (Rows{{u" 0"_s, u"영"_s, u"1"_s}, {u" 1"_s, u"하나"_s, u"1"_s}}));
     QCOMPARE(platform::OpenWindowCount, qint16(0));

@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
                 __builtin_trap();
             break;
         }
-        case 7: HexToInt(text); break;
+        case 7: platform::valueOrConversionError(HexToInt(text)); break;
         case 8: IsHexText(text); break;
         }
     } catch (const platform::RuntimeError &e) {

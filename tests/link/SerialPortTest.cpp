@@ -1,7 +1,6 @@
 // The serial port on a pseudo-terminal pair, and whole exchanges with the simulated scale
 // over it (raw mode: the bytes 00 0D 0A 11 13 03 FF pass unchanged).
 #include "PtyPair.h"
-#include "ScriptedBoxes.h"
 #include "SimulatedScale.h"
 #include "link/Frames.h"
 #include "link/SerialPort.h"
@@ -45,9 +44,7 @@ class SerialPortTest : public QObject {
         if (!m_pty->ok())
             return false;
         PortName = m_pty->slavePath();
-        testsupport::ScriptedBoxes boxes;
-        OpenPort();
-        return PortIsOpen && boxes.shown().empty();
+        return OpenPort() && PortIsOpen;
     }
 
 private Q_SLOTS:
@@ -113,15 +110,9 @@ private Q_SLOTS:
             f.write("keep");
         }
         PortName = name == u"plain"_s ? plain : name;
-        testsupport::ScriptedBoxes boxes;
-        boxes.answer(platform::Answer::Ok);
-        OpenPort();
+        // The failure is reported, not shown: the shell says it (ShellTest::portFailureSays).
+        QVERIFY(!OpenPort());
         QVERIFY(!PortIsOpen);
-        QCOMPARE(boxes.shown().size(), size_t(1));
-        QCOMPARE(boxes.shown()[0].text, u"통신포트 열기 실패"_s);
-        QCOMPARE(boxes.shown()[0].title, u"베르딘 전자저울"_s);
-        QCOMPARE(boxes.shown()[0].buttons, platform::Buttons::Ok);
-        QCOMPARE(boxes.unexpected(), 0);
         QVERIFY(!WriteByte(0x41));
         ClearReceive(); // harmless without a port
         QFile f(plain);
@@ -181,13 +172,11 @@ private Q_SLOTS:
             QSKIP("no pseudo-terminal port");
         ClosePort();
         QVERIFY(!PortIsOpen);
-        testsupport::ScriptedBoxes boxes;
-        OpenPort();
+        QVERIFY(OpenPort());
         QVERIFY(PortIsOpen);
         ShutDownPort();
         QVERIFY(!PortIsOpen);
         ShutDownPort(); // again, harmless
-        QVERIFY(boxes.shown().empty());
     }
 
     void openIsExclusive()
@@ -208,8 +197,7 @@ private Q_SLOTS:
         QString odd = m_pty->slavePath();
         odd.replace(u"/dev/"_s, u"/dev/../dev/"_s);
         PortName = odd;
-        testsupport::ScriptedBoxes boxes;
-        OpenPort();
+        QVERIFY(OpenPort());
         QVERIFY(PortIsOpen);
         QSerialPort other;
         other.setPortName(m_pty->slavePath());
@@ -263,9 +251,7 @@ private Q_SLOTS:
     void failedPortWaitsItsLimitOnTheClock()
     {
         PortName = u"/dev/ttyNoSuchPort"_s;
-        testsupport::ScriptedBoxes boxes;
-        boxes.answer(platform::Answer::Ok);
-        OpenPort();
+        QVERIFY(!OpenPort());
         platform::ManualClock clock;
         platform::setClock(&clock);
         const qint64 start = clock.nowMs();

@@ -1,7 +1,6 @@
 // The transfer buffer's bounds and the field codecs, as tables of cases.
 #include "Errors.h"
 #include "Hex.h"
-#include "ScriptedBoxes.h"
 #include "link/XferBuf.h"
 #include "platform/RuntimeError.h"
 
@@ -211,7 +210,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("value");
         QTest::addColumn<QString>("upper");
-        QTest::addColumn<bool>("box");
+        QTest::addColumn<bool>("failed");
         QTest::newRow("32") << u"32"_s << 50 << u"32"_s << false;
         QTest::newRow("5 blank") << u"5 "_s << 0x50 << u"5 "_s << false;
         QTest::newRow("blank 5") << u" 5"_s << 5 << u" 5"_s << false;
@@ -230,18 +229,12 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(int, value);
         QFETCH(QString, upper);
-        QFETCH(bool, box);
-        testsupport::ScriptedBoxes boxes;
-        if (box)
-            boxes.answer(platform::Answer::Ok);
-        QCOMPARE(int(HexToInt(text)), value);
+        QFETCH(bool, failed);
+        // A failure is the caller's to show ("변환오류", FormsTest::conversionError), with 0.
+        const std::optional<qint16> result = HexToInt(text);
+        QCOMPARE(int(result.value_or(0)), value);
         QCOMPARE(text, upper);
-        QCOMPARE(boxes.shown().size(), size_t(box ? 1 : 0));
-        if (box) {
-            QCOMPARE(boxes.shown()[0].text, u"변환오류"_s);
-            QCOMPARE(boxes.shown()[0].buttons, platform::Buttons::Ok);
-        }
-        QCOMPARE(boxes.unexpected(), 0);
+        QCOMPARE(!result.has_value(), failed);
     }
 
     void isHexText_data()

@@ -1,13 +1,17 @@
 // The forms layer: masked and line boxes, focus and keys, the modal editor base, the
-// "activated" notice and the print targets.
+// "activated" notice, the print targets, the status line and the conversion error box.
+#include "ScriptedBoxes.h"
 #include "platform/Activation.h"
 #include "platform/Desktop.h"
 #include "platform/Focus.h"
 #include "platform/Inputs.h"
+#include "platform/MainWindowSink.h"
 #include "platform/MdiEditor.h"
+#include "platform/MessageBox.h"
 #include "platform/ModalEditor.h"
 #include "platform/Print.h"
 #include "platform/RuntimeError.h"
+#include "platform/StatusLine.h"
 #include "platform/WindowCount.h"
 
 #include <QApplication>
@@ -95,6 +99,8 @@ private Q_SLOTS:
     void activationNotice();
     void printTargets();
     void dotumMapsToNanumGothic();
+    void showStatus();
+    void conversionError();
 };
 
 void FormsTest::maskedBoxRefuses_data()
@@ -712,6 +718,38 @@ void FormsTest::dotumMapsToNanumGothic()
 {
     QCOMPARE(platform::formFont(u"돋움"_s, 9).family(), u"NanumGothic"_s);
     QCOMPARE(platform::formFont(u"굴림"_s, 12, true).family(), u"NanumGothic"_s);
+}
+
+void FormsTest::showStatus()
+{
+    auto &win = platform::mainWindow();
+    platform::setBusyCursor();
+    platform::ShowStatus(QString(), true);
+    QCOMPARE(win.panelText(1), u"준비"_s);
+    QVERIFY(!platform::isBusyCursor());
+
+    platform::setBusyCursor();
+    platform::ShowStatus(u"준비 "_s, false);
+    QCOMPARE(win.panelText(1), u"준비 "_s);
+    QVERIFY(platform::isBusyCursor());
+    platform::setDefaultCursor();
+
+    platform::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
+}
+
+void FormsTest::conversionError()
+{
+    testsupport::ScriptedBoxes boxes;
+    QCOMPARE(platform::valueOrConversionError(qint16(32767)), qint16(32767));
+    QVERIFY(boxes.shown().empty());
+    boxes.answer(platform::Answer::Ok);
+    QCOMPARE(platform::valueOrConversionError(std::nullopt), qint16(0));
+    QCOMPARE(boxes.shown().size(), size_t(1));
+    QCOMPARE(boxes.shown()[0].text, u"변환오류"_s);
+    QCOMPARE(boxes.shown()[0].title, QString::fromUtf16(platform::kDefaultTitle));
+    QCOMPARE(boxes.shown()[0].buttons, platform::Buttons::Ok);
+    QCOMPARE(boxes.unexpected(), 0);
 }
 
 QTEST_MAIN(FormsTest)

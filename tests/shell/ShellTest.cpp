@@ -178,6 +178,8 @@ private Q_SLOTS:
     void portWindowUnload_data();
     void portWindowUnload();
     void portWindowOnceAndNotCounted();
+    void portFailureSays_data();
+    void portFailureSays();
     void shutDownOrder();
     void shutDownWithoutPortOrDatabase();
     void aboutBox_data();
@@ -977,6 +979,35 @@ void ShellTest::portWindowUnload()
     QVERIFY(!scalelink::PortIsOpen);
     QCOMPARE(countPortBoxes(), 1);
     QCOMPARE(platform::OpenWindowCount, qint16(0));
+}
+
+void ShellTest::portFailureSays_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("plain file") << u"plain"_s;
+    QTest::newRow("missing device") << u"/dev/ttyNoSuchPort"_s;
+    QTest::newRow("/dev/null (not a terminal)") << u"/dev/null"_s;
+    QTest::newRow("a folder") << u"/tmp"_s;
+}
+
+void ShellTest::portFailureSays()
+{
+    QFETCH(QString, name);
+    const QString plain = m_tmp->filePath(u"COM9"_s);
+    {
+        QFile f(plain);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    scalelink::PortName = name == u"plain"_s ? plain : name;
+    m_boxes->answer(platform::Answer::Ok);
+    shell::openPortOrSay();
+    QVERIFY(!scalelink::PortIsOpen);
+    QCOMPARE(m_boxes->shown().size(), size_t(1));
+    QCOMPARE(m_boxes->shown()[0].text, u"통신포트 열기 실패"_s);
+    QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울"_s);
+    QCOMPARE(m_boxes->shown()[0].buttons, platform::Buttons::Ok);
+    QCOMPARE(m_boxes->unexpected(), 0);
 }
 
 void ShellTest::portWindowOnceAndNotCounted()

@@ -203,5 +203,5 @@ void NumberTextTest::roundsHalvesToEven()
     QCOMPARE(roundHalfEven(value), rounded);
 }
 
-QTEST_MAIN(NumberTextTest)
+QTEST_GUILESS_MAIN(NumberTextTest)
 #include "NumberTextTest.moc"

@@ -129,5 +129,5 @@ void RecordsetModelTest::moveToPosition()
     QCOMPARE(rs->absolutePosition(), to);
 }
 
-QTEST_MAIN(RecordsetModelTest)
+QTEST_GUILESS_MAIN(RecordsetModelTest)
 #include "RecordsetModelTest.moc"

@@ -1,6 +1,5 @@
-#include "platform/Desktop.h"
-#include "platform/MainWindowSink.h"
 #include "platform/RuntimeError.h"
+#include "platform/Cp949.h"
 #include "store/TextHelpers.h"
 
 #include <QTest>
@@ -18,7 +17,6 @@ private Q_SLOTS:
     void ansiLeft();
     void repeatText();
     void overflowRaisesError6();
-    void showStatus();
     void val_data();
     void val();
 };
@@ -39,7 +37,7 @@ void TextHelpersTest::ansiLen()
 {
     QFETCH(QString, s);
     QFETCH(int, bytes);
-    QCOMPARE(AnsiLen(s), bytes);
+    QCOMPARE(platform::AnsiLen(s), bytes);
 }
 
 void TextHelpersTest::byteBoundary()
@@ -47,10 +45,10 @@ void TextHelpersTest::byteBoundary()
     const QString s = u"A가나"_s;
     const int expected[] = {0, 1, 2, 1, 2, 0};
     for (int n = 1; n <= 6; ++n)
-        QCOMPARE(ByteBoundary(s, qint16(n)), expected[n - 1]);
-    QCOMPARE(ByteBoundary(s, 0), 0);
-    QCOMPARE(ByteBoundary(s, -3), 0);
-    QCOMPARE(ByteBoundary(u"똠A"_s, 2), 2);
+        QCOMPARE(platform::ByteBoundary(s, qint16(n)), expected[n - 1]);
+    QCOMPARE(platform::ByteBoundary(s, 0), 0);
+    QCOMPARE(platform::ByteBoundary(s, -3), 0);
+    QCOMPARE(platform::ByteBoundary(u"똠A"_s, 2), 2);
 }
 
 void TextHelpersTest::ansiLeft_data()
@@ -75,10 +73,10 @@ void TextHelpersTest::ansiLeft()
     QFETCH(QString, s);
     QFETCH(int, n);
     QFETCH(QString, expected);
-    const QString r = AnsiLeft(s, qint16(n));
+    const QString r = platform::AnsiLeft(s, qint16(n));
     QCOMPARE(r, expected);
-    if (n > 0 && n < AnsiLen(s))
-        QCOMPARE(AnsiLen(r), n);
+    if (n > 0 && n < platform::AnsiLen(s))
+        QCOMPARE(platform::AnsiLen(r), n);
 }
 
 void TextHelpersTest::repeatText()
@@ -97,25 +95,7 @@ void TextHelpersTest::overflowRaisesError6()
     } catch (const platform::RuntimeError &e) {
         QCOMPARE(e.number(), platform::err::Overflow);
     }
-    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, AnsiLen(QString(40000, u'x')));
-}
-
-void TextHelpersTest::showStatus()
-{
-    auto &win = platform::mainWindow();
-    platform::setBusyCursor();
-    ShowStatus(QString(), true);
-    QCOMPARE(win.panelText(1), u"준비"_s);
-    QVERIFY(!platform::isBusyCursor());
-
-    platform::setBusyCursor();
-    ShowStatus(u"준비 "_s, false);
-    QCOMPARE(win.panelText(1), u"준비 "_s);
-    QVERIFY(platform::isBusyCursor());
-    platform::setDefaultCursor();
-
-    ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
-    QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
+    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, platform::AnsiLen(QString(40000, u'x')));
 }
 
 void TextHelpersTest::val_data()
@@ -158,5 +138,5 @@ void TextHelpersTest::val()
     QCOMPARE(valOfUtf8(s.toUtf8()), v); // as the finds read the file's bytes
 }
 
-QTEST_MAIN(TextHelpersTest)
+QTEST_GUILESS_MAIN(TextHelpersTest)
 #include "TextHelpersTest.moc"
