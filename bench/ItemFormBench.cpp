@@ -4,10 +4,10 @@
 // form's 인쇄 button into a PDF: the time, the time a page, the memory it adds over the open
 // form at its peak, and the longest time the form went unpainted. Not a test: run by hand,
 // figures in the README.
-#include "editors/DataControl.h"
 #include "editors/ItemForm.h"
-#include "platform/MessageBox.h"
-#include "platform/Print.h"
+#include "forms/DataControl.h"
+#include "forms/MessageBox.h"
+#include "forms/Print.h"
 #include "store/DataFile.h"
 
 #include <QApplication>

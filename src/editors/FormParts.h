@@ -3,8 +3,8 @@
 // caption panels, drop-down lists), buttons in the forms' look, status hints, the delete
 // question, the error boxes chosen by error number, the buttons' look in the browse, add and
 // edit states, and the look-up of a key number among the other rows.
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "editors/InputRules.h"
 
-#include "platform/Inputs.h"
+#include "forms/Inputs.h"
 #include "store/NumberText.h"
 
 #include <QComboBox>

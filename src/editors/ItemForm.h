@@ -4,7 +4,7 @@
 // cancel, delete and print; a number typed into the PLU box finds its item or starts a new
 // one. Run modal by the item menu.
 #include "editors/FormParts.h"
-#include "platform/ModalEditor.h"
+#include "forms/ModalEditor.h"
 #include "store/Recordset.h"
 
 #include <QString>

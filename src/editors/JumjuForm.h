@@ -3,7 +3,7 @@
 // A modeless child of the main window that works on a recordset of its own, reopened at
 // every activation (typing not saved gives way to the stored texts); 저장 stores both boxes
 // and closes, 취소 and the close box store nothing.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "store/Recordset.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // size list and the message line below it, and the buttons to add (or copy), edit, cancel,
 // delete and print. Run modal by the message menu.
 #include "editors/FormParts.h"
-#include "platform/ModalEditor.h"
+#include "forms/ModalEditor.h"
 #include "store/Recordset.h"
 
 #include <functional>

@@ -3,9 +3,9 @@
 // time beside its preview frmLabel, which it shows after itself and closes with itself, and
 // reads and writes table Format through its own FormatRecordset. Both windows delete
 // themselves when they close.
+#include "forms/MdiEditor.h"
 #include "labelformat/LabelForm.h"
 #include "labelformat/LabelWindow.h"
-#include "platform/MdiEditor.h"
 #include "store/Recordset.h"
 
 #include <QPointer>

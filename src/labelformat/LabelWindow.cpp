@@ -1,8 +1,8 @@
 #include "labelformat/LabelWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
 #include "labelformat/LabelForm.h"
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
 #include "store/FormatRecord.h"
 
 #include <QCloseEvent>

@@ -1,6 +1,6 @@
 #include "presets/KeySheet.h"
 
-#include "platform/Desktop.h"
+#include "forms/Desktop.h"
 #include "store/Recordset.h"
 #include "store/fields/Preset.h"
 

@@ -3,7 +3,7 @@
 // texts and the background picture while loading, closes itself about 100 ms later and prints
 // the sheet at its real size while closing. Shown by the preset-key sheet; not counted among
 // the open windows.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "presets/KeySheet.h"
 
 class QTimer;

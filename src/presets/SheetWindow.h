@@ -4,7 +4,7 @@
 // an item is copied into a key by a click on its cell, keys are cleared one by one or all at
 // once, label texts are typed freely, all 40 keys are saved at once, and the overlay sheet is
 // printed from what is saved.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 
 #include <QString>
 

@@ -3,7 +3,7 @@
 // of table Config. A modeless MDI child: each activation reads the row anew (adding it with
 // the defaults when the table is empty); SW00 to SW03 are checked as hexadecimal values
 // within their range when the focus leaves them, the other 60 are stored as typed.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "romswitch/SwitchRecord.h"
 
 #include <array>

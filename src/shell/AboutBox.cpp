@@ -1,9 +1,9 @@
 #include "shell/AboutBox.h"
 
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
 #include "shell/Icons.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shell/Help.h"
 
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "platform/Paths.h"
 
 #include <QDesktopServices>

@@ -1,7 +1,7 @@
 #pragma once
 // frmMDI: the program's frame. Building it is the program's start-up (data folder, shared
 // state, port name, port); closing it is the shut-down (child windows, port, database).
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
 #include "shell/Editors.h"
 #include "transfer/Transfer.h"
 

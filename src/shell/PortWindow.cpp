@@ -1,11 +1,11 @@
 #include "shell/PortWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
 #include "link/SerialPort.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <QLabel>

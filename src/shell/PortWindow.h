@@ -1,7 +1,7 @@
 #pragma once
 // frmChangePort: chooses COM1 or COM2. Whatever closes it, it closes the port, shows and saves
 // the name, and opens the port again.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 
 class QLabel;
 class QPushButton;

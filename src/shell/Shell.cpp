@@ -1,6 +1,6 @@
 #include "shell/Shell.h"
 
-#include "platform/App.h"
+#include "forms/App.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>

@@ -1,12 +1,12 @@
 #include "store/DataFile.h"
 
-#include "platform/Desktop.h"
-#include "platform/FileDialog.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
+#include "forms/Desktop.h"
+#include "forms/FileDialog.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
-#include "platform/StatusLine.h"
 #include "store/TextHelpers.h"
 
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "transfer/Records.h"
 
+#include "forms/MessageBox.h"
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/Schema.h"
 #include "store/TextHelpers.h"

@@ -1,9 +1,9 @@
 #include "transfer/SendFrame.h"
 
+#include "forms/MessageBox.h"
 #include "link/Frames.h"
 #include "link/XferBuf.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"

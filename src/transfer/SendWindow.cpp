@@ -1,10 +1,10 @@
 #include "transfer/SendWindow.h"
 
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/TextHelpers.h"
 
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 // The data control and its grid over the program's open database.
 #include "ProgramDatabase.h"
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
-#include "platform/Inputs.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Inputs.h"
 #include "store/DataFile.h"
 
 #include <QSignalSpy>

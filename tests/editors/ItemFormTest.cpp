@@ -1,14 +1,14 @@
 // The item form: opening, activation, the record display, the sort order, closing and the
 // inputs' rules, over a real database file.
 #include "FormTestBase.h"
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
-#include "platform/Focus.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Focus.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 

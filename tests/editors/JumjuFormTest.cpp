@@ -3,13 +3,13 @@
 #include "FormTestBase.h"
 
 #include "editors/JumjuForm.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/Inputs.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
 

@@ -2,14 +2,14 @@
 // that the test drives it.
 #include "FormTestBase.h"
 
-#include "editors/DataControl.h"
 #include "editors/KanggoForm.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/DataControl.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 

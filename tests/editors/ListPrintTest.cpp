@@ -3,17 +3,17 @@
 // over a real database, and real PDFs through the print target's hook, kept in the build
 // folder to be looked at.
 #include "FormTestBase.h"
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
 #include "editors/KanggoForm.h"
 #include "editors/ListPrint.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/MainWindowSink.h"
+#include "forms/Print.h"
+#include "forms/WindowCount.h"
 #include "platform/Clock.h"
-#include "platform/MainWindowSink.h"
-#include "platform/Print.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 
 #include <QApplication>

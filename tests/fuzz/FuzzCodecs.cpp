@@ -3,8 +3,8 @@
 //
 // Input: byte 0 chooses the codec; bytes 1 to 4 are two 16-bit positions or a position and
 // a width; the rest fills the buffer from position 0 and, read as UTF-16, is the text.
+#include "forms/MessageBox.h"
 #include "link/XferBuf.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 
 #include <algorithm>

@@ -2,13 +2,13 @@
 // as one counted window, "저장" reopens the pair through the menu entry's own opener, and
 // choosing the entry again brings the open pair forward.
 #include "FormTestBase.h"
+#include "forms/Inputs.h"
+#include "forms/WindowCount.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "link/SerialPort.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
 #include "store/FormatRecord.h"

@@ -2,12 +2,12 @@
 // bar-height boxes, the element panels, "No Print", browsing, deleting, saving and closing,
 // with the preview beside it.
 #include "FormTestBase.h"
+#include "forms/Focus.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
-#include "platform/Focus.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/FormatRecord.h"
 #include "store/TextHelpers.h"

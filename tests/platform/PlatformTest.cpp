@@ -1,10 +1,10 @@
-#include "platform/App.h"
+#include "forms/App.h"
+#include "forms/Desktop.h"
+#include "forms/Print.h"
+#include "forms/WindowCount.h"
 #include "platform/Cp949.h"
-#include "platform/Desktop.h"
 #include "platform/Paths.h"
-#include "platform/Print.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -6,8 +6,8 @@
 // startForm(), cleanup() calls finishForm() once its windows are gone.
 #include "ProgramDatabase.h"
 #include "ScriptedBoxes.h"
+#include "forms/WindowCount.h"
 #include "platform/Clock.h"
-#include "platform/WindowCount.h"
 
 #include <QTest>
 #include <memory>

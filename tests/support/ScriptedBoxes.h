@@ -3,7 +3,7 @@
 // can check every box's text, title, buttons and icon. A box with no queued answer gets its
 // safe default (OK, No or Cancel); one that asks a question (not an OK-only box) is then also
 // counted as unexpected.
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 
 #include <deque>
 #include <vector>

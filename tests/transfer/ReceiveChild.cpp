@@ -1,8 +1,8 @@
 // A receive in a process of its own, for tests that kill it in mid-receive: receives from the
 // serial port named by argument 1 into the database file named by argument 2 through the
 // receive window's own loop, and prints "ready" once the port is open.
+#include "forms/MessageBox.h"
 #include "link/SerialPort.h"
-#include "platform/MessageBox.h"
 #include "store/Database.h"
 #include "transfer/Receive.h"
 

@@ -3,9 +3,9 @@
 #include "Fixture.h"
 #include "ScaleScript.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 
 #include "transfer/Receive.h"

@@ -1,11 +1,11 @@
 // The shared frame of the six sends: what goes to the scale, the progress shown and every
 // result and failure box, over a scripted line.
 #include "Fixture.h"
-#include "ScaleScript.h"
 #include "Golden.h"
+#include "ScaleScript.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindowSink.h"
-#include "platform/WindowCount.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "store/FormatRecord.h"
 #include "transfer/SendFrame.h"
 #include "transfer/SendWindow.h"

@@ -1,18 +1,18 @@
 // The forms layer: masked and line boxes, focus and keys, the modal editor base, the
 // "activated" notice, the print targets, the status line and the conversion error box.
 #include "ScriptedBoxes.h"
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MdiEditor.h"
-#include "platform/MessageBox.h"
-#include "platform/ModalEditor.h"
-#include "platform/Print.h"
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MdiEditor.h"
+#include "forms/MessageBox.h"
+#include "forms/ModalEditor.h"
+#include "forms/Print.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "platform/RuntimeError.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
 
 #include <QApplication>
 #include <QClipboard>

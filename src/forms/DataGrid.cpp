@@ -1,6 +1,6 @@
-#include "editors/DataGrid.h"
+#include "forms/DataGrid.h"
 
-#include "editors/DataControl.h"
+#include "forms/DataControl.h"
 
 #include <QHeaderView>
 

@@ -1,6 +1,6 @@
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 
-#include "platform/FormWindow.h"
+#include "forms/FormWindow.h"
 
 #include <QApplication>
 #include <QGridLayout>

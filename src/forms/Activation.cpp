@@ -1,4 +1,4 @@
-#include "platform/Activation.h"
+#include "forms/Activation.h"
 
 #include <QApplication>
 #include <QEvent>

@@ -1,4 +1,4 @@
-#include "platform/Focus.h"
+#include "forms/Focus.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 
-#include "platform/WindowCount.h"
+#include "forms/WindowCount.h"
 
 #include <QCloseEvent>
 

@@ -1,8 +1,8 @@
-#include "platform/FormWindow.h"
+#include "forms/FormWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/MainWindowSink.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/MainWindowSink.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

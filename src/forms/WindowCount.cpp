@@ -1,4 +1,4 @@
-#include "platform/WindowCount.h"
+#include "forms/WindowCount.h"
 
 namespace platform {
 qint16 OpenWindowCount = 0;

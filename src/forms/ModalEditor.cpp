@@ -1,7 +1,7 @@
-#include "platform/ModalEditor.h"
+#include "forms/ModalEditor.h"
 
-#include "platform/Activation.h"
-#include "platform/Guard.h"
+#include "forms/Activation.h"
+#include "forms/Guard.h"
 
 #include <QPushButton>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
-#include "platform/StatusLine.h"
+#include "forms/StatusLine.h"
 
-#include "platform/Desktop.h"
-#include "platform/MainWindowSink.h"
+#include "forms/Desktop.h"
+#include "forms/MainWindowSink.h"
 
 using namespace Qt::StringLiterals;
 

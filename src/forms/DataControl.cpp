@@ -1,6 +1,6 @@
-#include "editors/DataControl.h"
+#include "forms/DataControl.h"
 
-#include "platform/Inputs.h"
+#include "forms/Inputs.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
 #include "store/RecordsetModel.h"

@@ -1,6 +1,6 @@
-#include "platform/FormLayout.h"
+#include "forms/FormLayout.h"
 
-#include "platform/Desktop.h"
+#include "forms/Desktop.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -1,4 +1,4 @@
-#include "platform/Desktop.h"
+#include "forms/Desktop.h"
 
 #include <QApplication>
 #include <QGuiApplication>

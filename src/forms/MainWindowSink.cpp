@@ -1,4 +1,4 @@
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
 
 #include <QMap>
 #include <QWidget>

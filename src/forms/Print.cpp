@@ -1,4 +1,4 @@
-#include "platform/Print.h"
+#include "forms/Print.h"
 
 #include "platform/RuntimeError.h"
 

@@ -1,4 +1,4 @@
-#include "platform/App.h"
+#include "forms/App.h"
 
 #include <QApplication>
 #include <QLibraryInfo>

@@ -1,4 +1,4 @@
-#include "platform/FileDialog.h"
+#include "forms/FileDialog.h"
 
 #include <QApplication>
 #include <QDir>

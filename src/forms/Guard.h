@@ -2,7 +2,7 @@
 // The boundary of every handler of a menu, button or window event: a failure shows
 // "description(number) 에러입니다." under the program's title and never leaves through the
 // event loop.
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "platform/RuntimeError.h"
 
 #include <exception>

@@ -1,7 +1,7 @@
-#include "platform/Inputs.h"
+#include "forms/Inputs.h"
 
+#include "forms/Focus.h"
 #include "platform/Cp949.h"
-#include "platform/Focus.h"
 
 #include <QApplication>
 #include <QClipboard>
