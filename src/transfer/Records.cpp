@@ -110,6 +110,7 @@ struct BcdField {
     store::Field field;
     qint16 offset;
     constexpr qint16 digits() const { return qint16(field.size); }
+    constexpr int end() const { return offset + (digits() + 1) / 2; }
 };
 
 // The number fields of an item record, in the order they stand on the wire. The sale mode and
@@ -120,15 +121,16 @@ constexpr BcdField kItemNumbers[] = {
     {store::item::Itmco, 16}, {store::item::Kang2, 20},
 };
 
-// The offsets are the scale's layout: a field whose width changed would move the ones after it.
-constexpr bool itemNumbersFollowEachOther()
+// The offsets are the scale's layout (five zero bytes follow from byte 21): a field whose width
+// changed would no longer fit it.
+constexpr bool itemNumbersFitLayout()
 {
     for (size_t i = 1; i < std::size(kItemNumbers); ++i)
-        if (kItemNumbers[i].offset != kItemNumbers[i - 1].offset + (kItemNumbers[i - 1].digits() + 1) / 2)
+        if (kItemNumbers[i].offset != kItemNumbers[i - 1].end())
             return false;
-    return kItemNumbers[std::size(kItemNumbers) - 1].offset + (kItemNumbers[std::size(kItemNumbers) - 1].digits() + 1) / 2 == 21;
+    return std::end(kItemNumbers)[-1].end() == 21;
 }
-static_assert(itemNumbersFollowEachOther(), "the item record's number fields no longer fit its layout");
+static_assert(itemNumbersFitLayout(), "the item record's number fields no longer fit its layout");
 
 constexpr store::Field kItemNames[] = {store::item::Itmn1, store::item::Itmn2, store::item::Itmn3, store::item::Itmn4};
 constexpr store::Field kItemSizes[] = {store::item::Junb1, store::item::Junb2, store::item::Junb3, store::item::Junb4};
