@@ -37,16 +37,14 @@ void ReceiveTables::betweenRecords()
 std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
 {
     try {
+        // The decoder stores its row itself; a record that fails halfway leaves nothing pending
+        // for the next one, and the failure returned is the first (a cancel's is swallowed).
+        std::optional<store::EditScope> pending;
+        if (store::Recordset *rs = tables.find(kind.kind))
+            pending.emplace(*rs);
         kind.decode(tables, length);
         return std::nullopt;
     } catch (const platform::RuntimeError &e) {
-        store::Recordset *rs = tables.find(kind.kind);
-        try {
-            if (rs && rs->editing())
-                rs->cancelUpdate();
-        } catch (const platform::RuntimeError &) {
-            // The recordset is past saving; the failure that matters is the first.
-        }
         return e;
     }
 }
