@@ -77,6 +77,12 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
                 out.end = ReceiveEnd::BadData;
                 return out;
             }
+            if (state.acceptedAgain) {
+                // Its 31 was lost on the line: the record is in the file, and 31 says so again.
+                scalelink::AnswerRecord(state, AnswerStatus::Ack);
+                onFrame(false, kind);
+                continue;
+            }
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
             scalelink::AnswerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
