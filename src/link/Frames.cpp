@@ -117,6 +117,7 @@ void SendAnswer(AnswerStatus status, CommandLetter letter)
 void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status)
 {
     state.refused = status == AnswerStatus::Nak;
+    state.accepted = status == AnswerStatus::Ack;
     SendAnswer(link, status, state.letter);
 }
 
@@ -216,6 +217,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
     constexpr qint64 never = std::numeric_limits<qint64>::max();
 
     st.again = false;
+    st.acceptedAgain = false;
     st.refusedIncomplete = false;
     // Every end but a command frame closes the record in progress.
     const auto end = [&st](FrameResult r) {
@@ -261,6 +263,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             if (check == x) {
                 st.letter = CommandLetter(c);
                 st.refused = false;
+                st.accepted = false;
                 // Blocks above 0 without their block 0: whatever block 0 comes next does not
                 // complete them. Damage before this frame belongs to no record that follows.
                 st.interrupted = st.interrupted || st.intact.any();
@@ -321,6 +324,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
         st.damaged &= above << (n + 1);
         if (n > 0) {
             st.refused = false;
+            st.accepted = false;
             std::copy_n(block.begin(), size, data.begin() + at);
             // A short block above 0 leaves a gap in its slot; no byte of an earlier record
             // may stay in it.
@@ -331,11 +335,14 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             SendAnswer(link, AnswerStatus::Ack, st.letter);
             continue;
         }
-        // After a 30 the scale sends block 0 again: the same bytes are that record's retry,
-        // never a record of their own (its last block alone could read as one).
-        const bool retry = st.refused && st.top == 0 && qsizetype(st.record.size()) - st.block0At == size
+        // After a 30, or a 31 lost on the line, the scale sends block 0 again: the same bytes
+        // are that record's retry, never a record of their own (its last block alone could
+        // read as one).
+        const bool wasAccepted = st.accepted;
+        const bool retry = (st.refused || st.accepted) && st.top == 0 && qsizetype(st.record.size()) - st.block0At == size
                            && std::equal(block.begin(), block.begin() + size, st.record.begin() + st.block0At);
         st.refused = false;
+        st.accepted = false;
         bool complete = !st.interrupted && st.damaged.none();
         for (int k = 1; k <= st.top; ++k)
             complete = complete && st.intact.test(k);
@@ -348,6 +355,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             std::copy(st.record.begin(), st.record.end(), data.begin());
             length = qint16(st.record.size());
             st.again = true;
+            st.acceptedAgain = wasAccepted;
         } else {
             std::copy_n(block.begin(), size, data.begin() + at);
             length = qint16(st.top * BlockSize + size);

@@ -95,8 +95,13 @@ struct ReceiveState {
     // That record was answered 30: the scale may send its block 0 again, which then re-forms
     // the whole record (a block 0 of other bytes, a block above 0 or a command frame drops it).
     bool refused = false;
-    // The record last given back is a refused one whose block 0 came again.
+    // That record was answered 31: a block 0 sent again with the same bytes is its retry too
+    // (the 31 was lost on the line), dropped the same way.
+    bool accepted = false;
+    // The record last given back is a kept one whose block 0 came again; acceptedAgain when
+    // it had been answered 31, so it is in the file already.
     bool again = false;
+    bool acceptedAgain = false;
     // The last Framing answered a block 0 with 30: a record was refused for being incomplete.
     bool refusedIncomplete = false;
 };
@@ -106,13 +111,13 @@ void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter);
 void SendAnswer(AnswerStatus status, CommandLetter letter); // on currentLink()
 
 // Answers the block 0 of the record ReceiveFrame gave back: 31 once it is stored, 30 when it
-// is not. A refused record is kept for the scale's retry of its block 0.
+// is not. The record is kept for the scale's retry of its block 0.
 void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status);
 void AnswerRecord(ReceiveState &state, AnswerStatus status); // on currentLink()
 
 // Receives the next command frame or whole record. A command frame and every block above 0
 // are answered here; a record comes back with its block 0 unanswered, so the caller answers
-// it with AnswerRecord once it knows whether the record is stored. After a 30, the same
+// it with AnswerRecord once it knows whether the record is stored. After its answer, the same
 // block 0 again gives back the same whole record (state.again), never that block alone. A damaged frame is answered
 // with 30 and the call waits on; block 0 of an incomplete record (a block still owed, or a
 // command frame in its middle) is answered with 30 and gives Framing. length is set only

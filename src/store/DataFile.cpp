@@ -26,7 +26,6 @@ bool DbIsOpen = false;
 namespace {
 
 const QString kTitle = platform::scaleTitle();
-constexpr int kPathNotFound = 76;
 
 // Linux compares names case-sensitively, so the upper-case spelling is offered as well.
 const QString kFilter = u"Microsoft Access MDBs (*.mdb *.MDB)"_s;
@@ -54,7 +53,7 @@ void OpenDataFile()
 {
     try {
         if (platform::enterDataFolder().isEmpty())
-            throw RuntimeError(kPathNotFound, u"데이터 폴더를 만들 수 없습니다"_s);
+            throw RuntimeError(platform::err::PathNotFound, u"데이터 폴더를 만들 수 없습니다"_s);
 
         // The name is cleared each time and no folder is given: the dialog starts in the
         // current folder, the data folder.

@@ -58,10 +58,9 @@ int numberFor(int rc)
 {
     const int number = numberFor(rc);
     if (number == platform::err::DamagedDatabase || number == platform::err::DuplicateKey
-        || number == platform::err::RequiredFieldEmpty || number == platform::err::EmptyTextRefused)
+        || number == platform::err::RequiredFieldEmpty || number == platform::err::EmptyTextRefused
+        || number == dberr::Locked)
         platform::raise(number);
-    if (number == dberr::Locked)
-        fail(number, u"다른 프로그램이 사용 중이어서 변경할 수 없습니다"_s);
     const QString message = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString::fromUtf8(sqlite3_errstr(rc));
     fail(number, u"데이터베이스 오류: "_s + message);
 }
@@ -88,11 +87,6 @@ bool hasSqliteHeader(const QString &path)
         fail(dberr::CannotOpen, u"파일을 열 수 없습니다: "_s + f.errorString());
     static const QByteArray magic("SQLite format 3\0", 16);
     return bitsApart(f.read(16), magic) <= 3;
-}
-
-QString notOursText()
-{
-    return u"이 프로그램의 데이터베이스 파일이 아닙니다"_s;
 }
 
 enum class Verdict { Ours, NotOurs, Damaged };
@@ -390,7 +384,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     if (!fi.exists() || !fi.isFile())
         fail(dberr::FileNotFound, u"파일을 찾을 수 없습니다: "_s + path);
     if (!hasSqliteHeader(path))
-        fail(NotOurDatabase, notOursText());
+        platform::raise(NotOurDatabase);
     // SQLite needs the folder as well, for its rollback journal.
     // The owner's write bit stands for the read-only attribute, even for a superuser.
     if (!fi.isWritable() || !(fi.permissions() & QFileDevice::WriteOwner)
@@ -404,7 +398,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
     const bool log = QFileInfo(path + u"-wal"_s).size() > 0;
     const Verdict before = judgeUntouched(path);
     if (before == Verdict::NotOurs)
-        fail(NotOurDatabase, notOursText());
+        platform::raise(NotOurDatabase);
     // The file is ours: what a repair of it left when it was stopped goes.
     for (const QString &f : repairLeftovers(path))
         QFile::remove(f);
@@ -432,7 +426,7 @@ std::unique_ptr<Database> Database::open(const QString &path, QString *rolledBac
 
     switch (judge(h.db)) {
     case Verdict::NotOurs:
-        fail(NotOurDatabase, notOursText());
+        platform::raise(NotOurDatabase);
     case Verdict::Damaged:
         platform::raise(platform::err::DamagedDatabase);
     case Verdict::Ours:

@@ -343,7 +343,7 @@ RepairReport repairDatabase(const QString &path)
     }
     if (damaged.db)
         sqlite3_close_v2(damaged.release());
-    const auto nothing = [] { fail(dberr::NothingRecovered, u"읽을 수 있는 자료가 없어 파일을 그대로 두었습니다"_s); };
+    const auto nothing = [] { platform::raise(dberr::NothingRecovered); };
     if (rowsOf(found) == 0)
         nothing();
 

@@ -37,16 +37,14 @@ void ReceiveTables::betweenRecords()
 std::optional<platform::RuntimeError> decodeReceived(const KindInfo &kind, ReceiveTables &tables, qint16 length)
 {
     try {
+        // The decoder stores its row itself; a record that fails halfway leaves nothing pending
+        // for the next one, and the failure returned is the first (a cancel's is swallowed).
+        std::optional<store::EditScope> pending;
+        if (store::Recordset *rs = tables.find(kind.kind))
+            pending.emplace(*rs);
         kind.decode(tables, length);
         return std::nullopt;
     } catch (const platform::RuntimeError &e) {
-        store::Recordset *rs = tables.find(kind.kind);
-        try {
-            if (rs && rs->editing())
-                rs->cancelUpdate();
-        } catch (const platform::RuntimeError &) {
-            // The recordset is past saving; the failure that matters is the first.
-        }
         return e;
     }
 }
@@ -78,6 +76,12 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
                 ++out.lost;
                 out.end = ReceiveEnd::BadData;
                 return out;
+            }
+            if (state.acceptedAgain) {
+                // Its 31 was lost on the line: the record is in the file, and 31 says so again.
+                scalelink::AnswerRecord(state, AnswerStatus::Ack);
+                onFrame(false, kind);
+                continue;
             }
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);

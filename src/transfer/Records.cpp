@@ -4,8 +4,13 @@
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
 #include "platform/RuntimeError.h"
-#include "store/Schema.h"
+#include "store/NumberText.h"
 #include "store/TextHelpers.h"
+#include "store/fields/Config.h"
+#include "store/fields/Item.h"
+#include "store/fields/Jumju.h"
+#include "store/fields/Kanggo.h"
+#include "store/fields/Preset.h"
 #include "transfer/Numbers.h"
 
 #include <vector>
@@ -99,27 +104,36 @@ void editFirstOrAdd(store::Recordset &rs)
     }
 }
 
+// A number field of a record and the byte it starts at. It goes out in as many BCD digits as
+// the field holds characters.
 struct BcdField {
-    const char16_t *name;
+    store::Field field;
     qint16 offset;
-    qint16 digits;
+    constexpr qint16 digits() const { return qint16(field.size); }
+    constexpr int end() const { return offset + (digits() + 1) / 2; }
 };
 
 // The number fields of an item record, in the order they stand on the wire. The sale mode and
 // the shelf-life flag are one digit, whose BCD byte is the value itself.
-const BcdField kItemNumbers[] = {
-    {u"cPluno", 0, 6},  {u"cJunfg", 3, 1},  {u"cJupri", 4, 6}, {u"cJugkg", 7, 5},
-    {u"cJunsu", 10, 2}, {u"cTarew", 11, 4}, {u"cYuhfl", 13, 1}, {u"cYuhsu", 14, 3},
-    {u"cItmco", 16, 8}, {u"cKang2", 20, 2},
+constexpr BcdField kItemNumbers[] = {
+    {store::item::Pluno, 0},  {store::item::Junfg, 3},  {store::item::Jupri, 4}, {store::item::Jugkg, 7},
+    {store::item::Junsu, 10}, {store::item::Tarew, 11}, {store::item::Yuhfl, 13}, {store::item::Yuhsu, 14},
+    {store::item::Itmco, 16}, {store::item::Kang2, 20},
 };
 
-const char16_t *const kItemNames[] = {u"cItmn1", u"cItmn2", u"cItmn3", u"cItmn4"};
-const char16_t *const kItemSizes[] = {u"cJunb1", u"cJunb2", u"cJunb3", u"cJunb4"};
-
-QString field(const char16_t *name)
+// The offsets are the scale's layout (five zero bytes follow from byte 21): a field whose width
+// changed would no longer fit it.
+constexpr bool itemNumbersFitLayout()
 {
-    return QString::fromUtf16(name);
+    for (size_t i = 1; i < std::size(kItemNumbers); ++i)
+        if (kItemNumbers[i].offset != kItemNumbers[i - 1].end())
+            return false;
+    return std::end(kItemNumbers)[-1].end() == 21;
 }
+static_assert(itemNumbersFitLayout(), "the item record's number fields no longer fit its layout");
+
+constexpr store::Field kItemNames[] = {store::item::Itmn1, store::item::Itmn2, store::item::Itmn3, store::item::Itmn4};
+constexpr store::Field kItemSizes[] = {store::item::Junb1, store::item::Junb2, store::item::Junb3, store::item::Junb4};
 
 } // namespace
 
@@ -138,14 +152,14 @@ qint16 encodeItem(store::Recordset &row, int)
     // Read everything first: a row that lacks a value fails before a byte is built.
     QString numbers[std::size(kItemNumbers)];
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
-        numbers[i] = row.text(field(kItemNumbers[i].name));
+        numbers[i] = row.text(kItemNumbers[i].field);
     qint16 sizes[4];
     for (int k = 0; k < 4; ++k)
-        sizes[k] = sizeCode(row, field(kItemSizes[k]));
+        sizes[k] = sizeCode(row, kItemSizes[k]);
     QByteArray lines[4];
-    lines[0] = platform::toCp949(trimRight(row.text(field(kItemNames[0]))));
+    lines[0] = platform::toCp949(trimRight(row.text(kItemNames[0])));
     for (int k = 1; k < 4; ++k)
-        lines[k] = platform::toCp949(trimRight(row.textOrEmpty(field(kItemNames[k]))));
+        lines[k] = platform::toCp949(trimRight(row.textOrEmpty(kItemNames[k])));
 
     int n = 4;
     while (n > 1 && lines[n - 1].isEmpty())
@@ -159,7 +173,7 @@ qint16 encodeItem(store::Recordset &row, int)
     scalelink::ClearXferBuf();
     qint16 pos = 0;
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
-        pos = putBcdField(pos, numbers[i], kItemNumbers[i].digits);
+        pos = putBcdField(pos, numbers[i], kItemNumbers[i].digits());
     for (int i = 0; i < 5; ++i)
         pos = PutByte(pos, 0);
     pos = putLength(pos, z);
@@ -174,7 +188,7 @@ void decodeItem(ReceiveTables &tables, qint16)
 {
     QString numbers[std::size(kItemNumbers)];
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
-        numbers[i] = scalelink::BcdToStr(kItemNumbers[i].offset, kItemNumbers[i].digits);
+        numbers[i] = scalelink::BcdToStr(kItemNumbers[i].offset, kItemNumbers[i].digits());
     const int z = receivedLength(26);
     const qint16 recordEnd = qint16(27 + z);
     const std::vector<qint16> markers = findLines(28, 26 + z, 4);
@@ -186,12 +200,12 @@ void decodeItem(ReceiveTables &tables, qint16)
     }
 
     store::Recordset &rs = tables[Kind::Item];
-    editOrAdd(rs, u"cPluno"_s, numbers[0]);
+    editOrAdd(rs, store::item::Pluno, numbers[0]);
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
-        rs.setValue(field(kItemNumbers[i].name), numbers[i]);
+        rs.setValue(kItemNumbers[i].field, numbers[i]);
     for (int k = 0; k < 4; ++k) {
-        rs.setValue(field(kItemNames[k]), lines[k].text);
-        rs.setValue(field(kItemSizes[k]), lines[k].size);
+        rs.setValue(kItemNames[k], lines[k].text);
+        rs.setValue(kItemSizes[k], lines[k].size);
     }
     rs.update();
 }
@@ -200,14 +214,14 @@ void decodeItem(ReceiveTables &tables, qint16)
 
 qint16 encodeMessage(store::Recordset &row, int)
 {
-    const QString number = row.text(u"cMesno"_s);
-    const qint16 size = sizeCode(row, u"cJunb1"_s);
-    const QByteArray text = platform::toCp949(trimRight(row.textOrEmpty(u"cMesg1"_s)));
+    const QString number = row.text(store::kanggo::Mesno);
+    const qint16 size = sizeCode(row, store::kanggo::Junb1);
+    const QByteArray text = platform::toCp949(trimRight(row.textOrEmpty(store::kanggo::Mesg1)));
     if (text.isEmpty())
         return 0;
 
     scalelink::ClearXferBuf();
-    qint16 pos = putBcdField(0, number, 2);
+    qint16 pos = putBcdField(0, number, store::kanggo::Mesno.size);
     pos = PutByte(pos, 0);
     pos = putLength(pos, 2 + int(text.size()));
     pos = scalelink::PutLineMode(pos, size);
@@ -216,16 +230,16 @@ qint16 encodeMessage(store::Recordset &row, int)
 
 void decodeMessage(ReceiveTables &tables, qint16)
 {
-    const QString number = scalelink::BcdToStr(0, 2);
+    const QString number = scalelink::BcdToStr(0, store::kanggo::Mesno.size);
     const int l = receivedLength(2);
     const std::vector<qint16> markers = findLines(4, 2 + l, 2);
     const Line line = markers.empty() ? Line{u" "_s, u"1"_s} : receivedLine(markers, 0, qint16(3 + l), u"1"_s);
 
     store::Recordset &rs = tables[Kind::Kanggo];
-    editOrAdd(rs, u"cMesno"_s, number);
-    rs.setValue(u"cMesno"_s, number);
-    rs.setValue(u"cMesg1"_s, line.text);
-    rs.setValue(u"cJunb1"_s, line.size);
+    editOrAdd(rs, store::kanggo::Mesno, number);
+    rs.setValue(store::kanggo::Mesno, number);
+    rs.setValue(store::kanggo::Mesg1, line.text);
+    rs.setValue(store::kanggo::Junb1, line.size);
     rs.update();
 }
 
@@ -256,13 +270,13 @@ qint16 putShopBlock(qint16 pos, const QString &text, int room)
 
 bool shopIsEmpty(const store::Recordset &row)
 {
-    return shopText(row, u"cShopn"_s).isEmpty() && shopText(row, u"cAddrn"_s).isEmpty();
+    return shopText(row, store::jumju::Shopn).isEmpty() && shopText(row, store::jumju::Addrn).isEmpty();
 }
 
 qint16 encodeShop(store::Recordset &row, int)
 {
-    const QString name = shopText(row, u"cShopn"_s);
-    const QString address = shopText(row, u"cAddrn"_s);
+    const QString name = shopText(row, store::jumju::Shopn);
+    const QString address = shopText(row, store::jumju::Addrn);
     scalelink::ClearXferBuf();
     qint16 pos = PutByte(0, scalelink::StrToBcd(u"00"_s));
     pos = PutByte(pos, scalelink::StrToBcd(u"01"_s));
@@ -287,8 +301,8 @@ void decodeShop(ReceiveTables &tables, qint16 length)
 
     store::Recordset &rs = tables[Kind::Jumju];
     editFirstOrAdd(rs);
-    rs.setValue(u"cShopn"_s, name);
-    rs.setValue(u"cAddrn"_s, address);
+    rs.setValue(store::jumju::Shopn, name);
+    rs.setValue(store::jumju::Addrn, address);
     rs.update();
 }
 
@@ -297,49 +311,46 @@ void decodeShop(ReceiveTables &tables, qint16 length)
 qint16 encodePreset(store::Recordset &rows, int key)
 {
     scalelink::ClearXferBuf();
-    if (!rows.findFirstByNumber(u"cPreno"_s, key)) {
+    if (!rows.findFirstByNumber(store::preset::Preno, key)) {
         // A key the table lacks goes out empty, never as the record of another key.
         qint16 pos = PutByte(0, quint8(key));
         pos = PutByte(pos, 1);
-        return putBcd(pos, 0, 6);
+        return putBcd(pos, 0, store::preset::Predt.size);
     }
-    const qint64 number = wholeNumber(rows.text(u"cPreno"_s), 255, Fraction::RoundHalfEven);
-    const qint64 type = wholeNumber(rows.text(u"cPretp"_s), 255, Fraction::RoundHalfEven);
-    const qint64 plu = wholeNumber(rows.text(u"cPredt"_s), 999999, Fraction::RoundHalfEven);
+    const qint64 number = wholeNumber(rows.text(store::preset::Preno), 255, Fraction::RoundHalfEven);
+    const qint64 type = wholeNumber(rows.text(store::preset::Pretp), 255, Fraction::RoundHalfEven);
+    const qint64 plu = wholeNumber(rows.text(store::preset::Predt), 999999, Fraction::RoundHalfEven);
     qint16 pos = PutByte(0, quint8(number));
     pos = PutByte(pos, quint8(type));
-    return putBcd(pos, plu, 6);
+    return putBcd(pos, plu, store::preset::Predt.size);
 }
 
 void decodePreset(ReceiveTables &tables, qint16)
 {
-    const QString number = QString::number(XferBuf[0]).rightJustified(2, u'0');
-    const QString type = QString::number(XferBuf[1]).rightJustified(2, u'0');
-    const QString plu = scalelink::BcdToStr(2, 6);
+    const QString number = store::zeroFilled(QString::number(XferBuf[0]), store::preset::Preno.size, store::Cut::Never);
+    const QString type = store::zeroFilled(QString::number(XferBuf[1]), store::preset::Pretp.size, store::Cut::Never);
+    const QString plu = scalelink::BcdToStr(2, store::preset::Predt.size);
 
     store::Recordset &items = tables[Kind::Item];
     store::Value name = u" "_s;
-    if (items.findFirstByNumber(u"cPluno"_s, store::Val(plu)))
-        name = items.value(u"cItmn1"_s);
+    if (items.findFirstByNumber(store::item::Pluno, store::Val(plu)))
+        name = items.value(store::item::Itmn1);
 
     store::Recordset &rs = tables[Kind::Preset];
-    editOrAdd(rs, u"cPreno"_s, number);
-    rs.setValue(u"cPreno"_s, number);
-    rs.setValue(u"cPretp"_s, type);
-    rs.setValue(u"cPredt"_s, plu);
-    rs.setValue(u"cPreit"_s, name);
+    editOrAdd(rs, store::preset::Preno, number);
+    rs.setValue(store::preset::Preno, number);
+    rs.setValue(store::preset::Pretp, type);
+    rs.setValue(store::preset::Predt, plu);
+    rs.setValue(store::preset::Preit, name);
     rs.update();
 }
 
 // ROM switches
 
 namespace {
-// The field of switch k, as the table names it (the switches stand in field order).
 QString switchField(int k)
 {
-    static const std::span<const store::FieldDef> fields = store::findTable(u"Config"_s)->fields;
-    Q_ASSERT(fields.size() == size_t(SwitchCount));
-    return QString::fromUtf16(fields[size_t(k)].name);
+    return store::config::switchName(k);
 }
 } // namespace
 
@@ -364,7 +375,7 @@ void decodeConfig(ReceiveTables &tables, qint16 length)
         platform::raise(platform::err::IndexOutOfRange);
     QString texts[SwitchCount];
     for (int k = 0; k < SwitchCount; ++k)
-        texts[k] = QString::number(XferBuf[k], 16).toUpper().rightJustified(2, u'0');
+        texts[k] = store::hexPair(XferBuf[k]);
 
     store::Recordset &rs = tables[Kind::Config];
     editFirstOrAdd(rs);

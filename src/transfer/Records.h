@@ -2,6 +2,7 @@
 // The six wire records: an encoder that builds one in XferBuf from a row, and a decoder that
 // merges one received record into its table.
 #include "store/Recordset.h"
+#include "store/fields/Config.h"
 #include "transfer/Transfer.h"
 
 #include <array>
@@ -53,6 +54,6 @@ void decodeFormat(ReceiveTables &tables, qint16 length);
 void decodeConfig(ReceiveTables &tables, qint16 length);
 
 inline constexpr qint16 FormatRecordLength = 1024;
-inline constexpr qint16 SwitchCount = 116;
+inline constexpr qint16 SwitchCount = store::config::SwitchCount;
 
 } // namespace transfer

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         ReceiveState state;
         qint16 length = 0;
         const CancelCheck drained = [&] { return line.pending() == 0; };
-        std::vector<quint8> refused; // the record last answered 30
+        std::vector<quint8> answered; // the record last answered
         for (;;) {
             const FrameResult r = mode == 0 ? ReceiveFrame(line, state, length, data, drained)
                                             : ReceiveFrame(state, length, drained);
@@ -48,14 +48,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
                 __builtin_trap();
             if (r == FrameResult::Record) {
                 const quint8 *record = mode == 0 ? data.data() : XferBuf.data();
-                // A block 0 sent again gives back the very record that was refused.
+                // A block 0 sent again gives back the very record that was answered.
                 if (state.again
-                    && (qsizetype(refused.size()) != length || !std::equal(refused.begin(), refused.end(), record)))
+                    && (qsizetype(answered.size()) != length || !std::equal(answered.begin(), answered.end(), record)))
                     __builtin_trap();
                 // Records whose first byte is odd are refused, as a decoder's failure would.
                 const bool refuse = (record[0] & 1) != 0;
-                if (refuse)
-                    refused.assign(record, record + length);
+                answered.assign(record, record + length);
                 AnswerRecord(line, state, refuse ? AnswerStatus::Nak : AnswerStatus::Ack);
             }
             if (r != FrameResult::Record && r != FrameResult::Command)

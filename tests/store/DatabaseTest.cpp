@@ -677,7 +677,14 @@ void DatabaseTest::lockedFileRefusesWrites()
     auto rs = Recordset::openTable(tmp.db(), u"Kanggo"_s);
     rs->addNew();
     rs->setValue(u"cMesno"_s, u" 1"_s);
-    QCOMPARE(errorOf([&] { rs->update(); }), dberr::Locked); // after the busy wait
+    try {
+        rs->update(); // after the busy wait
+        QFAIL("the locked file took the write");
+    } catch (const platform::RuntimeError &e) {
+        QCOMPARE(e.number(), dberr::Locked);
+        // The text the file boxes show.
+        QCOMPARE(e.description(), u"다른 프로그램이 사용 중이어서 변경할 수 없습니다"_s);
+    }
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     rs->update(); // the pending row is still there to retry

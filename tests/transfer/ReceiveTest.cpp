@@ -215,6 +215,11 @@ void ReceiveTest::answers_data()
     QTest::newRow("the end command in mid-record")
         << kindOnTheWire('I') + longBlocks[0] + kEnd << false << u"31@0 31@0 31@0"_s << QStringList{kBad}
         << u"movan"_s << QString();
+    // Its 31 lost on the line, the scale sends block 0 again: the record is in the file already,
+    // so the same bytes are answered 31 again and never stored as a record of their own.
+    QTest::newRow("an accepted block 0 sent again")
+        << kindOnTheWire('I', {longItem}) + longBlocks[1] + kEnd << false << u"31@0 31@0 31@1 31@1 31@1"_s
+        << QStringList{kDone} << u"movan"_s << QString(104, u'4');
     QTest::newRow("a command in mid-record")
         << kindOnTheWire('I') + longBlocks[0] + fixture::commandFrame('M') + longBlocks[1] + kEnd << false
         << u"31@0 31@0 31@0 30@0"_s << QStringList{kBad + lostLine(1)} << u"movan"_s << QString();
