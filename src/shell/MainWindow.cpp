@@ -12,6 +12,7 @@
 #include "platform/RuntimeError.h"
 #include "platform/Settings.h"
 #include "shell/AboutBox.h"
+#include "shell/DataFileDialog.h"
 #include "shell/Help.h"
 #include "shell/Icons.h"
 #include "shell/PortWindow.h"
@@ -408,7 +409,7 @@ void MainWindow::openFileThen(const std::function<void()> &opened, bool toFront)
     if (refuseWhileWindowsOpen())
         return;
     closeDatabaseForNewFile();
-    store::OpenDataFile();
+    OpenDataFile();
     if (toFront)
         bringToFront();
     if (store::DbIsOpen)

@@ -9,6 +9,7 @@
 #include "forms/MainWindowSink.h"
 #include "forms/StatusLine.h"
 #include "forms/WindowCount.h"
+#include "shell/DataFileDialog.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 
@@ -306,7 +307,7 @@ void ItemFormTest::strayTypingIsNeverWritten()
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
     store::CloseDb();
     const QByteArray before = fileBytes(store::DbPath);
-    store::OpenDbAtPath();
+    shell::OpenDbAtPath();
     QVERIFY(store::DbIsOpen);
     openForm();
     auto *line = child<LineBox>(u"txtcItmn1"_s);

@@ -15,6 +15,7 @@
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "presets/SheetWindow.h"
+#include "shell/DataFileDialog.h"
 #include "shell/Editors.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
@@ -183,7 +184,7 @@ shell::MainWindow &PresetsTest::start()
     if (!QTest::qWaitForWindowActive(m_window.get()))
         qWarning("main window not active");
     store::DbPath = m_dbPath;
-    store::OpenDbAtPath();
+    shell::OpenDbAtPath();
     m_boxes->clear(); // the port's box of the start
     return *m_window;
 }

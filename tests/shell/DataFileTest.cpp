@@ -6,6 +6,7 @@
 #include "forms/MainWindowSink.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
+#include "shell/DataFileDialog.h"
 #include "store/DataFile.h"
 #include "store/Recordset.h"
 #include "store/Schema.h"
@@ -20,6 +21,7 @@
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
+using namespace shell;
 using namespace store;
 using platform::Answer;
 using storetest::readAll;
