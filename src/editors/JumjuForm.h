@@ -10,13 +10,13 @@
 
 class QPushButton;
 
-namespace platform {
+namespace forms {
 class LineBox;
 }
 
 namespace editors {
 
-class JumjuForm final : public platform::MdiEditor {
+class JumjuForm final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit JumjuForm(QWidget *parent = nullptr);
@@ -31,8 +31,8 @@ private:
     void cancel();
     void unload() override;
 
-    platform::LineBox *txtcShopn = nullptr;
-    platform::LineBox *txtcAddrn = nullptr;
+    forms::LineBox *txtcShopn = nullptr;
+    forms::LineBox *txtcAddrn = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
 

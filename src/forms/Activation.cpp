@@ -6,7 +6,7 @@
 #include <QMdiSubWindow>
 #include <QTimer>
 
-namespace platform {
+namespace forms {
 
 Activation &Activation::instance()
 {
@@ -84,4 +84,4 @@ void onActivated(QWidget *window, std::function<void()> f)
                      });
 }
 
-} // namespace platform
+} // namespace forms

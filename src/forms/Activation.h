@@ -13,7 +13,7 @@
 class QMdiArea;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 class Activation final : public QObject {
     Q_OBJECT
@@ -53,4 +53,4 @@ private:
 // Runs f each time window gets the notice, for as long as window lives.
 void onActivated(QWidget *window, std::function<void()> f);
 
-} // namespace platform
+} // namespace forms

@@ -7,7 +7,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace forms {
 
 void setUpApplication(QApplication &app)
 {
@@ -22,4 +22,4 @@ void setUpApplication(QApplication &app)
         delete translator;
 }
 
-} // namespace platform
+} // namespace forms

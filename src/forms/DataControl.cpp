@@ -12,7 +12,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace editors {
+namespace forms {
 
 namespace {
 enum class Arrow { First, Previous, Next, Last };
@@ -110,12 +110,12 @@ void DataControl::close()
         m_rs->close();
 }
 
-void DataControl::bind(platform::LineBox *box, const QString &field)
+void DataControl::bind(forms::LineBox *box, const QString &field)
 {
     m_bound.append({box, field});
 }
 
-void DataControl::bind(platform::MaskedBox *box, const QString &field)
+void DataControl::bind(forms::MaskedBox *box, const QString &field)
 {
     m_boundMasked.append({box, field});
 }
@@ -198,9 +198,9 @@ void DataControl::moveLast()
     arrowMove([](store::Recordset &rs) { rs.moveLast(); });
 }
 
-} // namespace editors
+} // namespace forms
 
-namespace editors {
+namespace forms {
 
 void DataControl::moveToPosition(int position)
 {
@@ -214,4 +214,4 @@ void DataControl::moveToPosition(int position)
     reposition();
 }
 
-} // namespace editors
+} // namespace forms

@@ -15,12 +15,12 @@
 class QLabel;
 class QToolButton;
 
-namespace platform {
+namespace forms {
 class LineBox;
 class MaskedBox;
-} // namespace platform
+} // namespace forms
 
-namespace editors {
+namespace forms {
 
 class DataControl final : public QWidget {
     Q_OBJECT
@@ -42,9 +42,9 @@ public:
     store::Recordset *recordset() const { return m_rs.get(); }
 
     // Binds a line box to a field: it shows the field's text (a Null as empty).
-    void bind(platform::LineBox *box, const QString &field);
+    void bind(forms::LineBox *box, const QString &field);
     // Binds a masked box to a field: it shows the field's stored text, and writes what it shows.
-    void bind(platform::MaskedBox *box, const QString &field);
+    void bind(forms::MaskedBox *box, const QString &field);
     // Writes the text of every bound box into the row being added or edited.
     void storeBound();
 
@@ -77,8 +77,8 @@ private:
     QLabel *m_caption;
     store::Selection m_source;
     std::unique_ptr<store::Recordset> m_rs;
-    QList<std::pair<QPointer<platform::LineBox>, QString>> m_bound;
-    QList<std::pair<QPointer<platform::MaskedBox>, QString>> m_boundMasked;
+    QList<std::pair<QPointer<forms::LineBox>, QString>> m_bound;
+    QList<std::pair<QPointer<forms::MaskedBox>, QString>> m_boundMasked;
 };
 
-} // namespace editors
+} // namespace forms

@@ -4,7 +4,7 @@
 
 #include <QHeaderView>
 
-namespace editors {
+namespace forms {
 
 DataGrid::DataGrid(QList<store::Column> columns, QWidget *parent)
     : QTableView(parent), m_model(new store::RecordsetModel(std::move(columns), this))
@@ -80,4 +80,4 @@ void DataGrid::rowChosen(const QModelIndex &current)
     m_control->moveToPosition(current.row());
 }
 
-} // namespace editors
+} // namespace forms

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QTableView>
 
-namespace editors {
+namespace forms {
 
 class DataControl;
 
@@ -37,4 +37,4 @@ private:
     bool m_operator = false;
 };
 
-} // namespace editors
+} // namespace forms

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace forms {
 
 namespace {
 int g_beeps = 0;
@@ -59,4 +59,4 @@ QFont formFont(const QString &name, double points, bool bold)
     return f;
 }
 
-} // namespace platform
+} // namespace forms

@@ -3,7 +3,7 @@
 #include <QFont>
 #include <QString>
 
-namespace platform {
+namespace forms {
 
 void beep();
 int beepCount(); // how many beeps so far (tests read it)
@@ -21,4 +21,4 @@ constexpr int twips(int tw) { return tw / TwipsPerPixel; }
 // "MS Sans Serif" to the desktop's sans-serif face.
 QFont formFont(const QString &name, double points, bool bold = false);
 
-} // namespace platform
+} // namespace forms

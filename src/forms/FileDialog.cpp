@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QFileDialog>
 
-namespace platform {
+namespace forms {
 
 namespace {
 FileDialogHandler &slot()
@@ -36,4 +36,4 @@ std::optional<QString> openFileDialog(const FileDialogRequest &request)
     return files.isEmpty() ? QString() : files.first();
 }
 
-} // namespace platform
+} // namespace forms

@@ -4,7 +4,7 @@
 #include <functional>
 #include <optional>
 
-namespace platform {
+namespace forms {
 
 struct FileDialogRequest {
     QString title;
@@ -19,4 +19,4 @@ std::optional<QString> openFileDialog(const FileDialogRequest &request);
 using FileDialogHandler = std::function<std::optional<QString>(const FileDialogRequest &)>;
 void setFileDialogHandler(FileDialogHandler handler);
 
-} // namespace platform
+} // namespace forms

@@ -8,7 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace platform {
+namespace forms {
 
 bool isControlFocusReason(Qt::FocusReason reason)
 {
@@ -138,4 +138,4 @@ void queueCheck(QObject *context, std::function<void()> check)
     });
 }
 
-} // namespace platform
+} // namespace forms

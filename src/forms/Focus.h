@@ -13,7 +13,7 @@
 class QAbstractButton;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 // The focus reasons that are a real move between controls.
 bool isControlFocusReason(Qt::FocusReason reason);
@@ -59,4 +59,4 @@ void queueCheck(QObject *context, std::function<void()> check);
 // True while a queued check runs or a modal box of ours is open.
 bool checkOrBoxUp();
 
-} // namespace platform
+} // namespace forms

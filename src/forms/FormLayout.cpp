@@ -5,7 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 
-namespace platform {
+namespace forms {
 
 void place(QWidget *w, int left, int top, int width, int height)
 {
@@ -33,4 +33,4 @@ QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList 
     return c;
 }
 
-} // namespace platform
+} // namespace forms

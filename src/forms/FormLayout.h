@@ -8,7 +8,7 @@ class QLabel;
 class QString;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 // left, top, width, height in twips.
 void place(QWidget *w, int left, int top, int width, int height);
@@ -20,4 +20,4 @@ QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, 
 // A drop-down list that allows its entries only.
 QComboBox *dropDownList(QWidget *parent, const QString &name, const QStringList &entries);
 
-} // namespace platform
+} // namespace forms

@@ -14,7 +14,7 @@
 #include <QWidget>
 #include <QWindow>
 
-namespace platform {
+namespace forms {
 
 namespace {
 
@@ -141,9 +141,9 @@ void paintNow(QWidget *window)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-} // namespace platform
+} // namespace forms
 
-namespace platform {
+namespace forms {
 
 namespace {
 class RefuseClose final : public QObject {
@@ -164,7 +164,7 @@ protected:
 
 KeptAlive::KeptAlive(QWidget *window, int everyMs)
     : m_window(window), m_refuseClose(std::make_unique<RefuseClose>(window)), m_everyMs(everyMs),
-      m_lastPaint(clock().nowMs())
+      m_lastPaint(platform::clock().nowMs())
 {
 }
 
@@ -174,13 +174,13 @@ void KeptAlive::paint()
 {
     if (m_window)
         paintNow(m_window);
-    m_lastPaint = clock().nowMs();
+    m_lastPaint = platform::clock().nowMs();
 }
 
 void KeptAlive::tick()
 {
-    if (clock().nowMs() - m_lastPaint >= m_everyMs)
+    if (platform::clock().nowMs() - m_lastPaint >= m_everyMs)
         paint();
 }
 
-} // namespace platform
+} // namespace forms

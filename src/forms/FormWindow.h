@@ -12,7 +12,7 @@
 class QMdiSubWindow;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 // The flags of a fixed-border window with a title and a close button only: Qt::Dialog for a
 // dialog over its owner, Qt::Window for a window of its own, Qt::SubWindow for an MDI child.
@@ -75,4 +75,4 @@ private:
     qint64 m_lastPaint;
 };
 
-} // namespace platform
+} // namespace forms

@@ -7,18 +7,18 @@
 
 #include <exception>
 
-namespace platform {
+namespace forms {
 
 template <class F>
 void guarded(F &&f, const QString &title = scaleTitle())
 {
     try {
         f();
-    } catch (const RuntimeError &e) {
-        messageBox(errorText(e), title);
+    } catch (const platform::RuntimeError &e) {
+        messageBox(platform::errorText(e), title);
     } catch (const std::exception &e) {
         messageBox(QString::fromLocal8Bit(e.what()), title);
     }
 }
 
-} // namespace platform
+} // namespace forms

@@ -17,7 +17,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace forms {
 
 QString toFullWidth(const QString &text)
 {
@@ -117,7 +117,7 @@ void LengthGuard::setLimit(int limit, LimitUnit unit)
 int LengthGuard::lengthOf(const QString &text) const
 {
     const int breaks = int(text.count(u'\n'));
-    const int plain = m_unit == LimitUnit::Characters ? int(text.size()) : int(toCp949(text).size());
+    const int plain = m_unit == LimitUnit::Characters ? int(text.size()) : int(platform::toCp949(text).size());
     return plain + breaks * (m_lineBreakLength - 1);
 }
 
@@ -133,7 +133,7 @@ QString LengthGuard::admissible(const QString &kept, const QString &inserted) co
         const QString c = text.mid(i, n);
         i += n;
         const bool lineBreak = c == u"\n"_s;
-        if (lineBreak ? !m_plain : (!c.at(0).isPrint() || !isCp949Encodable(c)))
+        if (lineBreak ? !m_plain : (!c.at(0).isPrint() || !platform::isCp949Encodable(c)))
             continue; // refused at input, the rest still goes in
         const int add = lengthOf(c);
         if (length + add > m_limit)
@@ -452,4 +452,4 @@ void LineBox::focusInEvent(QFocusEvent *event)
         setCursorPosition(caret);
 }
 
-} // namespace platform
+} // namespace forms

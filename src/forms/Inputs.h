@@ -17,7 +17,7 @@
 
 class QPlainTextEdit;
 
-namespace platform {
+namespace forms {
 
 // Half-width <-> full-width: only U+0021-007E <-> U+FF01-FF5E and U+0020 <-> U+3000. (NFKC or
 // a half-width jamo map would give characters code page 949 cannot encode.)
@@ -152,4 +152,4 @@ private:
     LengthGuard *m_guard;
 };
 
-} // namespace platform
+} // namespace forms

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace forms {
 
 namespace {
 class MemorySink final : public MainWindowSink {
@@ -43,4 +43,4 @@ void setMainWindow(MainWindowSink *sink)
     g_sink = sink;
 }
 
-} // namespace platform
+} // namespace forms

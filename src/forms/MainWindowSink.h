@@ -7,7 +7,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 // The frames a window inside the main window can have.
 enum class FrameKind {
@@ -32,4 +32,4 @@ public:
 MainWindowSink &mainWindow();
 void setMainWindow(MainWindowSink *sink); // nullptr restores the in-memory stand-in
 
-} // namespace platform
+} // namespace forms

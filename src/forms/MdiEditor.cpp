@@ -4,7 +4,7 @@
 
 #include <QCloseEvent>
 
-namespace platform {
+namespace forms {
 
 MdiEditor::MdiEditor(Counted counted, QWidget *parent) : QWidget(parent), m_counted(counted) {}
 
@@ -24,4 +24,4 @@ void MdiEditor::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
-} // namespace platform
+} // namespace forms

@@ -5,7 +5,7 @@
 // counts it in. A window whose edits can be lost keeps its change flag here.
 #include <QWidget>
 
-namespace platform {
+namespace forms {
 
 class MdiEditor : public QWidget {
     Q_OBJECT
@@ -36,4 +36,4 @@ private:
     bool m_changed = false;
 };
 
-} // namespace platform
+} // namespace forms

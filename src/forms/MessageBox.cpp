@@ -7,7 +7,7 @@
 #include <QSpacerItem>
 #include <QMessageBox>
 
-namespace platform {
+namespace forms {
 
 namespace {
 MessageBoxHandler &handlerSlot()
@@ -107,4 +107,4 @@ std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent
     return mb;
 }
 
-} // namespace platform
+} // namespace forms

@@ -10,7 +10,7 @@
 class QMessageBox;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 enum class Buttons { Ok, YesNo, OkCancel, YesNoCancel };
 enum class Icon { None, Information, Exclamation, Critical, Question };
@@ -44,4 +44,4 @@ std::unique_ptr<QMessageBox> makeMessageBox(const ShownBox &box, QWidget *parent
 using MessageBoxHandler = std::function<Answer(const ShownBox &)>;
 void setMessageBoxHandler(MessageBoxHandler handler);
 
-} // namespace platform
+} // namespace forms

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QKeyEvent>
 
-namespace platform {
+namespace forms {
 
 ModalEditor::ModalEditor(QWidget *parent) : QDialog(parent)
 {
@@ -40,4 +40,4 @@ void ModalEditor::done(int result)
     QDialog::done(result);
 }
 
-} // namespace platform
+} // namespace forms

@@ -6,7 +6,7 @@
 // its unload runs exactly once, however it closes.
 #include <QDialog>
 
-namespace platform {
+namespace forms {
 
 class ModalEditor : public QDialog {
     Q_OBJECT
@@ -28,4 +28,4 @@ private:
     bool m_unloaded = false;
 };
 
-} // namespace platform
+} // namespace forms

@@ -7,7 +7,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace platform {
+namespace forms {
 
 namespace {
 PrinterHandler &slot()
@@ -62,7 +62,7 @@ std::unique_ptr<QPrinter> pdfPrinter(const QString &path)
 PrintJob::PrintJob(QPrinter &printer) : m_printer(printer), m_painter(std::make_unique<QPainter>())
 {
     if (!m_painter->begin(&printer))
-        raise(err::PrinterError);
+        platform::raise(platform::err::PrinterError);
 }
 
 PrintJob::~PrintJob()
@@ -81,14 +81,14 @@ PrintJob::~PrintJob()
 void PrintJob::newPage()
 {
     if (!m_printer.newPage())
-        raise(err::PrinterError);
+        platform::raise(platform::err::PrinterError);
 }
 
 void PrintJob::finish()
 {
     m_finished = true;
     if (!m_painter->end() || m_printer.printerState() == QPrinter::Error)
-        raise(err::PrinterError);
+        platform::raise(platform::err::PrinterError);
 }
 
-} // namespace platform
+} // namespace forms

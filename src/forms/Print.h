@@ -11,7 +11,7 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-namespace platform {
+namespace forms {
 
 enum class PrintTarget { DefaultPrinter, PrintDialog };
 
@@ -39,8 +39,8 @@ public:
     PrintJob &operator=(const PrintJob &) = delete;
 
     QPainter &painter() { return *m_painter; }
-    void newPage(); // raises err::PrinterError when the printer refuses
-    void finish();  // ends the document; raises err::PrinterError when it fails
+    void newPage(); // raises platform::err::PrinterError when the printer refuses
+    void finish();  // ends the document; raises platform::err::PrinterError when it fails
 
 private:
     QPrinter &m_printer;
@@ -48,4 +48,4 @@ private:
     bool m_finished = false;
 };
 
-} // namespace platform
+} // namespace forms

@@ -5,7 +5,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace platform {
+namespace forms {
 
 void ShowStatus(const QString &text, bool busy)
 {
@@ -21,4 +21,4 @@ void ShowStatus(const QString &text, bool busy)
     win.repaintStatus();
 }
 
-} // namespace platform
+} // namespace forms

@@ -1,5 +1,5 @@
 #include "forms/WindowCount.h"
 
-namespace platform {
+namespace forms {
 qint16 OpenWindowCount = 0;
 }

@@ -3,7 +3,7 @@
 // "파일 열기" and "자료수신" refuse to run while it is above 0.
 #include <QtGlobal>
 
-namespace platform {
+namespace forms {
 
 extern qint16 OpenWindowCount;
 
@@ -14,4 +14,4 @@ inline void countWindowClosed()
         OpenWindowCount = 0;
 }
 
-} // namespace platform
+} // namespace forms

@@ -10,7 +10,7 @@ class QTimer;
 
 namespace presets {
 
-class frmKeys final : public platform::MdiEditor {
+class frmKeys final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit frmKeys(QWidget *parent = nullptr);

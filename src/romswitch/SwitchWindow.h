@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace platform {
+namespace forms {
 class MaskedBox;
 }
 namespace store {
@@ -20,7 +20,7 @@ class Recordset;
 
 namespace romswitch {
 
-class frmConfg final : public platform::MdiEditor {
+class frmConfg final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit frmConfg(QWidget *parent = nullptr);
@@ -45,7 +45,7 @@ private:
     void exit();
     void unload() override;
 
-    std::array<platform::MaskedBox *, kBoxCount> m_boxes{};
+    std::array<forms::MaskedBox *, kBoxCount> m_boxes{};
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdExit = nullptr;
 

@@ -21,7 +21,7 @@ namespace shell {
 
 namespace {
 
-const QString kTitle = platform::scaleTitle();
+const QString kTitle = forms::scaleTitle();
 
 // Linux compares names case-sensitively, so the upper-case spelling is offered as well.
 const QString kFilter = u"Microsoft Access MDBs (*.mdb *.MDB)"_s;
@@ -40,7 +40,7 @@ void showRepairReport(const store::RepairReport &r)
     if (!r.unreadableTables.isEmpty())
         text += u"\r\n"_s + u"읽을 수 없는 테이블: "_s + r.unreadableTables.join(u", "_s);
     text += u"\r\n"_s + u"원래 파일: "_s + r.backupPath;
-    platform::messageBox(text, kTitle, platform::Buttons::Ok, platform::Icon::Exclamation);
+    forms::messageBox(text, kTitle, forms::Buttons::Ok, forms::Icon::Exclamation);
 }
 
 } // namespace
@@ -54,7 +54,7 @@ void OpenDataFile()
         // The name is cleared each time and no folder is given: the dialog starts in the
         // current folder, the data folder.
         const std::optional<QString> chosen =
-            platform::openFileDialog({u"Microsoft Access 데이터베이스 열기"_s, kFilter, QString()});
+            forms::openFileDialog({u"Microsoft Access 데이터베이스 열기"_s, kFilter, QString()});
         if (!chosen)
             platform::raise(platform::err::DialogCancelled);
         if (chosen->isEmpty())
@@ -62,7 +62,7 @@ void OpenDataFile()
 
         const QString path = withSuffix(*chosen);
         store::DbPath = path;
-        platform::ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
+        forms::ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
         if (!QFileInfo(path).isFile() && !store::completeInterruptedRepair(path))
             store::Database::create(path);
         OpenDbAtPath();
@@ -75,7 +75,7 @@ void OpenDataFile()
 
 void OpenDbAtPath()
 {
-    platform::setBusyCursor();
+    forms::setBusyCursor();
     const QString path = store::DbPath;
     for (;;) {
         std::optional<RuntimeError> failure;
@@ -87,17 +87,17 @@ void OpenDbAtPath()
             failure = e;
         }
         if (!rolledBackCopy.isEmpty()) {
-            platform::setDefaultCursor();
-            platform::messageBox(u"마치지 못한 변경을 되돌렸습니다.\r\n원래 파일: "_s + rolledBackCopy, kTitle,
-                                 platform::Buttons::Ok, platform::Icon::Exclamation);
-            platform::setBusyCursor();
+            forms::setDefaultCursor();
+            forms::messageBox(u"마치지 못한 변경을 되돌렸습니다.\r\n원래 파일: "_s + rolledBackCopy, kTitle,
+                                 forms::Buttons::Ok, forms::Icon::Exclamation);
+            forms::setBusyCursor();
         }
         if (db) {
-            platform::mainWindow().setCaption(u"MOVAN   "_s + path);
+            forms::mainWindow().setCaption(u"MOVAN   "_s + path);
             store::OpenDb = std::move(db);
             store::DbIsOpen = true;
-            platform::ShowStatus(u"준비 "_s, false);
-            platform::setDefaultCursor();
+            forms::ShowStatus(u"준비 "_s, false);
+            forms::setDefaultCursor();
             return;
         }
 
@@ -105,20 +105,20 @@ void OpenDbAtPath()
         // itself meets damage asks again.
         bool repairFailed = false;
         while (failure) {
-            platform::setDefaultCursor();
+            forms::setDefaultCursor();
             const RuntimeError e = *failure;
             failure.reset();
             if (e.number() == platform::err::DamagedDatabase
-                && platform::messageBox(e.description() + u"\r\n\r\n복구하시겠습니까?"_s, {},
-                                        platform::Buttons::YesNo, platform::Icon::Exclamation)
-                    == platform::Answer::Yes) {
-                platform::setBusyCursor();
-                platform::ShowStatus(u"복구하는 중 "_s + path, true);
+                && forms::messageBox(e.description() + u"\r\n\r\n복구하시겠습니까?"_s, {},
+                                        forms::Buttons::YesNo, forms::Icon::Exclamation)
+                    == forms::Answer::Yes) {
+                forms::setBusyCursor();
+                forms::ShowStatus(u"복구하는 중 "_s + path, true);
                 try {
                     const store::RepairReport report = store::repairDatabase(path);
-                    platform::setDefaultCursor();
+                    forms::setDefaultCursor();
                     showRepairReport(report);
-                    platform::setBusyCursor();
+                    forms::setBusyCursor();
                 } catch (const RuntimeError &repairError) {
                     failure = repairError;
                     repairFailed = true;
@@ -131,8 +131,8 @@ void OpenDbAtPath()
                 ShowDbError(e);
             // A repair that failed says so, whatever stopped it.
             else if (e.number() == store::NotOurDatabase || e.number() == store::dberr::NothingRecovered || repairFailed)
-                platform::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, platform::Buttons::Ok,
-                                     platform::Icon::Exclamation);
+                forms::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, forms::Buttons::Ok,
+                                     forms::Icon::Exclamation);
             store::DbIsOpen = false;
             store::DbPath.clear();
             return;
@@ -142,12 +142,12 @@ void OpenDbAtPath()
 
 void ShowDbError(const RuntimeError &error)
 {
-    platform::setDefaultCursor();
-    platform::ShowStatus(QString(), false);
+    forms::setDefaultCursor();
+    forms::ShowStatus(QString(), false);
     const QString text = u"오류 발생 :\r\n\r\n"_s + error.description() + u"\r\n번호: "_s
         + QString::number(error.number());
-    platform::beep();
-    platform::messageBox(text, kTitle, platform::Buttons::Ok, platform::Icon::None);
+    forms::beep();
+    forms::messageBox(text, kTitle, forms::Buttons::Ok, forms::Icon::None);
 }
 
 } // namespace shell

@@ -33,7 +33,7 @@ std::array<EditorEntry, 6> &editorTable()
              QPointer<MainWindow> main = qobject_cast<MainWindow *>(frame);
              return new labelformat::frmFormat([main] {
                  if (main)
-                     platform::guarded([&] { main->openEditor(Editor::Format); });
+                     forms::guarded([&] { main->openEditor(Editor::Format); });
              });
          },
          [](QWidget *window) {

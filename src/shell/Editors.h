@@ -26,7 +26,7 @@ struct EditorEntry {
     // (The label-format editor also reopens its preview here.)
     std::function<void(QWidget *window)> toFront;
     // The frame of a modeless editor inside the main window.
-    platform::FrameKind frame = platform::FrameKind::Fixed;
+    forms::FrameKind frame = forms::FrameKind::Fixed;
 };
 
 // The table, in menu order. Tests replace create to stand in an editor.

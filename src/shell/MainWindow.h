@@ -30,20 +30,20 @@ struct TransferWindows {
 };
 TransferWindows &transferWindows();
 
-class MainWindow final : public QMainWindow, public platform::MainWindowSink {
+class MainWindow final : public QMainWindow, public forms::MainWindowSink {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // platform::MainWindowSink
+    // forms::MainWindowSink
     void setPanelText(int panel, const QString &text) override;
     QString panelText(int panel) const override;
     void repaintStatus() override;
     void setCaption(const QString &caption) override;
     QString caption() const override;
     void bringToFront() override;
-    void addMdiChild(QWidget *window, platform::FrameKind frame) override;
+    void addMdiChild(QWidget *window, forms::FrameKind frame) override;
     QWidget *widget() override { return this; }
 
     QMdiArea *mdiArea() const { return m_mdi; }

@@ -11,7 +11,7 @@ namespace shell {
 // Opens the scale's port; when it cannot, says "통신포트 열기 실패" under the program's title.
 void openPortOrSay();
 
-class PortWindow final : public platform::MdiEditor {
+class PortWindow final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit PortWindow(QWidget *parent = nullptr);

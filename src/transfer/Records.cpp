@@ -360,7 +360,7 @@ qint16 encodeConfig(store::Recordset &row, int)
     qint16 pos = 0;
     for (int k = 0; k < SwitchCount; ++k) {
         QString text = row.text(switchField(k));
-        const qint16 value = platform::valueOrConversionError(scalelink::HexToInt(text));
+        const qint16 value = forms::valueOrConversionError(scalelink::HexToInt(text));
         if (value > 255)
             platform::raise(platform::err::Overflow);
         pos = PutByte(pos, quint8(value));

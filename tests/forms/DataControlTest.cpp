@@ -37,12 +37,12 @@ void DataControlTest::cleanup()
 
 void DataControlTest::arrowsMoveAndStopAtTheEnds()
 {
-    editors::DataControl dc;
-    platform::LineBox name;
+    forms::DataControl dc;
+    forms::LineBox name;
     dc.bind(&name, u"cItmn1"_s);
     dc.setRecordSource(store::selections::item());
-    QSignalSpy moves(&dc, &editors::DataControl::aboutToMove);
-    QSignalSpy shown(&dc, &editors::DataControl::repositioned);
+    QSignalSpy moves(&dc, &forms::DataControl::aboutToMove);
+    QSignalSpy shown(&dc, &forms::DataControl::repositioned);
     dc.refresh();
     QCOMPARE(shown.size(), 1);
     QCOMPARE(name.text(), u"사과"_s);
@@ -66,10 +66,10 @@ void DataControlTest::arrowsMoveAndStopAtTheEnds()
 
 void DataControlTest::gridFollowsAndChooses()
 {
-    editors::DataControl dc;
+    forms::DataControl dc;
     dc.setRecordSource(store::selections::item());
     dc.refresh();
-    editors::DataGrid grid({{u"cPluno"_s, u"호출 번호"_s}, {u"cItmn1"_s, u"상품명 1단"_s}});
+    forms::DataGrid grid({{u"cPluno"_s, u"호출 번호"_s}, {u"cItmn1"_s, u"상품명 1단"_s}});
     grid.setDataControl(&dc);
     QCOMPARE(grid.model()->rowCount(), 3);
     QCOMPARE(grid.currentIndex().row(), 0);
@@ -100,7 +100,7 @@ void DataControlTest::gridFollowsAndChooses()
 
 void DataControlTest::missingTableIsSilenced()
 {
-    editors::DataControl dc;
+    forms::DataControl dc;
     dc.setRecordSource(store::selections::table(u"NoSuchTable"_s));
     dc.refresh();
     QVERIFY(!dc.recordset());

@@ -36,8 +36,8 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-using platform::InputMode;
-using platform::LimitUnit;
+using forms::InputMode;
+using forms::LimitUnit;
 
 namespace {
 
@@ -124,7 +124,7 @@ void FormsTest::maskedBoxRefuses()
     QFETCH(QString, text);
     QFETCH(bool, byInputMethod);
     QFETCH(QString, shown);
-    platform::MaskedBox box(6);
+    forms::MaskedBox box(6);
     box.setCursorPosition(0);
     if (byInputMethod)
         commitText(&box, text);
@@ -136,22 +136,22 @@ void FormsTest::maskedBoxRefuses()
 
 void FormsTest::maskedBoxPaste()
 {
-    platform::MaskedBox box(6);
+    forms::MaskedBox box(6);
     box.setCursorPosition(0);
     pasteText(&box, u"12a"_s);
     QCOMPARE(box.boxText(), u"12    "_s);
     // A non-ASCII digit is dropped too, the others stay.
-    platform::MaskedBox other(6);
+    forms::MaskedBox other(6);
     other.setCursorPosition(0);
     pasteText(&other, u"1１2"_s);
     QCOMPARE(other.boxText(), u"12    "_s);
     // The printable-ASCII class refuses Hangul and the blank is a prompt, not a character.
-    platform::MaskedBox ascii(2, platform::MaskClass::PrintableAscii);
+    forms::MaskedBox ascii(2, forms::MaskClass::PrintableAscii);
     ascii.setCursorPosition(0);
     pasteText(&ascii, u"가F~"_s);
     QCOMPARE(ascii.boxText(), u"F~"_s);
     // With the blank in its class, a pasted blank fills its place.
-    platform::MaskedBox blank(2, platform::MaskClass::PrintableAsciiAndBlank);
+    forms::MaskedBox blank(2, forms::MaskClass::PrintableAsciiAndBlank);
     blank.setCursorPosition(0);
     pasteText(&blank, u" 가5"_s);
     QCOMPARE(blank.boxText(), u" 5"_s);
@@ -161,8 +161,8 @@ void FormsTest::contextMenuPasteIsFiltered()
 {
     // The context menu's paste takes the same way as Ctrl+V: the class of a masked box, the
     // limit of a line box.
-    platform::MaskedBox digits(6);
-    platform::LineBox line;
+    forms::MaskedBox digits(6);
+    forms::LineBox line;
     line.setLimit(4);
     for (QLineEdit *box : std::initializer_list<QLineEdit *>{&digits, &line}) {
         QGuiApplication::clipboard()->setText(u"12a3456"_s);
@@ -216,7 +216,7 @@ void FormsTest::maskedBoxWidthChange()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, back);
-    platform::MaskedBox box(from);
+    forms::MaskedBox box(from);
     box.setBoxText(text);
     box.setPlaces(to);
     if (!typed.isEmpty()) {
@@ -245,7 +245,7 @@ void FormsTest::lineBoxArrivalSelectsNothing()
     QWidget w;
     auto *lay = new QVBoxLayout(&w);
     auto *other = new QLineEdit(&w);
-    auto *line = new platform::LineBox(&w);
+    auto *line = new forms::LineBox(&w);
     lay->addWidget(other);
     lay->addWidget(line);
     w.show();
@@ -265,7 +265,7 @@ void FormsTest::maskedBoxSelectsAllOnControlFocusOnly()
     QWidget w;
     auto *lay = new QVBoxLayout(&w);
     auto *other = new QLineEdit(&w);
-    auto *box = new platform::MaskedBox(6, platform::MaskClass::Digits, &w);
+    auto *box = new forms::MaskedBox(6, forms::MaskClass::Digits, &w);
     lay->addWidget(other);
     lay->addWidget(box);
     w.show();
@@ -283,7 +283,7 @@ void FormsTest::maskedBoxSelectsAllOnControlFocusOnly()
 
 void FormsTest::caretAtStartAndChangedMark()
 {
-    platform::LineBox line;
+    forms::LineBox line;
     line.setText(u"상품 이름"_s);
     QCOMPARE(line.cursorPosition(), 0);
     QVERIFY(!line.changed());
@@ -295,7 +295,7 @@ void FormsTest::caretAtStartAndChangedMark()
     line.setText(u"x"_s);
     QVERIFY(!line.changed());
 
-    platform::MaskedBox box(6);
+    forms::MaskedBox box(6);
     box.setText(u"    12"_s);
     QCOMPARE(box.cursorPosition(), 0);
     QCOMPARE(box.boxText(), u"    12"_s);
@@ -316,9 +316,9 @@ void FormsTest::widthConversion()
 {
     QFETCH(QString, half);
     QFETCH(QString, full);
-    QCOMPARE(platform::toFullWidth(half), full);
-    QCOMPARE(platform::toHalfWidth(full), half);
-    QCOMPARE(platform::toFullWidth(half).size(), half.size());
+    QCOMPARE(forms::toFullWidth(half), full);
+    QCOMPARE(forms::toHalfWidth(full), half);
+    QCOMPARE(forms::toFullWidth(half).size(), half.size());
 }
 
 void FormsTest::lineGuard_data()
@@ -358,7 +358,7 @@ void FormsTest::lineGuard()
     QFETCH(QString, how);
     QFETCH(QString, inserted);
     QFETCH(QString, after);
-    platform::LineBox box;
+    forms::LineBox box;
     box.setLimit(limit, LimitUnit(unit));
     box.setInputMode(InputMode(mode));
     box.setBoxText(before);
@@ -376,7 +376,7 @@ void FormsTest::lineGuardOverLongTextDeletes()
 {
     // A stored text longer than the limit is never cut; typing is refused, deleting works, and
     // replacing a selection is judged on the result.
-    platform::LineBox box;
+    forms::LineBox box;
     box.setLimit(26);
     const QString stored = QString(30, u'Ａ');
     box.setBoxText(stored);
@@ -403,7 +403,7 @@ void FormsTest::lineGuardOverLongTextDeletes()
 void FormsTest::plainTextGuard()
 {
     QPlainTextEdit edit;
-    auto *guard = new platform::LengthGuard(&edit);
+    auto *guard = new forms::LengthGuard(&edit);
     guard->setLimit(8, LimitUnit::Cp949Bytes);
     pasteText(&edit, u"가나\r\n다라마"_s);
     // 가나 (4) + line break (1) + 다 (2) = 7; 라 would make 9.
@@ -423,8 +423,8 @@ void FormsTest::focusNoticesIgnoreBoxesAndPopups()
     QLineEdit edit;
     int entered = 0;
     int left = 0;
-    platform::onEntered(&edit, [&] { ++entered; });
-    platform::onLeft(&edit, [&] { ++left; });
+    forms::onEntered(&edit, [&] { ++entered; });
+    forms::onLeft(&edit, [&] { ++left; });
     for (Qt::FocusReason r : {Qt::ActiveWindowFocusReason, Qt::PopupFocusReason}) {
         sendFocus(&edit, QEvent::FocusOut, r);
         sendFocus(&edit, QEvent::FocusIn, r);
@@ -455,11 +455,11 @@ void FormsTest::nextControlSkipsDisabledAndHidden()
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     edits[0]->setFocus();
-    QCOMPARE(platform::focusNextControl(edits[0]), edits[3]);
+    QCOMPARE(forms::focusNextControl(edits[0]), edits[3]);
     QCOMPARE(QApplication::focusWidget(), edits[3]);
-    platform::focusNextControl(edits[3]);
+    forms::focusNextControl(edits[3]);
     // Past the last control the tab order starts again at the first.
-    QCOMPARE(platform::focusNextControl(edits[4]), edits[0]);
+    QCOMPARE(forms::focusNextControl(edits[4]), edits[0]);
 }
 
 void FormsTest::enterMovesOnFromClosedCombo()
@@ -471,8 +471,8 @@ void FormsTest::enterMovesOnFromClosedCombo()
     auto *edit = new QLineEdit(&w);
     lay->addWidget(combo);
     lay->addWidget(edit);
-    platform::enterMovesOn(combo);
-    platform::enterMovesOn(edit);
+    forms::enterMovesOn(combo);
+    forms::enterMovesOn(edit);
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));
     combo->setFocus();
@@ -486,7 +486,7 @@ void FormsTest::enterClicksFocusedButton()
 {
     QWidget w;
     auto *b = new QPushButton(u"저장"_s, &w);
-    platform::enterClicks(b);
+    forms::enterClicks(b);
     QSignalSpy clicks(b, &QPushButton::clicked);
     QTest::keyClick(b, Qt::Key_Return);
     QTest::keyClick(b, Qt::Key_Enter);
@@ -497,22 +497,22 @@ void FormsTest::queuedCheckRunsLaterAndAlone()
 {
     QObject context;
     QStringList log;
-    platform::queueCheck(&context, [&] {
+    forms::queueCheck(&context, [&] {
         log << u"first"_s;
         // A check that opens a box spins an event loop: a second check queued meanwhile is
         // skipped, as it would otherwise open a second box over the first.
-        platform::queueCheck(&context, [&] { log << u"nested"_s; });
-        QVERIFY(platform::checkOrBoxUp());
+        forms::queueCheck(&context, [&] { log << u"nested"_s; });
+        QVERIFY(forms::checkOrBoxUp());
         QCoreApplication::processEvents();
     });
     QVERIFY(log.isEmpty()); // not inside the caller
     QCoreApplication::processEvents();
     QCOMPARE(log, QStringList{u"first"_s});
-    QVERIFY(!platform::checkOrBoxUp());
+    QVERIFY(!forms::checkOrBoxUp());
 }
 
 namespace {
-class Editor final : public platform::ModalEditor {
+class Editor final : public forms::ModalEditor {
 public:
     Editor()
     {
@@ -539,7 +539,7 @@ protected:
 
 void FormsTest::modalEditorKeysAndUnload()
 {
-    platform::Activation::instance().reset();
+    forms::Activation::instance().reset();
     Editor e;
     e.show();
     QVERIFY(QTest::qWaitForWindowActive(&e));
@@ -559,7 +559,7 @@ void FormsTest::modalEditorKeysAndUnload()
 }
 
 namespace {
-class MdiChild final : public platform::MdiEditor {
+class MdiChild final : public forms::MdiEditor {
 public:
     MdiChild(Counted counted, int &unloads, bool unloadWhenDestroyed)
         : MdiEditor(counted), m_unloads(unloads), m_unloadWhenDestroyed(unloadWhenDestroyed)
@@ -577,7 +577,7 @@ protected:
     void unload() override
     {
         ++m_unloads;
-        countSeen = platform::OpenWindowCount;
+        countSeen = forms::OpenWindowCount;
     }
 
 private:
@@ -601,13 +601,13 @@ void FormsTest::mdiEditorUnloadsOnce()
     QFETCH(bool, counted);
     QFETCH(bool, closeFirst);
     QFETCH(int, countAfter);
-    using Counted = platform::MdiEditor::Counted;
+    using Counted = forms::MdiEditor::Counted;
 
     QMainWindow frame;
     auto *area = new QMdiArea(&frame);
     frame.setCentralWidget(area);
     frame.show();
-    platform::OpenWindowCount = 2;
+    forms::OpenWindowCount = 2;
     int unloads = 0;
     {
         auto *child = new MdiChild(counted ? Counted::Yes : Counted::No, unloads, true);
@@ -623,13 +623,13 @@ void FormsTest::mdiEditorUnloadsOnce()
         delete sub; // the destructor's unload runs only if none ran
     }
     QCOMPARE(unloads, 1);
-    QCOMPARE(platform::OpenWindowCount, countAfter);
-    platform::OpenWindowCount = 0;
+    QCOMPARE(forms::OpenWindowCount, countAfter);
+    forms::OpenWindowCount = 0;
 }
 
 void FormsTest::activationNotice()
 {
-    auto &act = platform::Activation::instance();
+    auto &act = forms::Activation::instance();
     act.reset();
     QMainWindow frame;
     auto *area = new QMdiArea(&frame);
@@ -640,8 +640,8 @@ void FormsTest::activationNotice()
     QMdiSubWindow *subA = area->addSubWindow(a);
     QMdiSubWindow *subB = area->addSubWindow(b);
     QStringList log;
-    platform::onActivated(a, [&] { log << u"a"_s; });
-    platform::onActivated(b, [&] { log << u"b"_s; });
+    forms::onActivated(a, [&] { log << u"a"_s; });
+    forms::onActivated(b, [&] { log << u"b"_s; });
     frame.show();
     subA->show();
     subB->show();
@@ -685,16 +685,16 @@ void FormsTest::printTargets()
 {
     QTemporaryDir dir;
     const QString pdf = dir.filePath(u"list.pdf"_s);
-    platform::setPrinterHandler([&](platform::PrintTarget t) -> std::unique_ptr<QPrinter> {
-        if (t == platform::PrintTarget::PrintDialog)
+    forms::setPrinterHandler([&](forms::PrintTarget t) -> std::unique_ptr<QPrinter> {
+        if (t == forms::PrintTarget::PrintDialog)
             return nullptr; // cancelled
-        return platform::pdfPrinter(pdf);
+        return forms::pdfPrinter(pdf);
     });
-    QVERIFY(!platform::choosePrinter(nullptr));
-    auto printer = platform::defaultPrinter();
+    QVERIFY(!forms::choosePrinter(nullptr));
+    auto printer = forms::defaultPrinter();
     QVERIFY(printer);
     {
-        platform::PrintJob job(*printer);
+        forms::PrintJob job(*printer);
         job.painter().drawText(100, 100, u"단품 목록"_s);
         job.finish();
     }
@@ -703,52 +703,52 @@ void FormsTest::printTargets()
     QVERIFY(f.read(5) == "%PDF-");
 
     // A printer that cannot start raises our error.
-    auto bad = platform::pdfPrinter(dir.filePath(u"no/such/folder/x.pdf"_s));
+    auto bad = forms::pdfPrinter(dir.filePath(u"no/such/folder/x.pdf"_s));
     int number = 0;
     try {
-        platform::PrintJob job(*bad);
+        forms::PrintJob job(*bad);
     } catch (const platform::RuntimeError &e) {
         number = e.number();
     }
     QCOMPARE(number, platform::err::PrinterError);
-    platform::setPrinterHandler({});
+    forms::setPrinterHandler({});
 }
 
 void FormsTest::dotumMapsToNanumGothic()
 {
-    QCOMPARE(platform::formFont(u"돋움"_s, 9).family(), u"NanumGothic"_s);
-    QCOMPARE(platform::formFont(u"굴림"_s, 12, true).family(), u"NanumGothic"_s);
+    QCOMPARE(forms::formFont(u"돋움"_s, 9).family(), u"NanumGothic"_s);
+    QCOMPARE(forms::formFont(u"굴림"_s, 12, true).family(), u"NanumGothic"_s);
 }
 
 void FormsTest::showStatus()
 {
-    auto &win = platform::mainWindow();
-    platform::setBusyCursor();
-    platform::ShowStatus(QString(), true);
+    auto &win = forms::mainWindow();
+    forms::setBusyCursor();
+    forms::ShowStatus(QString(), true);
     QCOMPARE(win.panelText(1), u"준비"_s);
-    QVERIFY(!platform::isBusyCursor());
+    QVERIFY(!forms::isBusyCursor());
 
-    platform::setBusyCursor();
-    platform::ShowStatus(u"준비 "_s, false);
+    forms::setBusyCursor();
+    forms::ShowStatus(u"준비 "_s, false);
     QCOMPARE(win.panelText(1), u"준비 "_s);
-    QVERIFY(platform::isBusyCursor());
-    platform::setDefaultCursor();
+    QVERIFY(forms::isBusyCursor());
+    forms::setDefaultCursor();
 
-    platform::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    forms::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
     QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
 }
 
 void FormsTest::conversionError()
 {
     testsupport::ScriptedBoxes boxes;
-    QCOMPARE(platform::valueOrConversionError(qint16(32767)), qint16(32767));
+    QCOMPARE(forms::valueOrConversionError(qint16(32767)), qint16(32767));
     QVERIFY(boxes.shown().empty());
-    boxes.answer(platform::Answer::Ok);
-    QCOMPARE(platform::valueOrConversionError(std::nullopt), qint16(0));
+    boxes.answer(forms::Answer::Ok);
+    QCOMPARE(forms::valueOrConversionError(std::nullopt), qint16(0));
     QCOMPARE(boxes.shown().size(), size_t(1));
     QCOMPARE(boxes.shown()[0].text, u"변환오류"_s);
-    QCOMPARE(boxes.shown()[0].title, QString::fromUtf16(platform::kDefaultTitle));
-    QCOMPARE(boxes.shown()[0].buttons, platform::Buttons::Ok);
+    QCOMPARE(boxes.shown()[0].title, QString::fromUtf16(forms::kDefaultTitle));
+    QCOMPARE(boxes.shown()[0].buttons, forms::Buttons::Ok);
     QCOMPARE(boxes.unexpected(), 0);
 }
 

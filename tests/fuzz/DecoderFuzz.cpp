@@ -26,7 +26,7 @@ struct Target {
 
     Target()
     {
-        platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+        forms::setMessageBoxHandler([](const forms::ShownBox &) { return forms::Answer::Ok; });
         const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
         store::Database::create(path);
         db = store::Database::open(path);

@@ -23,10 +23,10 @@
 using namespace Qt::StringLiterals;
 using namespace shell;
 using namespace store;
-using platform::Answer;
+using forms::Answer;
 using storetest::readAll;
-using platform::Buttons;
-using platform::Icon;
+using forms::Buttons;
+using forms::Icon;
 
 namespace {
 
@@ -120,7 +120,7 @@ private:
 
     std::unique_ptr<QTemporaryDir> m_root;
     std::optional<testsupport::ScriptedBoxes> m_boxes;
-    QList<platform::FileDialogRequest> m_requests;
+    QList<forms::FileDialogRequest> m_requests;
 };
 
 void DataFileTest::init()
@@ -131,15 +131,15 @@ void DataFileTest::init()
     m_requests.clear();
     CloseDb();
     DbPath.clear();
-    platform::setMainWindow(nullptr);
-    platform::mainWindow().setCaption(u"MOVAN"_s);
-    platform::mainWindow().setPanelText(1, u"준비"_s);
+    forms::setMainWindow(nullptr);
+    forms::mainWindow().setCaption(u"MOVAN"_s);
+    forms::mainWindow().setPanelText(1, u"준비"_s);
 }
 
 void DataFileTest::cleanup()
 {
     CloseDb();
-    platform::setFileDialogHandler({});
+    forms::setFileDialogHandler({});
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();
     QDir::setCurrent(QDir::tempPath());
@@ -148,7 +148,7 @@ void DataFileTest::cleanup()
 
 void DataFileTest::answerDialog(const std::optional<QString> &name)
 {
-    platform::setFileDialogHandler([this, name](const platform::FileDialogRequest &r) -> std::optional<QString> {
+    forms::setFileDialogHandler([this, name](const forms::FileDialogRequest &r) -> std::optional<QString> {
         m_requests << r;
         if (!name || name->isEmpty())
             return name;
@@ -183,9 +183,9 @@ void DataFileTest::newNameIsCreatedAndOpened()
     QVERIFY(OpenDb);
     QCOMPARE(DbPath, path);
     QCOMPARE(OpenDb->path(), path);
-    QCOMPARE(platform::mainWindow().caption(), u"MOVAN   "_s + path);
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
-    QVERIFY(!platform::isBusyCursor());
+    QCOMPARE(forms::mainWindow().caption(), u"MOVAN   "_s + path);
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
+    QVERIFY(!forms::isBusyCursor());
     QVERIFY(m_boxes->shown().empty());
     QCOMPARE(m_requests.size(), 1);
     QCOMPARE(m_requests[0].title, u"Microsoft Access 데이터베이스 열기"_s);
@@ -206,8 +206,8 @@ void DataFileTest::cancelAndEmptyNameChangeNothing()
         OpenDataFile();
         QVERIFY(!DbIsOpen);
         QCOMPARE(DbPath, u"/previous/file.MDB"_s);
-        QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
-        QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+        QCOMPARE(forms::mainWindow().caption(), u"MOVAN"_s);
+        QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
         QVERIFY(m_boxes->shown().empty());
     }
     QVERIFY(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden).isEmpty());
@@ -241,16 +241,16 @@ void DataFileTest::existingFileOpensUnchanged()
 void DataFileTest::creationFailureShowsDbError()
 {
     answerDialog(u"no/such/folder/shop"_s);
-    const int beeps = platform::beepCount();
+    const int beeps = forms::beepCount();
     OpenDataFile();
     const QString path = dataFolder() + u"/no/such/folder/shop.MDB"_s;
     QVERIFY(!DbIsOpen);
     QCOMPARE(DbPath, path);
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
-    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
-    QCOMPARE(platform::beepCount(), beeps + 1);
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::mainWindow().caption(), u"MOVAN"_s);
+    QCOMPARE(forms::beepCount(), beeps + 1);
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    const platform::ShownBox &box = m_boxes->shown()[0];
+    const forms::ShownBox &box = m_boxes->shown()[0];
     QVERIFY2(box.text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(box.text));
     QVERIFY2(box.text.endsWith(u"\r\n번호: 3051"_s), qPrintable(box.text));
     QCOMPARE(box.title, u"베르딘 전자저울"_s);
@@ -272,14 +272,14 @@ void DataFileTest::damagedFileAnsweredNo()
     QVERIFY(!OpenDb);
     QVERIFY(DbPath.isEmpty());
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    const platform::ShownBox &box = m_boxes->shown()[0];
+    const forms::ShownBox &box = m_boxes->shown()[0];
     QCOMPARE(box.text, u"데이터베이스가 손상되었습니다\r\n\r\n복구하시겠습니까?"_s);
     QCOMPARE(box.title, u"movan"_s);
     QCOMPARE(box.buttons, Buttons::YesNo);
     QCOMPARE(box.icon, Icon::Exclamation);
-    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
-    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
-    QVERIFY(!platform::isBusyCursor());
+    QCOMPARE(forms::mainWindow().panelText(1), kOpening);
+    QCOMPARE(forms::mainWindow().caption(), u"MOVAN"_s);
+    QVERIFY(!forms::isBusyCursor());
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"bad.MDB"_s});
 }
@@ -295,11 +295,11 @@ void DataFileTest::damagedFileAnsweredYes()
     OpenDataFile();
     QVERIFY(DbIsOpen);
     QCOMPARE(DbPath, path);
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
-    QCOMPARE(platform::mainWindow().caption(), u"MOVAN   "_s + path);
-    QVERIFY(!platform::isBusyCursor());
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(forms::mainWindow().caption(), u"MOVAN   "_s + path);
+    QVERIFY(!forms::isBusyCursor());
     QCOMPARE(m_boxes->shown().size(), size_t(2));
-    const platform::ShownBox &report = m_boxes->shown()[1];
+    const forms::ShownBox &report = m_boxes->shown()[1];
     QCOMPARE(report.text, u"복구하였습니다.\r\n\r\n옮긴 자료: "_s + QString::number(made.rows - made.lost.size())
                               + u"\r\n잃은 자료: "_s + QString::number(made.lost.size()) + u"\r\n원래 파일: "_s + path
                               + u".bak"_s);
@@ -371,11 +371,11 @@ void DataFileTest::otherFilesRefusedUnchanged()
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    const platform::ShownBox &box = m_boxes->shown()[0];
+    const forms::ShownBox &box = m_boxes->shown()[0];
     QCOMPARE(box.text, u"이 프로그램의 데이터베이스 파일이 아닙니다\r\n\r\n"_s + path);
     QCOMPARE(box.title, u"베르딘 전자저울"_s);
     QCOMPARE(box.buttons, Buttons::Ok);
-    QCOMPARE(platform::mainWindow().panelText(1), kOpening);
+    QCOMPARE(forms::mainWindow().panelText(1), kOpening);
     QCOMPARE(readAll(path), before);
     QCOMPARE(QDir(dataFolder()).entryList(QDir::Files | QDir::Hidden), QStringList{u"notes.mdb"_s});
 }
@@ -393,11 +393,11 @@ void DataFileTest::readOnlyFileRefusedWithItsReason()
     QVERIFY(DbPath.isEmpty());
     // The same box as a failed create, so the operator learns why the open is cancelled.
     QCOMPARE(m_boxes->shown().size(), size_t(1));
-    const platform::ShownBox &box = m_boxes->shown()[0];
+    const forms::ShownBox &box = m_boxes->shown()[0];
     QVERIFY2(box.text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(box.text));
     QVERIFY2(box.text.endsWith(u"\r\n번호: 3051"_s), qPrintable(box.text));
     QCOMPARE(box.icon, Icon::None);
-    QCOMPARE(platform::mainWindow().caption(), u"MOVAN"_s);
+    QCOMPARE(forms::mainWindow().caption(), u"MOVAN"_s);
     QCOMPARE(readAll(path), before);
 }
 

@@ -14,9 +14,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    platform::setMessageBoxHandler([](const platform::ShownBox &box) {
+    forms::setMessageBoxHandler([](const forms::ShownBox &box) {
         std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return platform::Answer::Ok;
+        return forms::Answer::Ok;
     });
     scalelink::PortName = QString::fromLocal8Bit(argv[1]);
     scalelink::OpenPort();
