@@ -36,7 +36,7 @@ private:
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
 
-    // The shared JumjuRecordset of the original: the form's own for as long as it is open.
+    // The record set over table Jumju: opened by the form's load, closed by its unload.
     std::unique_ptr<store::Recordset> JumjuRecordset;
 };
 

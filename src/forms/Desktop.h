@@ -1,5 +1,5 @@
 #pragma once
-// Small desktop services: beep, the mouse pointer, twips, the fonts of the original forms.
+// Small desktop services: beep, the mouse pointer, twips, the fonts of the forms.
 #include <QFont>
 #include <QString>
 

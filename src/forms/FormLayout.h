@@ -1,5 +1,5 @@
 #pragma once
-// The controls of the original forms as they are laid out: positions and sizes in twips, the
+// The forms' controls as they are laid out: positions and sizes in twips, the
 // raised caption panels that name the boxes beside them, and the drop-down lists.
 #include <QStringList>
 

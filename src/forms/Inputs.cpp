@@ -73,7 +73,7 @@ void showMenu(QMenu *menu, const QPoint &at, const std::function<void()> &paste)
     delete menu;
 }
 
-// A program's setText leaves the caret at 0, as the original boxes do; typing moves it on.
+// A program's setText leaves the caret at 0 (Qt's puts it at the end); typing moves it on.
 void caretAtStartWhenSet(QLineEdit *box)
 {
     auto edited = std::make_shared<bool>(false);

@@ -1,5 +1,5 @@
 #pragma once
-// The input boxes of the forms, with the behaviours the original boxes had and Qt's lack:
+// The input boxes of the forms, with the behaviours the forms need and Qt's boxes lack:
 // - MaskedBox: n places of one character class with a blank prompt; its text is what it
 //   shows (blanks included); refuses every other character, typed, pasted or committed by
 //   the input method; selects all on getting the focus, by the keyboard, the program or a

@@ -1,6 +1,6 @@
 #pragma once
 // The base of the modal editors. A QDialog clicks its default button on Enter and closes on
-// Esc; the original forms did neither. Here Enter clicks only a focused push button (a check
+// Esc; the program's forms do neither. Here Enter clicks only a focused push button (a check
 // box or an option button is not clicked by Enter), Esc does
 // nothing, the window gets the program's "activated" notice once when it is first shown, and
 // its unload runs exactly once, however it closes.

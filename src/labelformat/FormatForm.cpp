@@ -200,7 +200,7 @@ void frmFormat::wireControls()
     on(cmdDel, &frmFormat::deleteClicked);
     on(cmdSave, &frmFormat::saveClicked);
     on(cmdExit, &frmFormat::exitClicked);
-    // Enter on a focused button clicks it, as on the original forms.
+    // Enter on a focused button clicks it, as on the program's other forms.
     for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
         forms::enterClicks(b);
     connect(cmdPre, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(false); }); });

@@ -1,5 +1,5 @@
 #pragma once
-// frmLabel "라벨지", the label preview beside the label-format form, and the module routines
+// frmLabel "라벨지": the label preview beside the label-format form, and the module routines
 // that lay it out from store::WorkingFormat and read it back. The preview draws PreviewLayout
 // at 15 twips a pixel; the operator drags its boxes and resizes it to change the label.
 #include "labelformat/LabelModel.h"

@@ -1,8 +1,8 @@
 #pragma once
-// An updatable recordset over one table, with the behaviour of the original engine's dynaset:
+// An updatable recordset over one table, which behaves as a dynaset:
 // its row list is fixed when it opens (added rows join its end), AddNew fills the defaults,
 // an over-long assignment fails at once, Update applies the required and empty-text rules
-// with the original error numbers, a failed find leaves the position where it was.
+// with the database error numbers, a failed find leaves the position where it was.
 //
 // All writes of the program go through this class; no other code writes SQL.
 #include <QString>

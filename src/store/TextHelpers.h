@@ -9,8 +9,8 @@ namespace store {
 
 QString RepeatText(const QString &text, qint16 count);
 
-// The leading number of a text, as the original's Val reads it: blanks are skipped, an
-// optional sign, digits and one decimal point; 0 when there is no number.
+// The leading number of a text: blanks are skipped, then an optional sign, digits and one
+// decimal point; 0 when there is no number.
 double Val(const QString &s);
 // Val of a text held as UTF-8, as the file gives it back.
 double valOfUtf8(QByteArrayView utf8);

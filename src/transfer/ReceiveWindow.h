@@ -1,6 +1,6 @@
 #pragma once
-// frmSusin, the receive window: it takes whatever the scale sends and merges it into
-// store::OpenDb, one commit per record.
+// frmSusin "자료 수신": the receive window. It takes whatever the scale sends and merges it
+// into store::OpenDb, one commit per record.
 #include <QDialog>
 
 class QLabel;

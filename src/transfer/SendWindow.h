@@ -1,6 +1,5 @@
 #pragma once
-// frmSong1, the send's confirmation, and frmJunsong, the transfer-status window in which the
-// send runs.
+// The send's two windows: its confirmation and the transfer-status window in which it runs.
 #include "transfer/SendFrame.h"
 
 #include <QDialog>
@@ -11,6 +10,7 @@ class QProgressBar;
 
 namespace transfer {
 
+// frmJunsong "전송 현황": the transfer-status window in which the send runs.
 class frmJunsong final : public QDialog, public SendProgress {
     Q_OBJECT
 public:
@@ -41,6 +41,7 @@ private:
     bool m_running = false;
 };
 
+// frmSong1 "전송 ?": the send's confirmation, which asks before the send starts.
 class frmSong1 final : public QDialog {
     Q_OBJECT
 public:
