@@ -4,10 +4,10 @@
 // form's 인쇄 button into a PDF: the time, the time a page, the memory it adds over the open
 // form at its peak, and the longest time the form went unpainted. Not a test: run by hand,
 // figures in the README.
-#include "editors/DataControl.h"
 #include "editors/ItemForm.h"
-#include "platform/MessageBox.h"
-#include "platform/Print.h"
+#include "forms/DataControl.h"
+#include "forms/MessageBox.h"
+#include "forms/Print.h"
 #include "store/DataFile.h"
 
 #include <QApplication>
@@ -71,7 +71,7 @@ Figures openAndMoveLast(int n)
             QCoreApplication::processEvents();
         form.repaint();
         const double opened = double(t.nsecsElapsed()) / 1e6;
-        auto *dta = form.findChild<editors::DataControl *>(u"dtaItem"_s);
+        auto *dta = form.findChild<forms::DataControl *>(u"dtaItem"_s);
         dta->moveLast();
         form.repaint(); // the grid paints its rows around the last one
         const double total = double(t.nsecsElapsed()) / 1e6;
@@ -138,7 +138,7 @@ void printList(int n)
     store::DbIsOpen = true;
     fillItems(*store::OpenDb, n);
     const QString pdf = dir.filePath(u"list.pdf"_s);
-    platform::setPrinterHandler([pdf](platform::PrintTarget) { return platform::pdfPrinter(pdf); });
+    forms::setPrinterHandler([pdf](forms::PrintTarget) { return forms::pdfPrinter(pdf); });
     {
         editors::ItemForm form;
         form.show();
@@ -161,7 +161,7 @@ void printList(int n)
                     static_cast<long long>(gaps.longestMs()), double(QFile(pdf).size()) / 1e6);
         form.done(0);
     }
-    platform::setPrinterHandler({});
+    forms::setPrinterHandler({});
     store::CloseDb();
 }
 
@@ -171,7 +171,7 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+    forms::setMessageBoxHandler([](const forms::ShownBox &) { return forms::Answer::Ok; });
     // One print in this process, so that its memory is measured from a fresh heap.
     if (argc > 2 && qstrcmp(argv[1], "print-one") == 0) {
         printList(QByteArray(argv[2]).toInt());

@@ -1,11 +1,11 @@
 #include "editors/FormParts.h"
 
-#include "editors/DataControl.h"
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
-#include "platform/MessageBox.h"
+#include "forms/DataControl.h"
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
 #include "platform/RuntimeError.h"
-#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
@@ -19,11 +19,11 @@ using namespace Qt::StringLiterals;
 namespace editors {
 
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height,
-                      platform::Placement placement)
+                      forms::Placement placement)
 {
     window->setObjectName(name);
-    platform::setFixedFrame(window, caption, width, height, Qt::Dialog, placement);
-    window->setFont(platform::formFont(u"굴림"_s, 12));
+    forms::setFixedFrame(window, caption, width, height, Qt::Dialog, placement);
+    window->setFont(forms::formFont(u"굴림"_s, 12));
 }
 
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text, const QFont &font)
@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove)
-            platform::ShowStatus(m_text, false);
+            forms::ShowStatus(m_text, false);
         return QObject::eventFilter(watched, event);
     }
 
@@ -64,8 +64,8 @@ void statusHint(QWidget *control, const QString &text)
 
 bool confirmDelete()
 {
-    return platform::messageBox(u"정말 삭제하시겠습니까?"_s, platform::scaleTitle(), platform::Buttons::OkCancel)
-        == platform::Answer::Ok;
+    return forms::messageBox(u"정말 삭제하시겠습니까?"_s, forms::scaleTitle(), forms::Buttons::OkCancel)
+        == forms::Answer::Ok;
 }
 
 int showErrorBox(const platform::RuntimeError &error, std::span<const ErrorBox> table)
@@ -73,14 +73,14 @@ int showErrorBox(const platform::RuntimeError &error, std::span<const ErrorBox> 
     const ErrorBox *other = nullptr;
     for (const ErrorBox &row : table) {
         if (row.number == error.number()) {
-            platform::messageBox(QString::fromUtf16(row.text), platform::scaleTitle(QStringView(row.tag)));
+            forms::messageBox(QString::fromUtf16(row.text), forms::scaleTitle(QStringView(row.tag)));
             return row.number;
         }
         if (row.number == 0)
             other = &row;
     }
     const QString tag = other ? QString::fromUtf16(other->tag) : QString();
-    platform::messageBox(platform::errorText(error), tag.isEmpty() ? platform::scaleTitle() : platform::scaleTitle(tag));
+    forms::messageBox(platform::errorText(error), tag.isEmpty() ? forms::scaleTitle() : forms::scaleTitle(tag));
     return 0;
 }
 

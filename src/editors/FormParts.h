@@ -3,8 +3,8 @@
 // caption panels, drop-down lists), buttons in the forms' look, status hints, the delete
 // question, the error boxes chosen by error number, the buttons' look in the browse, add and
 // edit states, and the look-up of a key number among the other rows.
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
 
 #include <QList>
 #include <QString>
@@ -21,9 +21,11 @@ namespace platform {
 class RuntimeError;
 }
 
-namespace editors {
-
+namespace forms {
 class DataControl;
+} // namespace forms
+
+namespace editors {
 
 // The states of the record forms, named by their flags notAdding and notEditing.
 enum class RecordState { Browse, Adding, Editing };
@@ -32,12 +34,12 @@ enum class RecordState { Browse, Adding, Editing };
 // maximise, centred on its owner (or where placement says) when shown, the form font 굴림 12
 // and a fixed client area of width x height twips.
 void setUpFixedDialog(QWidget *window, const QString &name, const QString &caption, int width, int height,
-                      platform::Placement placement = platform::Placement::Owner);
+                      forms::Placement placement = forms::Placement::Owner);
 
 // The forms lay out their controls as every window of the program does.
-using platform::captionPanel;
-using platform::dropDownList;
-using platform::place;
+using forms::captionPanel;
+using forms::dropDownList;
+using forms::place;
 
 // A button of the forms: Enter clicks it only when it has the focus, never as a default.
 QPushButton *formButton(QWidget *parent, const QString &name, const QString &text, const QFont &font);
@@ -74,7 +76,7 @@ struct RecordButtons {
     QPushButton *cmdCancel;
     QPushButton *cmdDelete;
     QPushButton *cmdPrint;
-    DataControl *data;
+    forms::DataControl *data;
     QWidget *grid;
 
     void show(RecordState state, bool anyRecord) const;

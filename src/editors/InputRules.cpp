@@ -1,6 +1,6 @@
 #include "editors/InputRules.h"
 
-#include "platform/Inputs.h"
+#include "forms/Inputs.h"
 #include "store/NumberText.h"
 
 #include <QComboBox>
@@ -14,26 +14,26 @@ QStringList sizeEntries()
     return {u"대문자"_s, u"소전각"_s, u"소반각"_s};
 }
 
-void RightAlignBox(platform::MaskedBox &box)
+void RightAlignBox(forms::MaskedBox &box)
 {
     if (const std::optional<QString> aligned = store::rightAlignedDigits(box.boxText(), box.places()))
         box.setBoxText(*aligned);
 }
 
-void ApplyLineWidth(const QComboBox &sizeList, platform::LineBox &line)
+void ApplyLineWidth(const QComboBox &sizeList, forms::LineBox &line)
 {
     const bool half = sizeList.currentIndex() == kSizeHalfWidth;
-    line.setInputMode(half ? platform::InputMode::HalfWidth : platform::InputMode::FullWidth);
+    line.setInputMode(half ? forms::InputMode::HalfWidth : forms::InputMode::FullWidth);
     line.setLimit(half ? 52 : 26);
     const QString text = line.text();
     if (text.isEmpty())
         return;
-    const QString converted = half ? platform::toHalfWidth(text) : platform::toFullWidth(text);
+    const QString converted = half ? forms::toHalfWidth(text) : forms::toFullWidth(text);
     if (converted != text)
         line.setBoxText(converted);
 }
 
-platform::LengthGuard &LineLengthGuard(platform::LineBox &line)
+forms::LengthGuard &LineLengthGuard(forms::LineBox &line)
 {
     return line.guard();
 }

@@ -1,16 +1,16 @@
 #include "editors/ItemForm.h"
 
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/InputRules.h"
 #include "editors/ListPrint.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/MessageBox.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/TextHelpers.h"
@@ -28,7 +28,7 @@
 #include <span>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using forms::twips;
 
 namespace editors {
 
@@ -82,11 +82,11 @@ QString tooManyLines(int halfLines)
 
 } // namespace
 
-ItemForm::ItemForm(QWidget *parent) : platform::ModalEditor(parent)
+ItemForm::ItemForm(QWidget *parent) : forms::ModalEditor(parent)
 {
     // The client area holds the controls' extent: 11040 twips wide with the border, down to
     // the data control's bottom edge.
-    setUpFixedDialog(this, u"frmInItem"_s, u"단품 등록"_s, 10980, 6405, platform::Placement::Screen);
+    setUpFixedDialog(this, u"frmInItem"_s, u"단품 등록"_s, 10980, 6405, forms::Placement::Screen);
     setMouseTracking(true);
 
     buildControls();
@@ -101,7 +101,7 @@ ItemForm::ItemForm(QWidget *parent) : platform::ModalEditor(parent)
     dtaItem->setRecordSource(store::selections::item());
     cmdCancel->setEnabled(false);
     LastPluText = QString(item::Pluno.size, u' ');
-    platform::guarded([this] { dtaItem->refresh(); });
+    forms::guarded([this] { dtaItem->refresh(); });
 }
 
 ItemForm::~ItemForm() = default;
@@ -117,7 +117,7 @@ ItemForm::State ItemForm::state() const
 
 void ItemForm::buildControls()
 {
-    dbgItem = new DataGrid(kGridColumns, this);
+    dbgItem = new forms::DataGrid(kGridColumns, this);
     dbgItem->setObjectName(u"dbgItem"_s);
     place(dbgItem, 90, 30, 10860, 2760);
     dbgItem->setEnabled(false);
@@ -129,7 +129,7 @@ void ItemForm::buildControls()
         dbgItem->setColumnWidth(c, nameLine ? twips(1500) : fm.horizontalAdvance(kGridColumns[c].header) + 16);
     }
 
-    const QFont bold = platform::formFont(u"굴림"_s, 12, true);
+    const QFont bold = forms::formFont(u"굴림"_s, 12, true);
     auto check = [&](const QString &name, const QString &text, int left, int width) {
         auto *c = new QCheckBox(text, this);
         c->setObjectName(name);
@@ -157,33 +157,33 @@ void ItemForm::buildControls()
     statusHint(cmdDelete, u"현재의 레코드를 삭제한다."_s);
     statusHint(cmdPrint, u"목록을 프린터로 인쇄한다."_s);
 
-    dtaItem = new DataControl(this);
+    dtaItem = new forms::DataControl(this);
     dtaItem->setObjectName(u"dtaItem"_s);
     dtaItem->setCaption(u"아이템"_s);
     place(dtaItem, 60, 6060, 10905, 315);
     dbgItem->setDataControl(dtaItem);
     m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaItem, dbgItem};
     auto clicked = [this](QPushButton *b, void (ItemForm::*f)()) {
-        connect(b, &QPushButton::clicked, this, [this, f] { platform::guarded([this, f] { (this->*f)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, f] { forms::guarded([this, f] { (this->*f)(); }); });
     };
     clicked(cmdNew, &ItemForm::newClicked);
     clicked(cmdEdit, &ItemForm::editClicked);
     clicked(cmdCancel, &ItemForm::cancel);
     clicked(cmdDelete, &ItemForm::remove);
 
-    connect(dtaItem, &DataControl::repositioned, this, &ItemForm::showRecord);
-    connect(dtaItem, &DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
-    connect(chkItem, &QCheckBox::clicked, this, [this] { platform::guarded([this] { sortOrderClicked(); }); });
+    connect(dtaItem, &forms::DataControl::repositioned, this, &ItemForm::showRecord);
+    connect(dtaItem, &forms::DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
+    connect(chkItem, &QCheckBox::clicked, this, [this] { forms::guarded([this] { sortOrderClicked(); }); });
     connect(cmdPrint, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { printButtonClicked(itemList(), *dtaItem, *dbgItem); }); });
+            [this] { forms::guarded([this] { printButtonClicked(itemList(), *dtaItem, *dbgItem); }); });
 }
 
 void ItemForm::buildInputs()
 {
     captionPanel(this, u"SSPanel4"_s, u"호출 번호"_s, 105, 3030, 1425, 390);
-    mskcPluno = new platform::MaskedBox(item::Pluno.size, platform::MaskClass::Digits, this);
+    mskcPluno = new forms::MaskedBox(item::Pluno.size, forms::MaskClass::Digits, this);
     mskcPluno->setObjectName(u"mskcPluno"_s);
-    mskcPluno->setFont(platform::formFont(u"굴림"_s, 14.25, true));
+    mskcPluno->setFont(forms::formFont(u"굴림"_s, 14.25, true));
     place(mskcPluno, 1620, 3030, 1335, 390);
     mskcPluno->setEnabled(false); // enabled by the activation
 
@@ -195,7 +195,7 @@ void ItemForm::buildInputs()
         captionPanel(this, QString::fromUtf16(panels[size_t(i)]), u"품명 "_s + n + u"단"_s, 90, tops[size_t(i)], 1095, 330);
         cbocJunb[size_t(i)] = dropDownList(this, u"cbocJunb"_s + n, sizeEntries());
         place(cbocJunb[size_t(i)], 1200, tops[size_t(i)], 1335, 360);
-        auto *line = new platform::LineBox(this);
+        auto *line = new forms::LineBox(this);
         line->setObjectName(u"txtcItmn"_s + n);
         line->setLimit(52);
         place(line, 2580, tops[size_t(i)], 8355, 360);
@@ -204,7 +204,7 @@ void ItemForm::buildInputs()
     }
 
     auto masked = [this](const QString &name, int places, int left, int top, int width) {
-        auto *m = new platform::MaskedBox(places, platform::MaskClass::Digits, this);
+        auto *m = new forms::MaskedBox(places, forms::MaskClass::Digits, this);
         m->setObjectName(name);
         place(m, left, top, width, 330);
         return m;
@@ -235,33 +235,33 @@ void ItemForm::buildInputs()
 
 void ItemForm::wireInputs()
 {
-    auto guard = [this](auto f) { return [this, f] { platform::guarded([this, f] { f(this); }); }; };
+    auto guard = [this](auto f) { return [this, f] { forms::guarded([this, f] { f(this); }); }; };
 
     // The PLU box: Enter and Tab (with or without Shift) go to the look-up; left, it is
     // right-aligned.
-    platform::onKeyDown(mskcPluno, [this](int key, Qt::KeyboardModifiers) {
+    forms::onKeyDown(mskcPluno, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return false;
         bool used = true;
-        platform::guarded([&] { used = pluKeyDown(key); });
+        forms::guarded([&] { used = pluKeyDown(key); });
         return used;
     });
     connect(mskcJupri, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
-    for (platform::MaskedBox *box : {mskcPluno, mskcItmco, mskcJunsu, mskcYuhsu})
-        platform::onLeft(box, [box] { RightAlignBox(*box); });
-    platform::onLeft(mskcKang2, [this] {
+    for (forms::MaskedBox *box : {mskcPluno, mskcItmco, mskcJunsu, mskcYuhsu})
+        forms::onLeft(box, [box] { RightAlignBox(*box); });
+    forms::onLeft(mskcKang2, [this] {
         RightAlignBox(*mskcKang2);
         // The look-up may open a box: never inside the focus-out.
-        platform::queueCheck(this, [this] { platform::guarded([this] { checkMessageNumber(); }); });
+        forms::queueCheck(this, [this] { forms::guarded([this] { checkMessageNumber(); }); });
     });
-    platform::onEntered(mskcJupri, guard([](ItemForm *f) { f->ApplySaleMode(); }));
-    platform::onLeft(cbocJunfg, guard([](ItemForm *f) { f->ApplySaleMode(); }));
+    forms::onEntered(mskcJupri, guard([](ItemForm *f) { f->ApplySaleMode(); }));
+    forms::onLeft(cbocJunfg, guard([](ItemForm *f) { f->ApplySaleMode(); }));
 
     for (size_t i = 0; i < 4; ++i) {
         QComboBox *size = cbocJunb[i];
-        platform::LineBox *line = txtcItmn[i];
-        platform::onLeft(size, [size, line] { ApplyLineWidth(*size, *line); });
-        platform::onEntered(line, [size, line] { ApplyLineWidth(*size, *line); });
+        forms::LineBox *line = txtcItmn[i];
+        forms::onLeft(size, [size, line] { ApplyLineWidth(*size, *line); });
+        forms::onEntered(line, [size, line] { ApplyLineWidth(*size, *line); });
     }
 
     QList<QWidget *> moveOn{mskcItmco, cbocJunfg, mskcJupri, mskcJugkg, mskcTarew,
@@ -269,7 +269,7 @@ void ItemForm::wireInputs()
     for (size_t i = 0; i < 4; ++i)
         moveOn << cbocJunb[i] << txtcItmn[i];
     for (QWidget *w : moveOn)
-        platform::enterMovesOn(w);
+        forms::enterMovesOn(w);
 }
 
 void ItemForm::setTabOrder()
@@ -337,7 +337,7 @@ void ItemForm::showRecord()
 
     // 4. Number boxes: the stored value as a number, right-aligned in the box's places.
     if (onRow) {
-        const std::array<std::pair<platform::MaskedBox *, store::Field>, 8> numbers{{
+        const std::array<std::pair<forms::MaskedBox *, store::Field>, 8> numbers{{
             {mskcPluno, item::Pluno},
             {mskcItmco, item::Itmco},
             {mskcJupri, item::Jupri},
@@ -364,7 +364,7 @@ void ItemForm::clearMoveMarks()
 {
     mskcPluno->setChanged(false);
     mskcItmco->setChanged(false);
-    for (platform::LineBox *line : txtcItmn)
+    for (forms::LineBox *line : txtcItmn)
         line->setChanged(false);
 }
 
@@ -405,8 +405,8 @@ void ItemForm::unload()
     struct CountOut {
         ~CountOut()
         {
-            platform::countWindowClosed();
-            platform::ShowStatus(QString(), false);
+            forms::countWindowClosed();
+            forms::ShowStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped: closing stores nothing and asks nothing.
@@ -432,7 +432,7 @@ void ItemForm::checkMessageNumber()
         return; // 0 or blank needs no message
     if (numberInUse(kanggo::Table, kanggo::Mesno, number))
         return;
-    platform::messageBox(kNoMessage, platform::scaleTitle());
+    forms::messageBox(kNoMessage, forms::scaleTitle());
     mskcKang2->setFocus(Qt::OtherFocusReason);
 }
 
@@ -462,7 +462,7 @@ void ItemForm::showState()
 
 void ItemForm::EnableInputs(bool enabled)
 {
-    for (platform::LineBox *line : txtcItmn)
+    for (forms::LineBox *line : txtcItmn)
         line->setEnabled(enabled);
     for (QComboBox *size : cbocJunb)
         size->setEnabled(enabled);
@@ -496,7 +496,7 @@ void ItemForm::startAdding()
 {
     const std::array<QComboBox *, 6> lists{cbocJunb[0], cbocJunb[1], cbocJunb[2], cbocJunb[3], cbocJunfg, cbocYuhfl};
     // The seven number boxes a copy carries over (all but the PLU box).
-    const std::array<platform::MaskedBox *, 7> numbers{mskcItmco, mskcJugkg, mskcTarew, mskcJunsu,
+    const std::array<forms::MaskedBox *, 7> numbers{mskcItmco, mskcJugkg, mskcTarew, mskcJunsu,
                                                        mskcJupri, mskcKang2, mskcYuhsu};
     // A copy needs a record to copy: from an empty table the new record starts as without one.
     const bool copy = chkCopy->isChecked() && anyRecord();
@@ -520,15 +520,15 @@ void ItemForm::startAdding()
                     copiedNumbers[i] = numbers[i]->wholeText(); // a narrower price box shows less
             },
             [&] {
-                for (platform::LineBox *line : txtcItmn)
+                for (forms::LineBox *line : txtcItmn)
                     line->setChanged(false);
-                for (platform::MaskedBox *box : numbers)
+                for (forms::MaskedBox *box : numbers)
                     box->setChanged(false);
                 m_priceTyped = false;
             },
             [&] {
                 records().addNew();
-                for (platform::LineBox *line : txtcItmn)
+                for (forms::LineBox *line : txtcItmn)
                     line->setBoxText(QString()); // the bound lines show the new, empty record
             },
             [&] { mskcPluno->setBoxText(LastPluText); },
@@ -546,7 +546,7 @@ void ItemForm::startAdding()
                         cbocJunb[i]->setCurrentIndex(kSizeFullWidth);
                     cbocJunfg->setCurrentIndex(0);
                     cbocYuhfl->setCurrentIndex(0);
-                    for (platform::MaskedBox *box : numbers)
+                    for (forms::MaskedBox *box : numbers)
                         box->setBoxText(QString(box->places(), u' '));
                 }
             },
@@ -604,7 +604,7 @@ bool ItemForm::save()
         for (int i = 0; i < counted; ++i)
             halves += cbocJunb[size_t(i)]->currentIndex() == kSizeLarge ? 2 : 1;
         if (halves > 5) {
-            platform::messageBox(tooManyLines(halves), platform::scaleTitle());
+            forms::messageBox(tooManyLines(halves), forms::scaleTitle());
             cbocJunb[1]->setFocus(Qt::OtherFocusReason);
             return false;
         }
@@ -614,13 +614,13 @@ bool ItemForm::save()
         const bool named = !isBlankLine(txtcItmn[0]->text());
         if (store::Val(mskcPluno->boxText()) <= 0 || missing || !named) {
             if (!named) {
-                platform::messageBox(kNoNameLine, platform::scaleTitle());
+                forms::messageBox(kNoNameLine, forms::scaleTitle());
                 txtcItmn[0]->setFocus(Qt::OtherFocusReason);
             } else if (missing) {
-                platform::messageBox(kNoMessage, platform::scaleTitle());
+                forms::messageBox(kNoMessage, forms::scaleTitle());
                 mskcKang2->setFocus(Qt::OtherFocusReason);
             } else {
-                platform::messageBox(kBadPlu, platform::scaleTitle(adding ? u"New_Item1" : u"Edit_Item1"));
+                forms::messageBox(kBadPlu, forms::scaleTitle(adding ? u"New_Item1" : u"Edit_Item1"));
                 if (adding)
                     focusPlu(); // in an edit the PLU box is disabled: the focus stays
             }
@@ -657,7 +657,7 @@ void ItemForm::storeRecord(bool adding)
         platform::raise(err::DuplicateKey);
 
     store::Recordset &rs = records();
-    auto number = [&](store::Field field, const platform::MaskedBox *box) {
+    auto number = [&](store::Field field, const forms::MaskedBox *box) {
         rs.setValue(field, store::boxDigitsText(store::Val(box->boxText()), field.size));
     };
     // A list without a selection is left unwritten: a new record keeps the field's default,
@@ -768,21 +768,21 @@ bool ItemForm::pluKeyDown(int key)
             dtaItem->reposition();
             const QString question = u' ' + QString::number(value, 'f', 0)
                 + u"번의 자료가 있습니다. \r\n수정하시겠습니까? "_s;
-            if (platform::messageBox(question, platform::scaleTitle(u"Item_pluno1"), platform::Buttons::OkCancel)
-                == platform::Answer::Ok) {
+            if (forms::messageBox(question, forms::scaleTitle(u"Item_pluno1"), forms::Buttons::OkCancel)
+                == forms::Answer::Ok) {
                 startEditing();
                 return true; // the focus is where editing put it
             }
         }
     }
     if (value == 0) {
-        platform::messageBox(u"호출번호를 입력하십시오."_s, platform::scaleTitle());
+        forms::messageBox(u"호출번호를 입력하십시오."_s, forms::scaleTitle());
         focusPlu();
         return true;
     }
     if (!enter)
         return false; // the Tab itself moves the focus, once
-    platform::focusNextControl(mskcPluno);
+    forms::focusNextControl(mskcPluno);
     return true;
 }
 
@@ -792,8 +792,8 @@ void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
     // Only the window's own surface: a move over a control is that control's.
     if (!childAt(event->position().toPoint()))
-        platform::ShowStatus(QString(), false);
-    platform::ModalEditor::mouseMoveEvent(event);
+        forms::ShowStatus(QString(), false);
+    forms::ModalEditor::mouseMoveEvent(event);
 }
 
 } // namespace editors

@@ -4,7 +4,7 @@
 // cancel, delete and print; a number typed into the PLU box finds its item or starts a new
 // one. Run modal by the item menu.
 #include "editors/FormParts.h"
-#include "platform/ModalEditor.h"
+#include "forms/ModalEditor.h"
 #include "store/Recordset.h"
 
 #include <QString>
@@ -16,17 +16,16 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 
-namespace platform {
+namespace forms {
+class DataControl;
+class DataGrid;
 class LineBox;
 class MaskedBox;
-} // namespace platform
+} // namespace forms
 
 namespace editors {
 
-class DataControl;
-class DataGrid;
-
-class ItemForm final : public platform::ModalEditor {
+class ItemForm final : public forms::ModalEditor {
     Q_OBJECT
 public:
     using State = RecordState;
@@ -93,7 +92,7 @@ private:
     bool m_priceTyped = false;
 
     // Controls other than the inputs.
-    DataGrid *dbgItem = nullptr;
+    forms::DataGrid *dbgItem = nullptr;
     QCheckBox *chkCopy = nullptr;
     QCheckBox *chkItem = nullptr;
     QPushButton *cmdNew = nullptr;
@@ -101,21 +100,21 @@ private:
     QPushButton *cmdCancel = nullptr;
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdPrint = nullptr;
-    DataControl *dtaItem = nullptr;
+    forms::DataControl *dtaItem = nullptr;
 
     // The inputs.
-    platform::MaskedBox *mskcPluno = nullptr;
+    forms::MaskedBox *mskcPluno = nullptr;
     std::array<QComboBox *, 4> cbocJunb{};
-    std::array<platform::LineBox *, 4> txtcItmn{};
-    platform::MaskedBox *mskcItmco = nullptr;
+    std::array<forms::LineBox *, 4> txtcItmn{};
+    forms::MaskedBox *mskcItmco = nullptr;
     QComboBox *cbocJunfg = nullptr;
-    platform::MaskedBox *mskcJupri = nullptr;
-    platform::MaskedBox *mskcJugkg = nullptr;
-    platform::MaskedBox *mskcTarew = nullptr;
-    platform::MaskedBox *mskcJunsu = nullptr;
+    forms::MaskedBox *mskcJupri = nullptr;
+    forms::MaskedBox *mskcJugkg = nullptr;
+    forms::MaskedBox *mskcTarew = nullptr;
+    forms::MaskedBox *mskcJunsu = nullptr;
     QComboBox *cbocYuhfl = nullptr;
-    platform::MaskedBox *mskcYuhsu = nullptr;
-    platform::MaskedBox *mskcKang2 = nullptr;
+    forms::MaskedBox *mskcYuhsu = nullptr;
+    forms::MaskedBox *mskcKang2 = nullptr;
     QLabel *SSPanel9 = nullptr;
 
     RecordButtons m_buttons{};

@@ -1,13 +1,13 @@
 #include "editors/JumjuForm.h"
 
 #include "editors/FormParts.h"
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/FormWindow.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/StatusLine.h"
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/FormWindow.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/fields/Jumju.h"
@@ -15,7 +15,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using forms::twips;
 
 namespace editors {
 
@@ -34,17 +34,17 @@ JumjuForm::JumjuForm(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmInJumju"_s);
     setWindowTitle(u"점명 주소의 등록"_s);
-    const QFont font = platform::formFont(u"굴림"_s, 12);
+    const QFont font = forms::formFont(u"굴림"_s, 12);
     setFont(font);
     // The client area holds the controls' extent: 9675 twips wide with the border.
     setFixedSize(twips(9615), twips(1425));
 
     captionPanel(this, u"SSPanel1"_s, u"점포명"_s, 60, 120, 1095, 330);
-    txtcShopn = new platform::LineBox(this);
+    txtcShopn = new forms::LineBox(this);
     txtcShopn->setObjectName(u"txtcShopn"_s);
     place(txtcShopn, 1230, 120, 8355, 360);
     captionPanel(this, u"SSPanel2"_s, u"주   소"_s, 60, 510, 1095, 330);
-    txtcAddrn = new platform::LineBox(this);
+    txtcAddrn = new forms::LineBox(this);
     txtcAddrn->setObjectName(u"txtcAddrn"_s);
     place(txtcAddrn, 1230, 510, 8355, 360);
     // The design's limits; every activation sets 26 before the operator can type.
@@ -59,14 +59,14 @@ JumjuForm::JumjuForm(QWidget *parent) : MdiEditor(Counted::Yes, parent)
     QWidget::setTabOrder(txtcShopn, txtcAddrn);
     QWidget::setTabOrder(txtcAddrn, cmdSave);
     QWidget::setTabOrder(cmdSave, cmdCancel);
-    platform::enterMovesOn(txtcShopn);
-    platform::enterMovesOn(txtcAddrn);
+    forms::enterMovesOn(txtcShopn);
+    forms::enterMovesOn(txtcAddrn);
     // Not a dialog: a focused button is clicked by Enter only because we say so.
-    platform::enterClicks(cmdSave);
-    platform::enterClicks(cmdCancel);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { platform::guarded([this] { save(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { platform::guarded([this] { cancel(); }); });
-    platform::onActivated(this, [this] { platform::guarded([this] { activated(); }); });
+    forms::enterClicks(cmdSave);
+    forms::enterClicks(cmdCancel);
+    connect(cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { forms::guarded([this] { cancel(); }); });
+    forms::onActivated(this, [this] { forms::guarded([this] { activated(); }); });
     txtcShopn->setFocus();
 }
 
@@ -91,11 +91,11 @@ void JumjuForm::activated()
         txtcAddrn->setBoxText(rs.textOrEmpty(store::jumju::Addrn));
         rs.edit();
     }
-    for (platform::LineBox *box : {txtcShopn, txtcAddrn}) {
-        box->setInputMode(platform::InputMode::FullWidth);
+    for (forms::LineBox *box : {txtcShopn, txtcAddrn}) {
+        box->setInputMode(forms::InputMode::FullWidth);
         box->setLimit(kBoxLimit);
         if (!box->text().isEmpty())
-            box->setBoxText(platform::toFullWidth(box->text()));
+            box->setBoxText(forms::toFullWidth(box->text()));
     }
 }
 
@@ -110,19 +110,19 @@ void JumjuForm::save()
     rs.setValue(store::jumju::Addrn, fieldText(txtcAddrn->text()));
     rs.update();
     JumjuRecordset.reset();
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void JumjuForm::cancel()
 {
     JumjuRecordset.reset();
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void JumjuForm::unload()
 {
     JumjuRecordset.reset(); // a pending add or edit is dropped
-    platform::ShowStatus(QString(), false);
+    forms::ShowStatus(QString(), false);
 }
 
 } // namespace editors

@@ -3,20 +3,20 @@
 // A modeless child of the main window that works on a recordset of its own, reopened at
 // every activation (typing not saved gives way to the stored texts); 저장 stores both boxes
 // and closes, 취소 and the close box store nothing.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "store/Recordset.h"
 
 #include <memory>
 
 class QPushButton;
 
-namespace platform {
+namespace forms {
 class LineBox;
 }
 
 namespace editors {
 
-class JumjuForm final : public platform::MdiEditor {
+class JumjuForm final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit JumjuForm(QWidget *parent = nullptr);
@@ -31,8 +31,8 @@ private:
     void cancel();
     void unload() override;
 
-    platform::LineBox *txtcShopn = nullptr;
-    platform::LineBox *txtcAddrn = nullptr;
+    forms::LineBox *txtcShopn = nullptr;
+    forms::LineBox *txtcAddrn = nullptr;
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdCancel = nullptr;
 

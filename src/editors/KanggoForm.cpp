@@ -1,16 +1,16 @@
 #include "editors/KanggoForm.h"
 
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/InputRules.h"
 #include "editors/ListPrint.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/MessageBox.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/NumberText.h"
@@ -57,7 +57,7 @@ const QList<store::Column> kGridColumns{{kanggo::Mesno, u"광고문 번호"_s}, 
 
 } // namespace
 
-KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
+KanggoForm::KanggoForm(QWidget *parent) : forms::ModalEditor(parent)
 {
     // The client area holds the controls' extent (11175 twips wide with the border): out to
     // the grid's right edge, down to the data control's bottom edge.
@@ -72,7 +72,7 @@ KanggoForm::KanggoForm(QWidget *parent) : platform::ModalEditor(parent)
     notEditing = true;
     dtaKanggo->setRecordSource(store::selections::kanggo());
     cmdCancel->setEnabled(false);
-    platform::guarded([this] { dtaKanggo->refresh(); });
+    forms::guarded([this] { dtaKanggo->refresh(); });
     // The window opens with the focus on 신규, the first control of its tab order, as the item
     // form does (Qt would give it to the grid, the first control made).
     cmdNew->setFocus(Qt::OtherFocusReason);
@@ -91,7 +91,7 @@ RecordState KanggoForm::state() const
 
 void KanggoForm::buildControls()
 {
-    dbgKanggo = new DataGrid(kGridColumns, this);
+    dbgKanggo = new forms::DataGrid(kGridColumns, this);
     dbgKanggo->setObjectName(u"dbgKanggo"_s);
     place(dbgKanggo, 60, 75, 11085, 3735);
     // The number as wide as its header, the message line the rest (sizing by contents would
@@ -101,7 +101,7 @@ void KanggoForm::buildControls()
     dbgKanggo->horizontalHeader()->setStretchLastSection(true);
 
     captionPanel(this, u"SSPanel1"_s, u"광고문 번호"_s, 60, 3945, 1875, 390);
-    mskcMesno = new platform::MaskedBox(kanggo::Mesno.size, platform::MaskClass::Digits, this);
+    mskcMesno = new forms::MaskedBox(kanggo::Mesno.size, forms::MaskClass::Digits, this);
     mskcMesno->setObjectName(u"mskcMesno"_s);
     place(mskcMesno, 2100, 3945, 765, 390);
 
@@ -109,7 +109,7 @@ void KanggoForm::buildControls()
     chkCopy->setObjectName(u"chkCopy"_s);
     place(chkCopy, 4410, 3870, 990, 330);
 
-    const QFont bold = platform::formFont(u"굴림"_s, 12, true);
+    const QFont bold = forms::formFont(u"굴림"_s, 12, true);
     auto button = [&](const QString &name, const QString &text, int left) {
         QPushButton *b = formButton(this, name, text, bold);
         place(b, left, 3870, 1080, 330);
@@ -129,11 +129,11 @@ void KanggoForm::buildControls()
     captionPanel(this, u"SSPanel2"_s, u"광고문  1단"_s, 60, 4440, 1335, 330);
     cbocJunb1 = dropDownList(this, u"cbocJunb1"_s, sizeEntries());
     place(cbocJunb1, 1410, 4440, 1335, 360);
-    txtcMesg1 = new platform::LineBox(this);
+    txtcMesg1 = new forms::LineBox(this);
     txtcMesg1->setObjectName(u"txtcMesg1"_s);
     place(txtcMesg1, 2760, 4440, 8355, 360);
 
-    dtaKanggo = new DataControl(this);
+    dtaKanggo = new forms::DataControl(this);
     dtaKanggo->setObjectName(u"dtaKanggo"_s);
     dtaKanggo->setCaption(u"광고문"_s);
     place(dtaKanggo, 120, 4830, 10905, 345);
@@ -143,15 +143,15 @@ void KanggoForm::buildControls()
     dbgKanggo->viewport()->installEventFilter(this);
     m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaKanggo, dbgKanggo};
 
-    connect(dtaKanggo, &DataControl::repositioned, this, &KanggoForm::showRecord);
-    connect(dtaKanggo, &DataControl::aboutToMove, this, &KanggoForm::clearChanged);
-    auto guard = [this](void (KanggoForm::*f)()) { return [this, f] { platform::guarded([this, f] { (this->*f)(); }); }; };
+    connect(dtaKanggo, &forms::DataControl::repositioned, this, &KanggoForm::showRecord);
+    connect(dtaKanggo, &forms::DataControl::aboutToMove, this, &KanggoForm::clearChanged);
+    auto guard = [this](void (KanggoForm::*f)()) { return [this, f] { forms::guarded([this, f] { (this->*f)(); }); }; };
     connect(cmdNew, &QPushButton::clicked, this, guard(&KanggoForm::newClicked));
     connect(cmdEdit, &QPushButton::clicked, this, guard(&KanggoForm::editClicked));
     connect(cmdCancel, &QPushButton::clicked, this, guard(&KanggoForm::cancel));
     connect(cmdDelete, &QPushButton::clicked, this, guard(&KanggoForm::remove));
     connect(cmdPrint, &QPushButton::clicked, this,
-            [this] { platform::guarded([this] { printButtonClicked(kanggoList(), *dtaKanggo, *dbgKanggo); }); });
+            [this] { forms::guarded([this] { printButtonClicked(kanggoList(), *dtaKanggo, *dbgKanggo); }); });
 
     const QList<QWidget *> order{cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, mskcMesno, cbocJunb1,
                                  txtcMesg1, dbgKanggo, chkCopy};
@@ -161,13 +161,13 @@ void KanggoForm::buildControls()
 
 void KanggoForm::wireInputs()
 {
-    platform::onLeft(mskcMesno, [this] { RightAlignBox(*mskcMesno); });
-    platform::onLeft(cbocJunb1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
-    platform::onEntered(txtcMesg1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
+    forms::onLeft(mskcMesno, [this] { RightAlignBox(*mskcMesno); });
+    forms::onLeft(cbocJunb1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
+    forms::onEntered(txtcMesg1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
     // LineLengthGuard is the line box's own guard: it keeps to the limit ApplyLineWidth set.
     for (QWidget *w : {static_cast<QWidget *>(mskcMesno), static_cast<QWidget *>(cbocJunb1),
                        static_cast<QWidget *>(txtcMesg1)})
-        platform::enterMovesOn(w);
+        forms::enterMovesOn(w);
 }
 
 // --- the record display -------------------------------------------------------------
@@ -318,7 +318,7 @@ bool KanggoForm::save()
     const bool adding = !notAdding;
     if (isBlankLine(txtcMesg1->text())) { // a message of blanks is no message
         // Not stored: a fresh add or edit begins.
-        platform::messageBox(kBlankMessage, platform::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
+        forms::messageBox(kBlankMessage, forms::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
         cancel();
         adding ? startAdding() : startEditing();
         return false;
@@ -425,8 +425,8 @@ void KanggoForm::unload()
     struct CountOut {
         ~CountOut()
         {
-            platform::countWindowClosed();
-            platform::ShowStatus(QString(), false);
+            forms::countWindowClosed();
+            forms::ShowStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped, storing nothing; one record numbered 0 that came
@@ -445,8 +445,8 @@ bool KanggoForm::eventFilter(QObject *watched, QEvent *event)
 {
     // After the grid has handled the click itself, so the row it chose does not follow.
     if (watched == dbgKanggo->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        QTimer::singleShot(0, this, [this] { platform::guarded([this] { dtaKanggo->refresh(); }); });
-    return platform::ModalEditor::eventFilter(watched, event);
+        QTimer::singleShot(0, this, [this] { forms::guarded([this] { dtaKanggo->refresh(); }); });
+    return forms::ModalEditor::eventFilter(watched, event);
 }
 
 } // namespace editors

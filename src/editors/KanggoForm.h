@@ -4,7 +4,7 @@
 // size list and the message line below it, and the buttons to add (or copy), edit, cancel,
 // delete and print. Run modal by the message menu.
 #include "editors/FormParts.h"
-#include "platform/ModalEditor.h"
+#include "forms/ModalEditor.h"
 #include "store/Recordset.h"
 
 #include <functional>
@@ -13,17 +13,16 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 
-namespace platform {
+namespace forms {
+class DataControl;
+class DataGrid;
 class LineBox;
 class MaskedBox;
-} // namespace platform
+} // namespace forms
 
 namespace editors {
 
-class DataControl;
-class DataGrid;
-
-class KanggoForm final : public platform::ModalEditor {
+class KanggoForm final : public forms::ModalEditor {
     Q_OBJECT
 public:
     explicit KanggoForm(QWidget *parent = nullptr);
@@ -64,8 +63,8 @@ private:
     // number is a renumbering, checked against the other rows.
     double m_editedNumber = 0;
 
-    DataGrid *dbgKanggo = nullptr;
-    platform::MaskedBox *mskcMesno = nullptr;
+    forms::DataGrid *dbgKanggo = nullptr;
+    forms::MaskedBox *mskcMesno = nullptr;
     QCheckBox *chkCopy = nullptr;
     QPushButton *cmdNew = nullptr;
     QPushButton *cmdEdit = nullptr;
@@ -73,8 +72,8 @@ private:
     QPushButton *cmdDelete = nullptr;
     QPushButton *cmdPrint = nullptr;
     QComboBox *cbocJunb1 = nullptr;
-    platform::LineBox *txtcMesg1 = nullptr;
-    DataControl *dtaKanggo = nullptr;
+    forms::LineBox *txtcMesg1 = nullptr;
+    forms::DataControl *dtaKanggo = nullptr;
     RecordButtons m_buttons{};
 };
 

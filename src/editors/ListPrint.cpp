@@ -1,13 +1,13 @@
 #include "editors/ListPrint.h"
 
-#include "editors/DataControl.h"
+#include "forms/DataControl.h"
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
+#include "forms/MessageBox.h"
+#include "forms/Print.h"
+#include "forms/StatusLine.h"
 #include "platform/Cp949.h"
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
-#include "platform/MessageBox.h"
-#include "platform/Print.h"
 #include "platform/RuntimeError.h"
-#include "platform/StatusLine.h"
 #include "store/TextHelpers.h"
 #include "store/fields/Item.h"
 #include "store/fields/Kanggo.h"
@@ -245,10 +245,10 @@ void printListPages(QPrinter &printer, int pageCount, const std::function<ListPa
                     const std::function<void()> &afterPage)
 {
     printer.setPageOrientation(QPageLayout::Portrait);
-    platform::PrintJob job(printer);
+    forms::PrintJob job(printer);
     QPainter &painter = job.painter();
     // 바탕체 is a fixed-pitch face: the coding face is ours (the form font's 바탕체 is not).
-    const QFont font = platform::formFont(u"굴림체"_s, 9);
+    const QFont font = forms::formFont(u"굴림체"_s, 9);
     painter.setFont(font);
     const QFontMetricsF metrics(font, &printer);
     const QSizeF printable = printer.pageLayout().paintRectPixels(printer.resolution()).size();
@@ -267,7 +267,7 @@ void printListPages(QPrinter &printer, int pageCount, const std::function<ListPa
 void printList(const ListLayout &layout, const store::Recordset &records, QWidget *window)
 {
     try {
-        std::optional<platform::KeptAlive> alive;
+        std::optional<forms::KeptAlive> alive;
         if (window) {
             alive.emplace(window);
             alive->paint(); // the status and the hidden grid reach the screen first
@@ -280,7 +280,7 @@ void printList(const ListLayout &layout, const store::Recordset &records, QWidge
         // read never leaves half a document behind; then each page's rows are read again as
         // the page is laid out, so that no more than a page is held.
         checkListRows(records, layout, tick);
-        std::unique_ptr<QPrinter> printer = platform::defaultPrinter();
+        std::unique_ptr<QPrinter> printer = forms::defaultPrinter();
         if (!printer)
             platform::raise(platform::err::PrinterError);
         printListPages(
@@ -291,7 +291,7 @@ void printList(const ListLayout &layout, const store::Recordset &records, QWidge
             },
             tick);
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), platform::scaleTitle(layout.errorTag));
+        forms::messageBox(platform::errorText(e), forms::scaleTitle(layout.errorTag));
     }
 }
 
@@ -305,22 +305,22 @@ void PrintKanggoList(const store::Recordset &records, QWidget *window)
     printList(kanggoList(), records, window);
 }
 
-void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidget &grid)
+void printButtonClicked(const ListLayout &layout, const forms::DataControl &data, QWidget &grid)
 {
     const store::Recordset *records = data.recordset();
     if (!records || !records->isOpen() || records->recordCount() == 0) {
-        platform::messageBox(u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s,
-                             platform::scaleTitle(layout.noDataTag));
+        forms::messageBox(u"출력할 자료가 없습니다.\r\n \r\n확인하시길......"_s,
+                             forms::scaleTitle(layout.noDataTag));
         return;
     }
-    platform::ShowStatus(u"자료 인쇄 중입니다."_s, false);
+    forms::ShowStatus(u"자료 인쇄 중입니다."_s, false);
     grid.hide();
     struct Restore {
         QWidget &grid;
         ~Restore()
         {
             grid.show();
-            platform::ShowStatus(QString(), false);
+            forms::ShowStatus(QString(), false);
         }
     } restore{grid};
     printList(layout, *records, grid.window());

@@ -17,9 +17,11 @@ class QPainter;
 class QPrinter;
 class QWidget;
 
-namespace editors {
-
+namespace forms {
 class DataControl;
+} // namespace forms
+
+namespace editors {
 
 inline constexpr int kListLines = 83;       // lines of a page, the page number the last
 inline constexpr int kListRowsPerPage = 66; // record rows on lines 16 to 81
@@ -123,6 +125,6 @@ void PrintKanggoList(const store::Recordset &records, QWidget *window = nullptr)
 // The Print button of either form: the box for an empty record set, or the status text and
 // the grid hidden, painted at once and kept so while the list prints, then the grid shown
 // and "준비" again, after an error too.
-void printButtonClicked(const ListLayout &layout, const DataControl &data, QWidget &grid);
+void printButtonClicked(const ListLayout &layout, const forms::DataControl &data, QWidget &grid);
 
 } // namespace editors

@@ -1,16 +1,16 @@
 #include "labelformat/FormatForm.h"
 
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
 #include "labelformat/CharTypes.h"
 #include "labelformat/LabelWindow.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
-#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
 #include "store/FormatRecord.h"
@@ -29,7 +29,7 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-using platform::twips;
+using forms::twips;
 using store::WorkingFormat;
 namespace format = store::format;
 
@@ -67,17 +67,17 @@ Panel panelOf(Element e)
 
 constexpr int kFormWidth = 7320, kFormHeight = 3390;
 
-using platform::place;
+using forms::place;
 
 // The form's caption panels are all 360 twips high.
 QLabel *captionPanel(QWidget *parent, const QString &name, const QString &text, int left, int top, int width)
 {
-    return platform::captionPanel(parent, name, text, left, top, width, 360);
+    return forms::captionPanel(parent, name, text, left, top, width, 360);
 }
 
-platform::MaskedBox *masked(QWidget *parent, const QString &name, int places, int left, int top, int width)
+forms::MaskedBox *masked(QWidget *parent, const QString &name, int places, int left, int top, int width)
 {
-    auto *m = new platform::MaskedBox(places, platform::MaskClass::Digits, parent);
+    auto *m = new forms::MaskedBox(places, forms::MaskClass::Digits, parent);
     m->setObjectName(name);
     place(m, left, top, width, 360);
     return m;
@@ -98,12 +98,12 @@ const QString &rangeMessage()
 
 void info(const QString &text)
 {
-    platform::messageBox(text, platform::scaleTitle());
+    forms::messageBox(text, forms::scaleTitle());
 }
 
 bool ask(const QString &text)
 {
-    return platform::messageBox(text, {}, platform::Buttons::YesNo, platform::Icon::Question) == platform::Answer::Yes;
+    return forms::messageBox(text, {}, forms::Buttons::YesNo, forms::Icon::Question) == forms::Answer::Yes;
 }
 
 } // namespace
@@ -114,7 +114,7 @@ frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent)
     setObjectName(u"frmFormat"_s);
     setWindowTitle(u"라벨 포맷"_s);
     setAttribute(Qt::WA_DeleteOnClose);
-    setFont(platform::formFont(u"굴림"_s, 12, true));
+    setFont(forms::formFont(u"굴림"_s, 12, true));
     setFixedSize(twips(kFormWidth), twips(kFormHeight));
     buildControls();
     wireControls();
@@ -193,7 +193,7 @@ void frmFormat::buildControls()
 void frmFormat::wireControls()
 {
     auto on = [this](QPushButton *b, void (frmFormat::*handler)()) {
-        connect(b, &QPushButton::clicked, this, [this, handler] { platform::guarded([&] { (this->*handler)(); }); });
+        connect(b, &QPushButton::clicked, this, [this, handler] { forms::guarded([&] { (this->*handler)(); }); });
     };
     on(cmdNoprint, &frmFormat::noPrintClicked);
     on(cmdInit, &frmFormat::copyDefaultClicked);
@@ -202,33 +202,33 @@ void frmFormat::wireControls()
     on(cmdExit, &frmFormat::exitClicked);
     // Enter on a focused button clicks it, as on the program's other forms.
     for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
-        platform::enterClicks(b);
-    connect(cmdPre, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(false); }); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { platform::guarded([this] { moveClicked(true); }); });
+        forms::enterClicks(b);
+    connect(cmdPre, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(false); }); });
+    connect(cmdNext, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(true); }); });
 
     // Only the operator's choices arrive here; where the program sets an option or the list,
     // it calls the handler itself.
     for (int i = 0; i < ElementCount; ++i) {
         const auto e = Element(i);
         connect(m_options[size_t(i)], &QRadioButton::clicked, this,
-                [this, e] { platform::guarded([this, e] { optionClicked(e); }); });
+                [this, e] { forms::guarded([this, e] { optionClicked(e); }); });
     }
-    connect(cboRtmoj, &QComboBox::activated, this, [this] { platform::guarded([this] { listClicked(); }); });
-    platform::onLeft(cboRtmoj, [this] { platform::guarded([this] { listClicked(); }); });
+    connect(cboRtmoj, &QComboBox::activated, this, [this] { forms::guarded([this] { listClicked(); }); });
+    forms::onLeft(cboRtmoj, [this] { forms::guarded([this] { listClicked(); }); });
 
-    platform::onKeyDown(mskFmtno, [this](int key, Qt::KeyboardModifiers) {
+    forms::onKeyDown(mskFmtno, [this](int key, Qt::KeyboardModifiers) {
         bool used = false;
-        platform::guarded([&] { used = numberKey(key); });
+        forms::guarded([&] { used = numberKey(key); });
         return used;
     });
-    platform::onLeft(mskFmtno, [this] { platform::guarded([this] { numberLeft(); }); });
-    for (platform::MaskedBox *box : {mskTotxp, mskTotyp}) {
-        platform::enterMovesOn(box);
-        platform::onLeft(box, [this, box] { platform::guarded([this, box] { sizeLeft(box); }); });
+    forms::onLeft(mskFmtno, [this] { forms::guarded([this] { numberLeft(); }); });
+    for (forms::MaskedBox *box : {mskTotxp, mskTotyp}) {
+        forms::enterMovesOn(box);
+        forms::onLeft(box, [this, box] { forms::guarded([this, box] { sizeLeft(box); }); });
     }
-    platform::enterMovesOn(mskItmht);
-    platform::onEntered(mskItmht, [this] { barHeightEntered(); });
-    platform::onLeft(mskItmht, [this] { platform::guarded([this] { barHeightLeft(); }); });
+    forms::enterMovesOn(mskItmht);
+    forms::onEntered(mskItmht, [this] { barHeightEntered(); });
+    forms::onLeft(mskItmht, [this] { forms::guarded([this] { barHeightLeft(); }); });
 }
 
 store::Recordset &frmFormat::formats()
@@ -251,7 +251,7 @@ bool frmFormat::findFormat(double number)
 
 void frmFormat::opening()
 {
-    platform::guarded([this] {
+    forms::guarded([this] {
         store::Recordset &rs = formats();
         // " 5" and "05" are both format 5: each goes.
         for (int n = 0; n <= 9; ++n)
@@ -306,10 +306,10 @@ void frmFormat::showPreview()
     auto *preview = new frmLabel(this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     m_preview = preview;
-    platform::mainWindow().addMdiChild(preview, platform::FrameKind::SizableTool);
+    forms::mainWindow().addMdiChild(preview, forms::FrameKind::SizableTool);
     // Beside the form, when both stand inside the main window.
-    if (QMdiSubWindow *mine = platform::mdiFrameOf(this))
-        if (QMdiSubWindow *theirs = platform::mdiFrameOf(preview))
+    if (QMdiSubWindow *mine = forms::mdiFrameOf(this))
+        if (QMdiSubWindow *theirs = forms::mdiFrameOf(preview))
             theirs->move(mine->geometry().topRight() + QPoint(1, 0));
 }
 
@@ -317,9 +317,9 @@ void frmFormat::toFront()
 {
     if (!m_preview)
         showPreview();
-    if (QMdiSubWindow *theirs = platform::mdiFrameOf(m_preview))
+    if (QMdiSubWindow *theirs = forms::mdiFrameOf(m_preview))
         theirs->raise();
-    if (QMdiSubWindow *mine = platform::mdiFrameOf(this)) {
+    if (QMdiSubWindow *mine = forms::mdiFrameOf(this)) {
         if (QMdiArea *area = mine->mdiArea())
             area->setActiveSubWindow(mine);
     } else {
@@ -348,7 +348,7 @@ Element frmFormat::selectedElement() const
 
 void frmFormat::selectElement(Element element)
 {
-    platform::guarded([this, element] {
+    forms::guarded([this, element] {
         QRadioButton *o = option(element);
         if (o->isChecked())
             return;
@@ -536,7 +536,7 @@ bool frmFormat::numberKey(int key)
             ChangeFlag = true;
         }
         if (enter)
-            platform::focusNextControl(mskFmtno);
+            forms::focusNextControl(mskFmtno);
     }
     if (number == 0)
         info(u"라벨 포맷 번호를 입력하십시오."_s);
@@ -553,7 +553,7 @@ void frmFormat::numberLeft()
     WorkingFormat[format::Fmtno] = rightAligned(number, format::Number.size);
 }
 
-void frmFormat::sizeLeft(platform::MaskedBox *box)
+void frmFormat::sizeLeft(forms::MaskedBox *box)
 {
     const bool width = box == mskTotxp;
     const double limit = width ? MaxLabelUnitsX : MaxLabelUnitsY;
@@ -561,7 +561,7 @@ void frmFormat::sizeLeft(platform::MaskedBox *box)
         // The refusal changes nothing; its box waits until the focus has moved.
         const QString text = width ? u"라벨 폭 입력 오류입니다.\r\n입력 범위는 <0 - 600>입니다."_s
                                    : u"라벨 길이 입력 오류입니다.\r\n입력 범위는 <0 - 440>입니다."_s;
-        platform::queueCheck(this, [text] { info(text); });
+        forms::queueCheck(this, [text] { info(text); });
         return;
     }
     WorkingFormat[width ? format::Fhdxp : format::Fhdyp] = box->boxText();
@@ -695,7 +695,7 @@ void frmFormat::saveClicked()
             });
         }
     }
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void frmFormat::exitClicked()
@@ -705,7 +705,7 @@ void frmFormat::exitClicked()
             return;
         storeFormat();
     }
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 // --- closing ------------------------------------------------------------------------------
@@ -713,12 +713,12 @@ void frmFormat::exitClicked()
 void frmFormat::unload()
 {
     if (FormatRecordset) {
-        platform::guarded([this] {
+        forms::guarded([this] {
             if (FormatRecordset->isOpen() && FormatRecordset->findFirstByNumber(kFmtno, 0))
                 FormatRecordset->remove();
         });
     }
-    platform::ShowStatus(QString(), false);
+    forms::ShowStatus(QString(), false);
     FormatRecordset.reset();
     if (m_preview)
         m_preview->closeWithForm();

@@ -3,9 +3,9 @@
 // time beside its preview frmLabel, which it shows after itself and closes with itself, and
 // reads and writes table Format through its own FormatRecordset. Both windows delete
 // themselves when they close.
+#include "forms/MdiEditor.h"
 #include "labelformat/LabelForm.h"
 #include "labelformat/LabelWindow.h"
-#include "platform/MdiEditor.h"
 #include "store/Recordset.h"
 
 #include <QPointer>
@@ -22,14 +22,14 @@ class QLabel;
 class QPushButton;
 class QRadioButton;
 
-namespace platform {
+namespace forms {
 class MaskedBox;
-} // namespace platform
+} // namespace forms
 
 namespace labelformat {
 
 
-class frmFormat final : public platform::MdiEditor, public LabelForm {
+class frmFormat final : public forms::MdiEditor, public LabelForm {
     Q_OBJECT
 public:
     // Opens: the Format rows 0 to 9 go, format 10 is written when missing, then shown.
@@ -88,7 +88,7 @@ private:
     void noPrintClicked();
     bool numberKey(int key);
     void numberLeft();
-    void sizeLeft(platform::MaskedBox *box);
+    void sizeLeft(forms::MaskedBox *box);
     void barHeightEntered();
     void barHeightLeft();
     void copyDefaultClicked();
@@ -113,8 +113,8 @@ private:
     QLabel *SSPanel1 = nullptr, *SSPanel2 = nullptr, *SSPanel3 = nullptr, *SSPanel4 = nullptr,
            *SSPanel5 = nullptr, *SSPanel6 = nullptr, *SSPanel7 = nullptr;
     QGroupBox *SSFrame1 = nullptr;
-    platform::MaskedBox *mskFmtno = nullptr, *mskTotxp = nullptr, *mskTotyp = nullptr;
-    platform::MaskedBox *mskItmxp = nullptr, *mskItmyp = nullptr, *mskItmht = nullptr;
+    forms::MaskedBox *mskFmtno = nullptr, *mskTotxp = nullptr, *mskTotyp = nullptr;
+    forms::MaskedBox *mskItmxp = nullptr, *mskItmyp = nullptr, *mskItmht = nullptr;
     QComboBox *cboRtmoj = nullptr;
     QPushButton *cmdNoprint = nullptr, *cmdInit = nullptr, *cmdPre = nullptr, *cmdNext = nullptr,
                 *cmdDel = nullptr, *cmdSave = nullptr, *cmdExit = nullptr;

@@ -1,8 +1,8 @@
 #include "labelformat/LabelWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
 #include "labelformat/LabelForm.h"
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
 #include "store/FormatRecord.h"
 
 #include <QCloseEvent>
@@ -25,7 +25,7 @@ namespace {
 
 frmLabel *g_preview = nullptr; // the open preview, if any
 
-constexpr double kTwipsPerPixel = platform::TwipsPerPixel;
+constexpr double kTwipsPerPixel = forms::TwipsPerPixel;
 
 int toPixels(double twips)
 {
@@ -57,10 +57,10 @@ QFont captionFont(Element e, const QFont &windowFont)
 {
     switch (e) {
     case Element::Price:
-        return platform::formFont(u"MS Sans Serif"_s, 12, true);
+        return forms::formFont(u"MS Sans Serif"_s, 12, true);
     case Element::Address:
     case Element::ShopName:
-        return platform::formFont(u"굴림"_s, 8.25);
+        return forms::formFont(u"굴림"_s, 8.25);
     default:
         return windowFont;
     }
@@ -106,14 +106,14 @@ void frmLabel::closeWithForm()
     m_closingWithForm = true;
     m_form = nullptr;
     // Inside the main window the frame closes, and it asks the preview.
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void frmLabel::fitToLabel()
 {
     const QSize want = labelPixels();
     m_sizing = true;
-    if (QMdiSubWindow *sub = platform::mdiFrameOf(this)) {
+    if (QMdiSubWindow *sub = forms::mdiFrameOf(this)) {
         // The sub-window's frame stays as it is, and the frame cannot be made larger than the
         // largest label either.
         const QSize frame = sub->size() - size();

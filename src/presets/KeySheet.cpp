@@ -1,6 +1,6 @@
 #include "presets/KeySheet.h"
 
-#include "platform/Desktop.h"
+#include "forms/Desktop.h"
 #include "store/Recordset.h"
 #include "store/fields/Preset.h"
 
@@ -126,8 +126,8 @@ QImage loadBackground(const QString &path)
     QImage image(path);
     if (!image.isNull())
         return image;
-    const int width = int(std::ceil(MinSheetWidth / platform::TwipsPerPixel));
-    const int height = int(std::ceil(DefaultSheetHeight / platform::TwipsPerPixel));
+    const int width = int(std::ceil(MinSheetWidth / forms::TwipsPerPixel));
+    const int height = int(std::ceil(DefaultSheetHeight / forms::TwipsPerPixel));
     QImage white(width, height, QImage::Format_RGB32);
     white.fill(Qt::white);
     return white;
@@ -137,8 +137,8 @@ KeySheet buildKeySheet(const QImage &background, const std::array<QString, 40> &
 {
     KeySheet sheet;
     sheet.background = background;
-    sheet.size = QSizeF(background.width() * double(platform::TwipsPerPixel),
-                        background.height() * double(platform::TwipsPerPixel));
+    sheet.size = QSizeF(background.width() * double(forms::TwipsPerPixel),
+                        background.height() * double(forms::TwipsPerPixel));
     for (int k = 1; k <= PresetKeyCount; ++k) {
         SheetKey &key = sheet.Pset[size_t(k - 1)];
         PlaceSheetKey(kPresetLefts[size_t(keyColumn(k))], kPresetTops[size_t(keyRow(k))], kPresetWidth,
@@ -164,7 +164,7 @@ void drawKeySheet(QPainter &painter, const KeySheet &sheet, double pixelsPerTwip
     painter.drawImage(whole, sheet.background);
     painter.setClipRect(whole);
     // Lines of one screen pixel, which is what the keys' outlines were on screen.
-    const double line = platform::TwipsPerPixel;
+    const double line = forms::TwipsPerPixel;
     sheet.forEachKey([&](const SheetKey &key) {
         painter.setPen(QPen(key.shape.colour, line, Qt::SolidLine));
         painter.setBrush(key.shape.colour);
@@ -175,7 +175,7 @@ void drawKeySheet(QPainter &painter, const KeySheet &sheet, double pixelsPerTwip
         const KeyCaption &label = key.label;
         if (label.text.isEmpty())
             return;
-        QFont font = platform::formFont(u"돋움"_s, label.fontSize, true);
+        QFont font = forms::formFont(u"돋움"_s, label.fontSize, true);
         font.setPixelSize(label.fontSize * TwipsPerPoint);
         painter.setFont(font);
         painter.setPen(Qt::black);

@@ -1,10 +1,10 @@
 #include "presets/KeysWindow.h"
 
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
-#include "platform/MessageBox.h"
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
+#include "forms/MessageBox.h"
+#include "forms/Print.h"
 #include "platform/Paths.h"
-#include "platform/Print.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
 #include "store/Database.h"
@@ -37,7 +37,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        drawKeySheet(p, m_sheet, 1.0 / platform::TwipsPerPixel);
+        drawKeySheet(p, m_sheet, 1.0 / forms::TwipsPerPixel);
     }
 
 private:
@@ -72,7 +72,7 @@ frmKeys::frmKeys(QWidget *parent) : MdiEditor(Counted::No, parent)
         captions = readCaptions();
     } catch (const platform::RuntimeError &e) {
         // The sheet still shows and prints its fixed keys.
-        platform::messageBox(platform::errorText(e), platform::scaleTitle());
+        forms::messageBox(platform::errorText(e), forms::scaleTitle());
     }
 
     Timer1 = new QTimer(this);
@@ -87,7 +87,7 @@ frmKeys::frmKeys(QWidget *parent) : MdiEditor(Counted::No, parent)
 
     connect(Timer1, &QTimer::timeout, this, [this] {
         Timer1->stop();
-        platform::closeWithFrame(this);
+        forms::closeWithFrame(this);
     });
     Timer1->start(kCloseAfterMs);
 }
@@ -109,18 +109,18 @@ void frmKeys::printSheet()
         printed = false; // any failure reads as a cancelled print
     }
     if (!printed)
-        platform::messageBox(u"인쇄가 취소 되었습니다."_s);
+        forms::messageBox(u"인쇄가 취소 되었습니다."_s);
 }
 
 bool printKeySheet(const KeySheet &sheet, QWidget *parent)
 {
     const bool wide = sheet.size.width() > sheet.size.height();
-    std::unique_ptr<QPrinter> printer = platform::choosePrinter(parent, [wide](QPrinter &p) {
+    std::unique_ptr<QPrinter> printer = forms::choosePrinter(parent, [wide](QPrinter &p) {
         p.setPageOrientation(wide ? QPageLayout::Landscape : QPageLayout::Portrait);
     });
     if (!printer)
         return false;
-    platform::PrintJob job(*printer);
+    forms::PrintJob job(*printer);
     drawKeySheet(job.painter(), sheet, double(printer->resolution()) / kTwipsPerInch);
     job.finish();
     return true;

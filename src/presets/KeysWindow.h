@@ -3,14 +3,14 @@
 // texts and the background picture while loading, closes itself about 100 ms later and prints
 // the sheet at its real size while closing. Shown by the preset-key sheet; not counted among
 // the open windows.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "presets/KeySheet.h"
 
 class QTimer;
 
 namespace presets {
 
-class frmKeys final : public platform::MdiEditor {
+class frmKeys final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit frmKeys(QWidget *parent = nullptr);

@@ -1,17 +1,17 @@
 #include "presets/SheetWindow.h"
 
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
-#include "platform/Activation.h"
+#include "forms/Activation.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
 #include "platform/Cp949.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
-#include "platform/StatusLine.h"
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "store/Database.h"
@@ -32,8 +32,8 @@
 #include <QRadioButton>
 
 using namespace Qt::StringLiterals;
-using platform::place;
-using platform::twips;
+using forms::place;
+using forms::twips;
 
 namespace presets {
 
@@ -84,30 +84,30 @@ frmSheet::frmSheet(QWidget *parent) : MdiEditor(Counted::Yes, parent)
     lblcPluno->clear();
     lblcItmn1->clear();
     optSeek->setChecked(true);
-    platform::guarded([this] {
+    forms::guarded([this] {
         dtaItem->refresh();
         dtaSheet->refresh();
     });
 
-    platform::onActivated(this, [this] { platform::guarded([this] { Display_Text(); }); });
+    forms::onActivated(this, [this] { forms::guarded([this] { Display_Text(); }); });
 }
 
 frmSheet::~frmSheet() = default;
 
 void frmSheet::buildControls()
 {
-    const QFont bold = platform::formFont(u"굴림"_s, 12, true);
+    const QFont bold = forms::formFont(u"굴림"_s, 12, true);
 
-    dtaItem = new editors::DataControl(this);
+    dtaItem = new forms::DataControl(this);
     dtaItem->setObjectName(u"dtaItem"_s);
     dtaItem->setCaption(u"아이템"_s);
     dtaItem->hide(); // outside the visible client area
-    dtaSheet = new editors::DataControl(this);
+    dtaSheet = new forms::DataControl(this);
     dtaSheet->setObjectName(u"dtaSheet"_s);
     dtaSheet->setCaption(u"프리세트"_s);
     dtaSheet->hide();
 
-    dbgItem = new editors::DataGrid(kGridColumns, this);
+    dbgItem = new forms::DataGrid(kGridColumns, this);
     dbgItem->setObjectName(u"dbgItem"_s);
     place(dbgItem, 60, 30, 8655, 2325);
     dbgItem->setDataControl(dtaItem);
@@ -162,14 +162,14 @@ void frmSheet::buildControls()
     cmdSave = button(u"cmdSave"_s, u"저장(&S)"_s, 6330, 6150, 1245);
     cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7650, 6150, 1065);
 
-    auto handle = [this](auto member) { return [this, member] { platform::guarded([&] { (this->*member)(); }); }; };
+    auto handle = [this](auto member) { return [this, member] { forms::guarded([&] { (this->*member)(); }); }; };
     connect(chkItem, &QCheckBox::clicked, this, handle(&frmSheet::sortClicked));
     connect(optCopy, &QRadioButton::clicked, this, handle(&frmSheet::copyModeClicked));
     connect(optDel, &QRadioButton::clicked, this, handle(&frmSheet::deleteModeClicked));
     connect(dbgItem, &QAbstractItemView::pressed, this, handle(&frmSheet::gridClicked));
-    connect(dtaItem, &editors::DataControl::repositioned, this, [this] {
+    connect(dtaItem, &forms::DataControl::repositioned, this, [this] {
         if (mode() == Mode::Copy)
-            platform::guarded([this] { showCurrentItem(); });
+            forms::guarded([this] { showCurrentItem(); });
     });
     connect(Command1, &QPushButton::clicked, this, handle(&frmSheet::clearAllClicked));
     connect(cmdSave, &QPushButton::clicked, this, handle(&frmSheet::saveClicked));
@@ -179,7 +179,7 @@ void frmSheet::buildControls()
 
 void frmSheet::buildCells()
 {
-    const QFont cellFont = platform::formFont(u"돋움"_s, 9);
+    const QFont cellFont = forms::formFont(u"돋움"_s, 9);
     for (int i = 0; i < PresetKeyCount; ++i) {
         auto *cell = new QPlainTextEdit(this);
         cell->setObjectName(u"txtSheet%1"_s.arg(i));
@@ -190,8 +190,8 @@ void frmSheet::buildCells()
         cell->setLineWrapMode(QPlainTextEdit::WidgetWidth);
         cell->document()->setDocumentMargin(1);
         place(cell, kCellLefts[size_t(keyColumn(i + 1))], kCellTops[size_t(keyRow(i + 1))], kCellWidth, kCellHeight);
-        auto *guard = new platform::LengthGuard(cell);
-        guard->setLimit(LabelTextBytes, platform::LimitUnit::Cp949Bytes);
+        auto *guard = new forms::LengthGuard(cell);
+        guard->setLimit(LabelTextBytes, forms::LimitUnit::Cp949Bytes);
         guard->setLineBreakLength(2);
         // Installed after the guard, so it sees every key before the guard takes it.
         cell->installEventFilter(this);
@@ -224,7 +224,7 @@ bool frmSheet::eventFilter(QObject *watched, QEvent *event)
             if (event->type() == QEvent::MouseButtonRelease) {
                 auto *me = static_cast<QMouseEvent *>(event);
                 if (me->button() == Qt::LeftButton && cell->viewport()->rect().contains(me->position().toPoint()))
-                    platform::guarded([this, i] { cellClicked(i); });
+                    forms::guarded([this, i] { cellClicked(i); });
             }
             break;
         }
@@ -378,18 +378,18 @@ bool frmSheet::saveWithMessage()
     try {
         SavePresetSheet();
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), platform::scaleTitle());
+        forms::messageBox(platform::errorText(e), forms::scaleTitle());
         return false;
     }
-    platform::messageBox(u"프리세트 키를 저장하였습니다."_s);
+    forms::messageBox(u"프리세트 키를 저장하였습니다."_s);
     setChanged(false);
     return true;
 }
 
 bool frmSheet::askSave()
 {
-    return platform::messageBox(u"자료가 변경되었습니다.\r\n저장할까요?"_s, QString(), platform::Buttons::YesNo)
-           == platform::Answer::Yes;
+    return forms::messageBox(u"자료가 변경되었습니다.\r\n저장할까요?"_s, QString(), forms::Buttons::YesNo)
+           == forms::Answer::Yes;
 }
 
 void frmSheet::saveClicked()
@@ -401,35 +401,35 @@ void frmSheet::cancelClicked()
 {
     if (changed() && askSave() && !saveWithMessage())
         return; // the failed save keeps the window open with its changes
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void frmSheet::printClicked()
 {
     if (changed()) {
         if (!askSave()) {
-            platform::messageBox(u"저장이 취소되었기에 인쇄도 하지 않습니다."_s);
+            forms::messageBox(u"저장이 취소되었기에 인쇄도 하지 않습니다."_s);
             return;
         }
         try {
             SavePresetSheet();
         } catch (const platform::RuntimeError &e) {
-            platform::messageBox(platform::errorText(e), platform::scaleTitle());
+            forms::messageBox(platform::errorText(e), forms::scaleTitle());
             return;
         }
         setChanged(false);
         dtaSheet->refresh();
     }
     auto *keys = new frmKeys;
-    platform::mainWindow().addMdiChild(keys, platform::FrameKind::Fixed);
+    forms::mainWindow().addMdiChild(keys, forms::FrameKind::Fixed);
     // Wider than most frames: it stands at the top left, where the preset keys begin.
-    if (QMdiSubWindow *sub = platform::mdiFrameOf(keys))
+    if (QMdiSubWindow *sub = forms::mdiFrameOf(keys))
         sub->move(0, 0);
 }
 
 void frmSheet::unload()
 {
-    platform::ShowStatus(QString(), false);
+    forms::ShowStatus(QString(), false);
     dtaItem->close();
     dtaSheet->close();
 }

@@ -4,7 +4,7 @@
 // an item is copied into a key by a click on its cell, keys are cleared one by one or all at
 // once, label texts are typed freely, all 40 keys are saved at once, and the overlay sheet is
 // printed from what is saved.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 
 #include <QString>
 
@@ -17,10 +17,10 @@ class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
 
-namespace editors {
+namespace forms {
 class DataControl;
 class DataGrid;
-} // namespace editors
+} // namespace forms
 
 namespace presets {
 
@@ -28,7 +28,7 @@ namespace presets {
 // as CR LF and counts 2.
 inline constexpr int LabelTextBytes = 104;
 
-class frmSheet final : public platform::MdiEditor {
+class frmSheet final : public forms::MdiEditor {
     Q_OBJECT
 public:
     enum class Mode { Seek, Copy, Delete };
@@ -72,9 +72,9 @@ private:
     void printClicked();
     void unload() override;
 
-    editors::DataGrid *dbgItem = nullptr;
-    editors::DataControl *dtaItem = nullptr;
-    editors::DataControl *dtaSheet = nullptr;
+    forms::DataGrid *dbgItem = nullptr;
+    forms::DataControl *dtaItem = nullptr;
+    forms::DataControl *dtaSheet = nullptr;
     std::array<QPlainTextEdit *, 40> txtSheet{};
     std::array<QString, 40> txtPluno;
     QCheckBox *chkItem = nullptr;

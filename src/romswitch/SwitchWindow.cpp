@@ -1,15 +1,15 @@
 #include "romswitch/SwitchWindow.h"
 
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/Focus.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/Guard.h"
+#include "forms/Inputs.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
 #include "link/XferBuf.h"
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/Focus.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/Guard.h"
-#include "platform/Inputs.h"
-#include "platform/MessageBox.h"
-#include "platform/StatusLine.h"
 #include "store/DataFile.h"
 #include "store/NumberText.h"
 #include "store/Recordset.h"
@@ -22,9 +22,9 @@
 #include <utility>
 
 using namespace Qt::StringLiterals;
-using platform::captionPanel;
-using platform::place;
-using platform::twips;
+using forms::captionPanel;
+using forms::place;
+using forms::twips;
 
 namespace romswitch {
 
@@ -63,7 +63,7 @@ bool databaseWork(F &&f)
         f();
         return true;
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), platform::scaleTitle());
+        forms::messageBox(platform::errorText(e), forms::scaleTitle());
         return false;
     }
 }
@@ -74,7 +74,7 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmConfg"_s);
     setWindowTitle(u"롬 스위치"_s);
-    setFont(platform::formFont(u"굴림"_s, 12));
+    setFont(forms::formFont(u"굴림"_s, 12));
     setFixedSize(twips(10680), twips(4155));
 
     for (int n = 0; n < kBoxCount; ++n) {
@@ -83,7 +83,7 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
         const int top = 90 + 420 * row;
         captionPanel(this, u"pnlSW"_s + twoDigits(n), u"SW"_s + twoDigits(n), 120 + 1320 * column, top, 735, 345);
         auto *box =
-            new platform::MaskedBox(store::config::SwitchSize, platform::MaskClass::PrintableAsciiAndBlank, this);
+            new forms::MaskedBox(store::config::SwitchSize, forms::MaskClass::PrintableAsciiAndBlank, this);
         box->setObjectName(u"mskSW"_s + twoDigits(n));
         place(box, 870 + 1320 * column, top, 465, 345);
         m_boxes[std::size_t(n)] = box;
@@ -95,7 +95,7 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
         b->setObjectName(name);
         b->setAutoDefault(false);
         place(b, left, 3450, 2235, 615);
-        platform::enterClicks(b);
+        forms::enterClicks(b);
         return b;
     };
     cmdSave = button(u"cmdSave"_s, u"저장"_s, 6030);
@@ -111,17 +111,17 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
     setTabOrder(cmdSave, cmdExit);
 
     for (int n = 0; n < kBoxCount; ++n) {
-        platform::MaskedBox *box = m_boxes[std::size_t(n)];
-        platform::onKeyDown(box, [this, n](int key, Qt::KeyboardModifiers) { return keyDown(n, key); });
+        forms::MaskedBox *box = m_boxes[std::size_t(n)];
+        forms::onKeyDown(box, [this, n](int key, Qt::KeyboardModifiers) { return keyDown(n, key); });
         // The context menu's paste changes the text without a key.
         connect(box, &QLineEdit::textEdited, this, [this] { setChanged(true); });
         if (n < kCheckedBoxes)
-            platform::onLeft(box, [this, n] { boxLeft(n); });
+            forms::onLeft(box, [this, n] { boxLeft(n); });
     }
 
-    connect(cmdSave, &QPushButton::clicked, this, [this] { platform::guarded([this] { save(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { platform::guarded([this] { exit(); }); });
-    platform::onActivated(this, [this] { platform::guarded([this] { activated(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { forms::guarded([this] { exit(); }); });
+    forms::onActivated(this, [this] { forms::guarded([this] { activated(); }); });
 }
 
 frmConfg::~frmConfg() = default;
@@ -130,7 +130,7 @@ void frmConfg::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
-        if (QMdiSubWindow *sub = platform::mdiFrameOf(this)) {
+        if (QMdiSubWindow *sub = forms::mdiFrameOf(this)) {
             m_placed = true;
             sub->move(twips(45), twips(330));
         }
@@ -174,7 +174,7 @@ void frmConfg::activated()
 
 void frmConfg::focusBox(int n)
 {
-    platform::MaskedBox *box = m_boxes[std::size_t(n)];
+    forms::MaskedBox *box = m_boxes[std::size_t(n)];
     m_movingFocus = true;
     box->setFocus(Qt::OtherFocusReason);
     m_movingFocus = false;
@@ -186,7 +186,7 @@ bool frmConfg::keyDown(int n, int key)
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        platform::focusNextControl(m_boxes[std::size_t(n)]);
+        forms::focusNextControl(m_boxes[std::size_t(n)]);
         return true;
     case Qt::Key_Tab:
     case Qt::Key_Backtab:
@@ -202,12 +202,12 @@ void frmConfg::boxLeft(int n)
     if (m_movingFocus)
         return;
     m_pendingCheck = n;
-    platform::queueCheck(this, [this] {
+    forms::queueCheck(this, [this] {
         // Gone to another window of the program: no check now; coming back reloads the boxes,
         // and a click on a button here runs the check first.
         if (QWidget *now = QApplication::focusWidget(); !now || !isAncestorOf(now))
             return;
-        platform::guarded([this] { runPendingCheck(); });
+        forms::guarded([this] { runPendingCheck(); });
     });
 }
 
@@ -219,7 +219,7 @@ bool frmConfg::runPendingCheck()
 
 bool frmConfg::check(int n)
 {
-    platform::MaskedBox *box = m_boxes[std::size_t(n)];
+    forms::MaskedBox *box = m_boxes[std::size_t(n)];
     const QString text = store::zeroFilledToWidth(box->boxText());
     box->setBoxText(text);
     QString probe = text;
@@ -227,7 +227,7 @@ bool frmConfg::check(int n)
         refuse(n, kNotHex);
         return false;
     }
-    if (platform::valueOrConversionError(scalelink::HexToInt(probe)) > rangeOf(n).upper) {
+    if (forms::valueOrConversionError(scalelink::HexToInt(probe)) > rangeOf(n).upper) {
         refuse(n, outOfRange(n));
         return false;
     }
@@ -236,7 +236,7 @@ bool frmConfg::check(int n)
 
 void frmConfg::refuse(int n, const QString &message)
 {
-    platform::messageBox(message, platform::scaleTitle(), platform::Buttons::Ok, platform::Icon::Critical);
+    forms::messageBox(message, forms::scaleTitle(), forms::Buttons::Ok, forms::Icon::Critical);
     // The reset value is the one a new record gets.
     m_boxes[std::size_t(n)]->setBoxText(switchDefault(n));
     focusBox(n);
@@ -273,21 +273,21 @@ void frmConfg::exit()
     if (!runPendingCheck())
         return;
     if (changed()
-        && platform::messageBox(kSaveQuestion, {}, platform::Buttons::YesNo, platform::Icon::Question)
-               == platform::Answer::Yes
+        && forms::messageBox(kSaveQuestion, {}, forms::Buttons::YesNo, forms::Icon::Question)
+               == forms::Answer::Yes
         && !save())
         return; // the window stays open with what could not be stored
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void frmConfg::unload()
 {
-    platform::guarded([this] {
+    forms::guarded([this] {
         if (ConfigRecordset)
             ConfigRecordset->close();
     });
     ConfigRecordset.reset();
-    platform::ShowStatus(QString(), false);
+    forms::ShowStatus(QString(), false);
 }
 
 } // namespace romswitch

@@ -3,7 +3,7 @@
 // of table Config. A modeless MDI child: each activation reads the row anew (adding it with
 // the defaults when the table is empty); SW00 to SW03 are checked as hexadecimal values
 // within their range when the focus leaves them, the other 60 are stored as typed.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 #include "romswitch/SwitchRecord.h"
 
 #include <array>
@@ -11,7 +11,7 @@
 
 class QPushButton;
 
-namespace platform {
+namespace forms {
 class MaskedBox;
 }
 namespace store {
@@ -20,7 +20,7 @@ class Recordset;
 
 namespace romswitch {
 
-class frmConfg final : public platform::MdiEditor {
+class frmConfg final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit frmConfg(QWidget *parent = nullptr);
@@ -45,7 +45,7 @@ private:
     void exit();
     void unload() override;
 
-    std::array<platform::MaskedBox *, kBoxCount> m_boxes{};
+    std::array<forms::MaskedBox *, kBoxCount> m_boxes{};
     QPushButton *cmdSave = nullptr;
     QPushButton *cmdExit = nullptr;
 

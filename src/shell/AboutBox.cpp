@@ -1,9 +1,9 @@
 #include "shell/AboutBox.h"
 
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
 #include "shell/Icons.h"
 
 #include <QLabel>
@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::place;
-using platform::twips;
+using forms::place;
+using forms::twips;
 
 namespace shell {
 
@@ -31,8 +31,8 @@ AboutBox::AboutBox(QWidget *parent)
 {
     setObjectName(u"frmAbout"_s);
     // One of the program's own windows: coming back from it is a change of the active window.
-    platform::Activation::instance().watchWindow(this);
-    platform::setFixedFrame(this, u" 프로그램 정보"_s, 5235, 3555);
+    forms::Activation::instance().watchWindow(this);
+    forms::setFixedFrame(this, u" 프로그램 정보"_s, 5235, 3555);
 
     auto *picture = label(this, u"picIcon"_s, {}, 270, 90, 4755, 1215);
     picture->setPixmap(aboutPicture(twips(4755), twips(1215), palette().color(QPalette::Window)));

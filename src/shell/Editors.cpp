@@ -3,8 +3,8 @@
 #include "editors/ItemForm.h"
 #include "editors/JumjuForm.h"
 #include "editors/KanggoForm.h"
+#include "forms/Guard.h"
 #include "labelformat/FormatForm.h"
-#include "platform/Guard.h"
 #include "presets/SheetWindow.h"
 #include "romswitch/SwitchWindow.h"
 #include "shell/MainWindow.h"
@@ -33,7 +33,7 @@ std::array<EditorEntry, 6> &editorTable()
              QPointer<MainWindow> main = qobject_cast<MainWindow *>(frame);
              return new labelformat::frmFormat([main] {
                  if (main)
-                     platform::guarded([&] { main->openEditor(Editor::Format); });
+                     forms::guarded([&] { main->openEditor(Editor::Format); });
              });
          },
          [](QWidget *window) {

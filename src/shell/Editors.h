@@ -2,7 +2,7 @@
 // The editor windows of "자료입력(&I)": one row per entry. The main window checks the database,
 // brings an open editor to the front or counts a new one in OpenWindowCount and shows it; the
 // editor counts itself out when it closes. A row whose create returns nullptr has no window yet.
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
 
 #include <QString>
 
@@ -26,7 +26,7 @@ struct EditorEntry {
     // (The label-format editor also reopens its preview here.)
     std::function<void(QWidget *window)> toFront;
     // The frame of a modeless editor inside the main window.
-    platform::FrameKind frame = platform::FrameKind::Fixed;
+    forms::FrameKind frame = forms::FrameKind::Fixed;
 };
 
 // The table, in menu order. Tests replace create to stand in an editor.

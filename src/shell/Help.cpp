@@ -1,6 +1,6 @@
 #include "shell/Help.h"
 
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 #include "platform/Paths.h"
 
 #include <QDesktopServices>
@@ -61,8 +61,8 @@ void showHelp()
         shown = opener() ? opener()(url) : hasDesktopViewer(path) && QDesktopServices::openUrl(url);
     }
     if (!shown)
-        platform::messageBox(u"도움말 파일 "_s + QDir::toNativeSeparators(path) + u"을(를) 열 수 없습니다."_s,
-                             platform::scaleTitle(), platform::Buttons::Ok, platform::Icon::Exclamation);
+        forms::messageBox(u"도움말 파일 "_s + QDir::toNativeSeparators(path) + u"을(를) 열 수 없습니다."_s,
+                             forms::scaleTitle(), forms::Buttons::Ok, forms::Icon::Exclamation);
 }
 
 } // namespace shell

@@ -1,17 +1,18 @@
 #include "shell/MainWindow.h"
 
+#include "forms/Activation.h"
+#include "forms/Desktop.h"
+#include "forms/FormWindow.h"
+#include "forms/Guard.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/Activation.h"
-#include "platform/Desktop.h"
-#include "platform/FormWindow.h"
-#include "platform/Guard.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/RuntimeError.h"
 #include "platform/Settings.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
 #include "shell/AboutBox.h"
+#include "shell/DataFileDialog.h"
 #include "shell/Help.h"
 #include "shell/Icons.h"
 #include "shell/PortWindow.h"
@@ -33,14 +34,14 @@
 #include <QToolBar>
 
 using namespace Qt::StringLiterals;
-using platform::guarded; // no failure of a command may leave through the event loop
-using platform::twips;
+using forms::guarded; // no failure of a command may leave through the event loop
+using forms::twips;
 
 namespace shell {
 
 namespace {
 
-const QString kTitle = platform::scaleTitle();
+const QString kTitle = forms::scaleTitle();
 
 // Blanks only, as the stored name is judged: a tab is not a blank.
 bool isBlank(const QString &s)
@@ -105,20 +106,20 @@ MainWindow::MainWindow(QWidget *parent)
     m_mdi = new QMdiArea(this);
     m_mdi->setObjectName(u"mdiArea"_s);
     setCentralWidget(m_mdi);
-    platform::Activation::instance().watchFrame(this, m_mdi);
+    forms::Activation::instance().watchFrame(this, m_mdi);
 
     buildMenus();
     buildToolbar();
     buildStatusBar();
 
-    platform::setMainWindow(this);
+    forms::setMainWindow(this);
     startUp();
 }
 
 MainWindow::~MainWindow()
 {
-    if (&platform::mainWindow() == this)
-        platform::setMainWindow(nullptr);
+    if (&forms::mainWindow() == this)
+        forms::setMainWindow(nullptr);
 }
 
 QAction *MainWindow::addEntry(QMenu *menu, const QString &control, const QString &text,
@@ -257,7 +258,7 @@ void MainWindow::startUp()
     platform::enterDataFolder();
     store::CloseDb();
     store::DbPath.clear();
-    platform::OpenWindowCount = 0;
+    forms::OpenWindowCount = 0;
     transfer::SendKind = transfer::Kind::Item;
 
     QString name = platform::settingsValue(u"Port"_s);
@@ -334,10 +335,10 @@ void MainWindow::bringToFront()
     activateWindow();
 }
 
-void MainWindow::addMdiChild(QWidget *window, platform::FrameKind frame)
+void MainWindow::addMdiChild(QWidget *window, forms::FrameKind frame)
 {
-    QMdiSubWindow *sub = m_mdi->addSubWindow(window, platform::fixedFrameFlags(Qt::SubWindow));
-    if (frame == platform::FrameKind::Fixed) {
+    QMdiSubWindow *sub = m_mdi->addSubWindow(window, forms::fixedFrameFlags(Qt::SubWindow));
+    if (frame == forms::FrameKind::Fixed) {
         sub->adjustSize();
         sub->setFixedSize(sub->sizeHint());
     }
@@ -382,15 +383,15 @@ bool MainWindow::databaseCheck() const
 {
     if (store::DbIsOpen)
         return true;
-    platform::messageBox(u"화일이 열려있지 않습니다."_s, kTitle);
+    forms::messageBox(u"화일이 열려있지 않습니다."_s, kTitle);
     return false;
 }
 
 bool MainWindow::refuseWhileWindowsOpen() const
 {
-    if (platform::OpenWindowCount <= 0)
+    if (forms::OpenWindowCount <= 0)
         return false;
-    platform::messageBox(u"사용중인 윈도우(Child Window)가 있습니다.\r\n\r\n모든 윈도우(Child Window)를 닫고 실행하십시오."_s,
+    forms::messageBox(u"사용중인 윈도우(Child Window)가 있습니다.\r\n\r\n모든 윈도우(Child Window)를 닫고 실행하십시오."_s,
                          kTitle);
     return true;
 }
@@ -408,14 +409,14 @@ void MainWindow::openFileThen(const std::function<void()> &opened, bool toFront)
     if (refuseWhileWindowsOpen())
         return;
     closeDatabaseForNewFile();
-    store::OpenDataFile();
+    OpenDataFile();
     if (toFront)
         bringToFront();
     if (store::DbIsOpen)
         opened();
     else
-        platform::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
-    platform::ShowStatus(u"준비 "_s, false);
+        forms::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
+    forms::ShowStatus(u"준비 "_s, false);
 }
 
 void MainWindow::fileOpen()
@@ -431,14 +432,14 @@ void MainWindow::receive()
 void MainWindow::filePort()
 {
     if (m_portWindow) {
-        if (QMdiSubWindow *sub = platform::mdiFrameOf(m_portWindow))
+        if (QMdiSubWindow *sub = forms::mdiFrameOf(m_portWindow))
             m_mdi->setActiveSubWindow(sub);
         return;
     }
     auto *w = new PortWindow;
     m_portWindow = w;
-    addMdiChild(w, platform::FrameKind::Fixed);
-    QMdiSubWindow *sub = platform::mdiFrameOf(w);
+    addMdiChild(w, forms::FrameKind::Fixed);
+    QMdiSubWindow *sub = forms::mdiFrameOf(w);
     sub->setWindowIcon(toolbarIcon(2));
     sub->move(twips(45), twips(330));
     // The focus rule of the window: the chosen button holds it once the child is active.
@@ -455,7 +456,7 @@ void MainWindow::openEditor(Editor editor)
     if (open) {
         if (entry.toFront) {
             entry.toFront(open);
-        } else if (QMdiSubWindow *sub = platform::mdiFrameOf(open)) {
+        } else if (QMdiSubWindow *sub = forms::mdiFrameOf(open)) {
             m_mdi->setActiveSubWindow(sub);
         } else {
             open->raise();
@@ -466,7 +467,7 @@ void MainWindow::openEditor(Editor editor)
     QWidget *window = entry.create ? entry.create(this) : nullptr;
     if (!window)
         return;
-    platform::countWindowOpened();
+    forms::countWindowOpened();
     open = window;
     // A modal editor is a dialog; the command waits until it has closed.
     if (auto *dialog = entry.modal ? qobject_cast<QDialog *>(window) : nullptr) {
@@ -483,7 +484,7 @@ void MainWindow::send(transfer::Kind kind)
     if (!databaseCheck())
         return;
     transfer::SendKind = kind;
-    platform::countWindowOpened();
+    forms::countWindowOpened();
     transferWindows().send(this);
 }
 

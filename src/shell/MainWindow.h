@@ -1,7 +1,7 @@
 #pragma once
 // frmMDI: the program's frame. Building it is the program's start-up (data folder, shared
 // state, port name, port); closing it is the shut-down (child windows, port, database).
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
 #include "shell/Editors.h"
 #include "transfer/Transfer.h"
 
@@ -30,20 +30,20 @@ struct TransferWindows {
 };
 TransferWindows &transferWindows();
 
-class MainWindow final : public QMainWindow, public platform::MainWindowSink {
+class MainWindow final : public QMainWindow, public forms::MainWindowSink {
     Q_OBJECT
 public:
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
 
-    // platform::MainWindowSink
+    // forms::MainWindowSink
     void setPanelText(int panel, const QString &text) override;
     QString panelText(int panel) const override;
     void repaintStatus() override;
     void setCaption(const QString &caption) override;
     QString caption() const override;
     void bringToFront() override;
-    void addMdiChild(QWidget *window, platform::FrameKind frame) override;
+    void addMdiChild(QWidget *window, forms::FrameKind frame) override;
     QWidget *widget() override { return this; }
 
     QMdiArea *mdiArea() const { return m_mdi; }

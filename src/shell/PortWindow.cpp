@@ -1,19 +1,19 @@
 #include "shell/PortWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
 #include "link/SerialPort.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <QLabel>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::place;
-using platform::twips;
+using forms::place;
+using forms::twips;
 
 namespace shell {
 
@@ -23,8 +23,8 @@ PortWindow::PortWindow(QWidget *parent)
     setObjectName(u"frmChangePort"_s);
     setWindowTitle(u"통신 포트 설정"_s);
     setFixedSize(twips(5865), twips(1785));
-    setFont(platform::formFont(u"굴림체"_s, 14.25, true));
-    const QFont controls = platform::formFont(u"굴림"_s, 14.25, true);
+    setFont(forms::formFont(u"굴림체"_s, 14.25, true));
+    const QFont controls = forms::formFont(u"굴림"_s, 14.25, true);
 
     m_label = new QLabel(u"사용하실 통신 PORT를 선택하십시오."_s, this);
     m_label->setObjectName(u"Label1"_s);
@@ -57,14 +57,14 @@ PortWindow::PortWindow(QWidget *parent)
 void PortWindow::choose(const QString &name)
 {
     scalelink::PortName = name;
-    platform::closeWithFrame(this);
+    forms::closeWithFrame(this);
 }
 
 void PortWindow::unload()
 {
     if (scalelink::PortIsOpen)
         scalelink::ClosePort();
-    platform::mainWindow().setPanelText(2, scalelink::PortName);
+    forms::mainWindow().setPanelText(2, scalelink::PortName);
     platform::setSettingsValue(u"Port"_s, scalelink::PortName);
     openPortOrSay();
 }
@@ -72,7 +72,7 @@ void PortWindow::unload()
 void openPortOrSay()
 {
     if (!scalelink::OpenPort())
-        platform::messageBox(u"통신포트 열기 실패"_s, platform::scaleTitle());
+        forms::messageBox(u"통신포트 열기 실패"_s, forms::scaleTitle());
 }
 
 } // namespace shell

@@ -1,7 +1,7 @@
 #pragma once
 // frmChangePort: chooses COM1 or COM2. Whatever closes it, it closes the port, shows and saves
 // the name, and opens the port again.
-#include "platform/MdiEditor.h"
+#include "forms/MdiEditor.h"
 
 class QLabel;
 class QPushButton;
@@ -11,7 +11,7 @@ namespace shell {
 // Opens the scale's port; when it cannot, says "통신포트 열기 실패" under the program's title.
 void openPortOrSay();
 
-class PortWindow final : public platform::MdiEditor {
+class PortWindow final : public forms::MdiEditor {
     Q_OBJECT
 public:
     explicit PortWindow(QWidget *parent = nullptr);

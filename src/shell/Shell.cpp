@@ -1,6 +1,6 @@
 #include "shell/Shell.h"
 
-#include "platform/App.h"
+#include "forms/App.h"
 #include "shell/MainWindow.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@ namespace shell {
 int runProgram(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     MainWindow frame;
     frame.show();
     return app.exec();

@@ -1,15 +1,15 @@
 #include "transfer/ReceiveWindow.h"
 
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/MessageBox.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "link/ByteLink.h"
 #include "link/Frames.h"
 #include "platform/Clock.h"
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 #include "transfer/Receive.h"
@@ -20,7 +20,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::place;
+using forms::place;
 
 namespace transfer {
 
@@ -31,8 +31,8 @@ const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
 
 void finish()
 {
-    platform::countWindowClosed();
-    platform::ShowStatus(u"준비 "_s, false);
+    forms::countWindowClosed();
+    forms::ShowStatus(u"준비 "_s, false);
 }
 
 } // namespace
@@ -41,8 +41,8 @@ frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSusin"_s);
     // Room below the labels for the cancel button.
-    platform::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window, platform::Placement::Screen);
-    const QFont f = platform::formFont(u"굴림"_s, 12, true);
+    forms::setFixedFrame(this, u"자료 수신"_s, 7485, 1500, Qt::Window, forms::Placement::Screen);
+    const QFont f = forms::formFont(u"굴림"_s, 12, true);
     auto *caption = new QLabel(u"수신 자료 :"_s, this);
     caption->setObjectName(u"Label5"_s);
     place(caption, 360, 330, 1335, 255);
@@ -88,7 +88,7 @@ void frmSusin::run()
         tables.open(*store::OpenDb);
     } catch (const platform::RuntimeError &e) {
         tables.close();
-        platform::messageBox(platform::errorText(e), platform::scaleTitle(u"frmSusin"));
+        forms::messageBox(platform::errorText(e), forms::scaleTitle(u"frmSusin"));
         finish();
         return;
     }
@@ -98,7 +98,7 @@ void frmSusin::run()
     setWindowModality(Qt::ApplicationModal);
     // On the screen before the first wait: frames already waiting would never let through the
     // events that expose the window.
-    platform::showPainted(this);
+    forms::showPainted(this);
 
     // Asked several times a second, also while a frame's bytes arrive: the button, the close
     // box and the window's paints are served through it. Painting only there, on a clock and
@@ -130,18 +130,18 @@ void frmSusin::run()
         tables.close();
         finish();
         if (out.lost == 0)
-            platform::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
+            forms::messageBox(u"자료를 모두 수신 저장하였습니다."_s);
         else
-            platform::messageBox(lostLine + u"\r\n"_s + platform::errorText(*out.failure),
-                                 platform::scaleTitle(out.failedKind->receiveTag));
+            forms::messageBox(lostLine + u"\r\n"_s + platform::errorText(*out.failure),
+                                 forms::scaleTitle(out.failedKind->receiveTag));
     } else {
         // Every end says what was lost before it, under its own text.
         const QString lost = out.lost > 0 ? u"\r\n"_s + lostLine : QString();
         if (out.end == ReceiveEnd::FileRefused)
-            platform::messageBox(platform::errorText(*out.failure) + lost,
-                                 platform::scaleTitle(out.failedKind->receiveTag));
+            forms::messageBox(platform::errorText(*out.failure) + lost,
+                                 forms::scaleTitle(out.failedKind->receiveTag));
         else
-            platform::messageBox((out.end == ReceiveEnd::TimeOut     ? kTimeOut
+            forms::messageBox((out.end == ReceiveEnd::TimeOut     ? kTimeOut
                                   : out.end == ReceiveEnd::Cancelled ? u"수신이 취소되었습니다."_s
                                                                      : kBadData)
                                  + lost);

@@ -1,8 +1,8 @@
 #include "transfer/Records.h"
 
+#include "forms/MessageBox.h"
 #include "link/XferBuf.h"
 #include "platform/Cp949.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/NumberText.h"
 #include "store/TextHelpers.h"
@@ -360,7 +360,7 @@ qint16 encodeConfig(store::Recordset &row, int)
     qint16 pos = 0;
     for (int k = 0; k < SwitchCount; ++k) {
         QString text = row.text(switchField(k));
-        const qint16 value = platform::valueOrConversionError(scalelink::HexToInt(text));
+        const qint16 value = forms::valueOrConversionError(scalelink::HexToInt(text));
         if (value > 255)
             platform::raise(platform::err::Overflow);
         pos = PutByte(pos, quint8(value));

@@ -1,9 +1,9 @@
 #include "transfer/SendFrame.h"
 
+#include "forms/MessageBox.h"
 #include "link/Frames.h"
 #include "link/XferBuf.h"
 #include "platform/Clock.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
@@ -146,8 +146,8 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
         progress.showTotal(total);
 
         if (kind.kind == Kind::Jumju && shopIsEmpty(rows)) {
-            platform::messageBox(u"점포명 주소가 입력되지 않았습니다."_s + kCrLf + u"확인 하시길..."_s,
-                                 platform::scaleTitle(kind.sendTag));
+            forms::messageBox(u"점포명 주소가 입력되지 않았습니다."_s + kCrLf + u"확인 하시길..."_s,
+                                 forms::scaleTitle(kind.sendTag));
             return false;
         }
 
@@ -163,7 +163,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
         });
 
         if (scalelink::SendCommand(line, kind.letter) != Accepted) {
-            platform::messageBox(u"데이터 전송에 실패하였습니다."_s, platform::scaleTitle());
+            forms::messageBox(u"데이터 전송에 실패하였습니다."_s, forms::scaleTitle());
             return false;
         }
 
@@ -178,9 +178,9 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
                 // waiting, and the operator learns which row stopped it.
                 sending = steps; // nothing more to build
                 scalelink::SendCommand(line, scalelink::CommandLetter::End);
-                platform::messageBox(recordName(kind, rows, step) + QString::fromUtf16(kind.noTextText)
+                forms::messageBox(recordName(kind, rows, step) + QString::fromUtf16(kind.noTextText)
                                          + kCrLf + u"전송을 중단하였습니다."_s,
-                                     platform::scaleTitle(kind.sendTag));
+                                     forms::scaleTitle(kind.sendTag));
                 return false;
             }
             sending = i;
@@ -188,9 +188,9 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
             if (answer != Accepted) {
                 const QString name = recordName(kind, rows, step) + u"의 전송에 실패하였습니다."_s + kCrLf;
                 if (answer == Refused)
-                    platform::messageBox(name + u"저울에서 에러가 남(NAK)"_s, platform::scaleTitle());
+                    forms::messageBox(name + u"저울에서 에러가 남(NAK)"_s, forms::scaleTitle());
                 else
-                    platform::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, platform::scaleTitle(kind.sendTag));
+                    forms::messageBox(name + u"저울이 켜져있는지 확인 바람(무 응답)"_s, forms::scaleTitle(kind.sendTag));
                 return false;
             }
             progress.showSent(i + 1, float(double(i + 1) / double(denominator) * 100.0));
@@ -198,7 +198,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
         result = true;
         scalelink::SendCommand(line, scalelink::CommandLetter::End);
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), platform::scaleTitle(kind.sendTag));
+        forms::messageBox(platform::errorText(e), forms::scaleTitle(kind.sendTag));
         return false;
     }
     return result;
@@ -213,16 +213,16 @@ void runSend(Kind kind, SendProgress &progress)
             platform::raise(platform::err::InvalidCall);
         rows = store::Recordset::open(*store::OpenDb, info.selection());
     } catch (const platform::RuntimeError &e) {
-        platform::messageBox(platform::errorText(e), platform::scaleTitle(u"Junsong"));
+        forms::messageBox(platform::errorText(e), forms::scaleTitle(u"Junsong"));
         return;
     }
     if (rows->recordCount() == 0) {
-        platform::messageBox(QString::fromUtf16(info.emptyText) + kCrLf + u' ' + kCrLf + u"확인하시길......"_s,
-                             platform::scaleTitle(u"Junsong"));
+        forms::messageBox(QString::fromUtf16(info.emptyText) + kCrLf + u' ' + kCrLf + u"확인하시길......"_s,
+                             forms::scaleTitle(u"Junsong"));
         return;
     }
     if (runSendRoutine(info, *rows, progress))
-        platform::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, platform::scaleTitle(u"Junsong"));
+        forms::messageBox(u"자료를 모두 전송하였습니다."_s + kCrLf, forms::scaleTitle(u"Junsong"));
 }
 
 } // namespace transfer

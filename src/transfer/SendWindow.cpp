@@ -1,10 +1,10 @@
 #include "transfer/SendWindow.h"
 
-#include "platform/Desktop.h"
-#include "platform/FormLayout.h"
-#include "platform/FormWindow.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/Desktop.h"
+#include "forms/FormLayout.h"
+#include "forms/FormWindow.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/TextHelpers.h"
 
 #include <QCloseEvent>
@@ -13,7 +13,7 @@
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;
-using platform::place;
+using forms::place;
 
 namespace transfer {
 
@@ -30,8 +30,8 @@ QLabel *label(QWidget *parent, const char *name, const QString &text, QRect tw, 
 
 void fixedDialog(QDialog *d, const QString &caption, int widthTw, int heightTw)
 {
-    platform::setFixedFrame(d, caption, widthTw, heightTw);
-    d->setFont(platform::formFont(u"굴림체"_s, 9.75));
+    forms::setFixedFrame(d, caption, widthTw, heightTw);
+    d->setFont(forms::formFont(u"굴림체"_s, 9.75));
 }
 
 QString countText(int n)
@@ -45,7 +45,7 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmJunsong"_s);
     fixedDialog(this, u"전송 현황"_s, 4605, 1725);
-    const QFont f = platform::formFont(u"굴림체"_s, 9);
+    const QFont f = forms::formFont(u"굴림체"_s, 9);
     m_bar = new QProgressBar(this);
     m_bar->setObjectName(u"ProgressBar1"_s);
     m_bar->setRange(0, 100);
@@ -62,10 +62,10 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
 
 void frmJunsong::run(Kind kind)
 {
-    platform::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    forms::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
     setWindowModality(Qt::ApplicationModal);
     m_running = true;
-    platform::showPainted(this);
+    forms::showPainted(this);
     m_painted.start();
     runSend(kind, *this);
     m_running = false;
@@ -99,7 +99,7 @@ void frmJunsong::whileWaiting()
 
 void frmJunsong::paint()
 {
-    platform::paintNow(this);
+    forms::paintNow(this);
     m_painted.start();
 }
 
@@ -127,7 +127,7 @@ frmSong1::frmSong1(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSong1"_s);
     fixedDialog(this, u"전송 ?"_s, 3165, 1395);
-    const QFont f = platform::formFont(u"굴림"_s, 9);
+    const QFont f = forms::formFont(u"굴림"_s, 9);
     label(this, "Label7", u"자료를 전송하시겠습니까?"_s, {420, 270, 2295, 240}, f);
     auto *send = new QPushButton(u"전송(&T)"_s, this);
     send->setObjectName(u"cmdSend"_s);
@@ -166,8 +166,8 @@ void frmSong1::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
-        platform::countWindowClosed();
-        platform::ShowStatus(u"준비 "_s, false);
+        forms::countWindowClosed();
+        forms::ShowStatus(u"준비 "_s, false);
     }
     QDialog::done(result);
 }

@@ -1,14 +1,15 @@
 // The item form: opening, activation, the record display, the sort order, closing and the
 // inputs' rules, over a real database file.
 #include "FormTestBase.h"
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
-#include "platform/Focus.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/Focus.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
+#include "shell/DataFileDialog.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 
@@ -25,8 +26,8 @@
 
 using namespace Qt::StringLiterals;
 using editors::ItemForm;
-using platform::LineBox;
-using platform::MaskedBox;
+using forms::LineBox;
+using forms::MaskedBox;
 using testsupport::Fields;
 
 namespace {
@@ -112,7 +113,7 @@ private:
             qFatal("no control %s", qPrintable(name));
         return w;
     }
-    QString caption() const { return m_form->findChild<editors::DataControl *>(u"dtaItem"_s)->caption(); }
+    QString caption() const { return m_form->findChild<forms::DataControl *>(u"dtaItem"_s)->caption(); }
     int rowCount();
 
     std::unique_ptr<ItemForm> m_form;
@@ -141,7 +142,7 @@ int ItemFormTest::rowCount()
 
 void ItemFormTest::openForm()
 {
-    platform::countWindowOpened(); // as the item menu does
+    forms::countWindowOpened(); // as the item menu does
     m_form = std::make_unique<ItemForm>();
     m_form->show();
     if (!QTest::qWaitForWindowActive(m_form.get()))
@@ -157,7 +158,7 @@ void ItemFormTest::emptyTable()
     for (const QString &b : {u"cmdEdit"_s, u"cmdDelete"_s, u"cmdPrint"_s, u"cmdCancel"_s})
         QVERIFY2(!child<QPushButton>(b)->isEnabled(), qPrintable(b));
     QVERIFY(child<QPushButton>(u"cmdNew"_s)->isEnabled());
-    QVERIFY(!child<editors::DataGrid>(u"dbgItem"_s)->isEnabled());
+    QVERIFY(!child<forms::DataGrid>(u"dbgItem"_s)->isEnabled());
     for (const QString &l : {u"cbocJunb1"_s, u"cbocJunb2"_s, u"cbocJunb3"_s, u"cbocJunb4"_s, u"cbocJunfg"_s,
                              u"cbocYuhfl"_s})
         QCOMPARE(child<QComboBox>(l)->currentIndex(), -1);
@@ -238,7 +239,7 @@ void ItemFormTest::numberZeroCleanUp()
     addItem({{u"cPluno"_s, u"     5"_s}, {u"cItmn1"_s, u"사과"_s}});
     addItem({{u"cPluno"_s, u"     0"_s}, {u"cItmn1"_s, u"첫째 영"_s}});
     openForm();
-    auto *dta = child<editors::DataControl>(u"dtaItem"_s);
+    auto *dta = child<forms::DataControl>(u"dtaItem"_s);
     QCOMPARE(dta->recordset()->recordCount(), 2);
     QCOMPARE(rowCount(), 2);
     {
@@ -271,7 +272,7 @@ void ItemFormTest::nameOrder()
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
     addItem({{u"cPluno"_s, u"     3"_s}, {u"cItmn1"_s, u"귤"_s}});
     openForm();
-    auto *grid = child<editors::DataGrid>(u"dbgItem"_s);
+    auto *grid = child<forms::DataGrid>(u"dbgItem"_s);
     auto column = [grid](int c) {
         QStringList out;
         for (int r = 0; r < grid->model()->rowCount(); ++r)
@@ -306,7 +307,7 @@ void ItemFormTest::strayTypingIsNeverWritten()
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
     store::CloseDb();
     const QByteArray before = fileBytes(store::DbPath);
-    store::OpenDbAtPath();
+    shell::OpenDbAtPath();
     QVERIFY(store::DbIsOpen);
     openForm();
     auto *line = child<LineBox>(u"txtcItmn1"_s);
@@ -356,7 +357,7 @@ void ItemFormTest::rightAlignWhenLeft()
     m->setBoxText(QString());
     m->setCursorPosition(0);
     QTest::keyClicks(m, typed);
-    platform::focusNextControl(m);
+    forms::focusNextControl(m);
     QVERIFY(!m->hasFocus());
     QCOMPARE(m->boxText(), left);
 }
@@ -372,7 +373,7 @@ void ItemFormTest::saleModeKeepsThePrice()
     QCOMPARE(panel->text(), u"정  금  액"_s);
     mode->setFocus(Qt::MouseFocusReason);
     mode->setCurrentIndex(0);
-    platform::focusNextControl(mode); // leaves the list, enters the price
+    forms::focusNextControl(mode); // leaves the list, enters the price
     QCOMPARE(QApplication::focusWidget(), price);
     QCOMPARE(panel->text(), u"단      가"_s);
     QCOMPARE(price->places(), 5);
@@ -381,7 +382,7 @@ void ItemFormTest::saleModeKeepsThePrice()
     QCOMPARE(price->selectedText(), u" 1500"_s); // selected after the layout
     mode->setFocus(Qt::MouseFocusReason);
     mode->setCurrentIndex(1);
-    platform::focusNextControl(mode);
+    forms::focusNextControl(mode);
     QCOMPARE(panel->text(), u"정  금  액"_s);
     QCOMPARE(price->places(), 6);
     QCOMPARE(price->boxText(), u"  1500"_s);
@@ -397,25 +398,25 @@ void ItemFormTest::lineWidthKeepsALongLine()
     QCOMPARE(line->limit(), 124);
     line->setFocus(Qt::MouseFocusReason);
     QCOMPARE(line->limit(), 52);
-    QCOMPARE(line->inputMode(), platform::InputMode::HalfWidth);
+    QCOMPARE(line->inputMode(), forms::InputMode::HalfWidth);
     QCOMPARE(line->text(), thirty);
 
     size->setFocus(Qt::MouseFocusReason);
     size->setCurrentIndex(0); // "대문자": takes effect when the list is left
     QCOMPARE(line->limit(), 52);
-    platform::focusNextControl(size);
+    forms::focusNextControl(size);
     QCOMPARE(QApplication::focusWidget(), line);
     QCOMPARE(line->limit(), 26);
-    QCOMPARE(line->inputMode(), platform::InputMode::FullWidth);
-    QCOMPARE(line->property("inputMode").toInt(), int(platform::InputMode::FullWidth));
-    QCOMPARE(line->text(), platform::toFullWidth(thirty));
+    QCOMPARE(line->inputMode(), forms::InputMode::FullWidth);
+    QCOMPARE(line->property("inputMode").toInt(), int(forms::InputMode::FullWidth));
+    QCOMPARE(line->text(), forms::toFullWidth(thirty));
     QCOMPARE(line->text().size(), 30);
     line->setCursorPosition(30);
     QTest::keyClicks(line, u"ab"_s);
     QInputMethodEvent commit;
     commit.setCommitString(u"가"_s);
     QApplication::sendEvent(line, &commit);
-    QCOMPARE(line->text(), platform::toFullWidth(thirty));
+    QCOMPARE(line->text(), forms::toFullWidth(thirty));
     QTest::keyClick(line, Qt::Key_Backspace);
     QCOMPARE(line->text().size(), 29);
 }
@@ -445,7 +446,7 @@ void ItemFormTest::enterChainClicksNoButton()
     QCOMPARE(clicks, 0);
     QVERIFY(m_form->isVisible());
     // The tare box comes last, after the copy box (the grid is disabled).
-    QCOMPARE(platform::focusNextControl(child<QWidget>(u"chkCopy"_s))->objectName(), u"mskcTarew"_s);
+    QCOMPARE(forms::focusNextControl(child<QWidget>(u"chkCopy"_s))->objectName(), u"mskcTarew"_s);
 }
 
 void ItemFormTest::messageNumberCheck()
@@ -485,7 +486,7 @@ void ItemFormTest::messageCheckWithoutTable()
     box->setFocus(Qt::MouseFocusReason);
     box->setCursorPosition(0);
     QTest::keyClicks(box, u"7"_s);
-    platform::focusNextControl(box);
+    forms::focusNextControl(box);
     QCoreApplication::processEvents();
     QCOMPARE(boxes().shown().size(), size_t(1));
     QCOMPARE(boxes().shown().front().text, u"입력 테이블이나 쿼리를 찾을 수 없습니다(3078) 에러입니다."_s);
@@ -506,20 +507,20 @@ void ItemFormTest::hintsAndClosing()
                                                    {u"cmdPrint"_s, u"목록을 프린터로 인쇄한다."_s}};
     for (const auto &[button, text] : hints) {
         moveOver(child<QWidget>(button));
-        QCOMPARE(platform::mainWindow().panelText(1), text);
+        QCOMPARE(forms::mainWindow().panelText(1), text);
     }
     moveOver(child<QWidget>(u"cmdNew"_s)); // no hint of its own
-    QCOMPARE(platform::mainWindow().panelText(1), hints.last().second);
+    QCOMPARE(forms::mainWindow().panelText(1), hints.last().second);
     moveOver(child<QWidget>(u"mskcJunsu"_s)); // a control is not the window's surface
-    QCOMPARE(platform::mainWindow().panelText(1), hints.last().second);
+    QCOMPARE(forms::mainWindow().panelText(1), hints.last().second);
     moveOver(m_form.get());
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
-    platform::ShowStatus(u"x"_s, false);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
+    forms::ShowStatus(u"x"_s, false);
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     m_form->close();
     m_form->done(0);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
 }
 
 // --- adding, editing, deleting and the save checks ------------------------------------
@@ -651,7 +652,7 @@ void ItemFormTest::lineCount()
     for (const bool edit : {false, true}) {
         m_form.reset();
         openDatabase(); // the old one closed before the next one is installed
-        platform::OpenWindowCount = 0;
+        forms::OpenWindowCount = 0;
         boxes().clear();
         addItem({{u"cPluno"_s, u"     5"_s}, {u"cItmn1"_s, u"Z"_s}});
         openForm();
@@ -741,8 +742,8 @@ void ItemFormTest::pluLookUp_data()
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("focus");
     QTest::addColumn<QString>("pluShown");
-    const int ok = int(platform::Answer::Ok);
-    const int cancel = int(platform::Answer::Cancel);
+    const int ok = int(forms::Answer::Ok);
+    const int cancel = int(forms::Answer::Cancel);
     const int browse = int(ItemForm::State::Browse);
     for (const int key : {int(Qt::Key_Return), int(Qt::Key_Tab)}) {
         const QString k = key == Qt::Key_Tab ? u"Tab: "_s : u"Enter: "_s;
@@ -775,7 +776,7 @@ void ItemFormTest::pluLookUp()
     openForm();
     child<QCheckBox>(u"chkCopy"_s)->setChecked(copy);
     if (answer >= 0)
-        boxes().answer(platform::Answer(answer));
+        boxes().answer(forms::Answer(answer));
     typeInto(u"mskcPluno"_s, typed);
     QTest::keyClick(child<QWidget>(u"mskcPluno"_s), Qt::Key(key));
     QCOMPARE(int(m_form->state()), state);
@@ -785,7 +786,7 @@ void ItemFormTest::pluLookUp()
         // Asked once, on the record found.
         QCOMPARE(boxes().texts(), QStringList{u" 12번의 자료가 있습니다. \r\n수정하시겠습니까? "_s});
         QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(Item_pluno1)"_s);
-        QCOMPARE(boxes().shown().front().buttons, platform::Buttons::OkCancel);
+        QCOMPARE(boxes().shown().front().buttons, forms::Buttons::OkCancel);
         QCOMPARE(caption(), u"아이템    Record: 2"_s);
     } else if (typed == u"0"_s) {
         QCOMPARE(boxes().texts(), QStringList{u"호출번호를 입력하십시오."_s});
@@ -863,8 +864,8 @@ void ItemFormTest::storeFailureKeepsTheState()
     if (failure == u"long line"_s) {
         child<QComboBox>(u"cbocJunb2"_s)->setFocus(Qt::TabFocusReason);
         child<QComboBox>(u"cbocJunb2"_s)->setCurrentIndex(0);
-        platform::focusNextControl(child<QWidget>(u"cbocJunb2"_s)); // converted to full width
-        QCOMPARE(child<LineBox>(u"txtcItmn2"_s)->text(), platform::toFullWidth(sixty));
+        forms::focusNextControl(child<QWidget>(u"cbocJunb2"_s)); // converted to full width
+        QCOMPARE(child<LineBox>(u"txtcItmn2"_s)->text(), forms::toFullWidth(sixty));
     } else if (failure == u"no Kanggo"_s) {
         char *error = nullptr;
         QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DROP TABLE Kanggo", nullptr, nullptr, &error), SQLITE_OK);
@@ -1028,14 +1029,14 @@ void ItemFormTest::deleteMoves()
     openForm();
     for (int i = 0; i < at; ++i)
         QTest::mouseClick(child<QWidget>(u"next"_s), Qt::LeftButton);
-    boxes().answer(platform::Answer::Cancel);
+    boxes().answer(forms::Answer::Cancel);
     child<QPushButton>(u"cmdDelete"_s)->click();
     QCOMPARE(db().rows(u"Item"_s), stored);
-    boxes().answer(platform::Answer::Ok);
+    boxes().answer(forms::Answer::Ok);
     child<QPushButton>(u"cmdDelete"_s)->click();
     QCOMPARE(boxes().texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
     QCOMPARE(boxes().shown()[1].title, kTitle);
-    QCOMPARE(boxes().shown()[1].buttons, platform::Buttons::OkCancel);
+    QCOMPARE(boxes().shown()[1].buttons, forms::Buttons::OkCancel);
     stored.removeAt(at);
     QCOMPARE(db().rows(u"Item"_s), stored);
     if (stored.isEmpty()) {
@@ -1058,7 +1059,7 @@ void ItemFormTest::refusedDeleteKeepsTheRecord()
                           nullptr, nullptr, &error),
              SQLITE_OK);
     openForm();
-    boxes().answer(platform::Answer::Ok);
+    boxes().answer(forms::Answer::Ok);
     child<QPushButton>(u"cmdDelete"_s)->click();
     QCOMPARE(boxes().shown().size(), size_t(2));
     QVERIFY(boxes().shown()[1].text.endsWith(u") 에러입니다."_s));
@@ -1083,7 +1084,7 @@ void ItemFormTest::newSaveInNameOrder()
     QCOMPARE(caption(), u"아이템    Record: 3"_s);
     QCOMPARE(child<MaskedBox>(u"mskcPluno"_s)->boxText(), u"     3"_s);
     QCOMPARE(child<LineBox>(u"txtcItmn1"_s)->text(), u"가지"_s);
-    auto *grid = child<editors::DataGrid>(u"dbgItem"_s);
+    auto *grid = child<forms::DataGrid>(u"dbgItem"_s);
     QCOMPARE(grid->model()->rowCount(), 3);
     QCOMPARE(grid->currentIndex().row(), 2);
 }
@@ -1108,7 +1109,7 @@ void ItemFormTest::closingStoresNothing()
     m_form->close();
     QCOMPARE(db().rows(u"Item"_s), stored);
     QCOMPARE(boxes().texts(), QStringList());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void ItemFormTest::editOfANumberZeroItem()
@@ -1168,7 +1169,7 @@ void ItemFormTest::switchMode(int index)
     auto *mode = child<QComboBox>(u"cbocJunfg"_s);
     mode->setFocus(Qt::MouseFocusReason);
     mode->setCurrentIndex(index);
-    platform::focusNextControl(mode); // leaves the list for the price box
+    forms::focusNextControl(mode); // leaves the list for the price box
 }
 
 // A press and release of the left button at x in the middle of the box's height.
@@ -1345,7 +1346,7 @@ void ItemFormTest::closedRecordSetReadsOneText()
     // 3420 reads the one text of its number, as in every other window.
     addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"하나"_s}});
     openForm();
-    child<editors::DataControl>(u"dtaItem"_s)->close();
+    child<forms::DataControl>(u"dtaItem"_s)->close();
     child<QPushButton>(u"cmdEdit"_s)->click();
     QVERIFY(!boxes().shown().empty());
     for (const auto &shown : boxes().shown()) {

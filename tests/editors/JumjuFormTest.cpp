@@ -3,13 +3,13 @@
 #include "FormTestBase.h"
 
 #include "editors/JumjuForm.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/Inputs.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
 
@@ -56,9 +56,9 @@ private:
     void addRow(const store::Value &name, const store::Value &address);
     QList<Row> rows() { return db().rows(u"Jumju"_s); }
     editors::JumjuForm *open();
-    platform::LineBox *box(const char *name) { return m_form->findChild<platform::LineBox *>(QString::fromLatin1(name)); }
+    forms::LineBox *box(const char *name) { return m_form->findChild<forms::LineBox *>(QString::fromLatin1(name)); }
     QPushButton *button(const char *name) { return m_form->findChild<QPushButton *>(QString::fromLatin1(name)); }
-    void type(platform::LineBox *b, const QString &text);
+    void type(forms::LineBox *b, const QString &text);
 
     std::unique_ptr<QTemporaryDir> m_dirs;
     std::unique_ptr<shell::MainWindow> m_window;
@@ -109,7 +109,7 @@ editors::JumjuForm *JumjuFormTest::open()
     return m_form;
 }
 
-void JumjuFormTest::type(platform::LineBox *b, const QString &text)
+void JumjuFormTest::type(forms::LineBox *b, const QString &text)
 {
     b->setFocus();
     b->guard().insert(text);
@@ -118,7 +118,7 @@ void JumjuFormTest::type(platform::LineBox *b, const QString &text)
 void JumjuFormTest::firstSaveIntoEmptyTable()
 {
     QVERIFY(open());
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QVERIFY(m_form->recordset()->adding());
     QCOMPARE(m_form->windowTitle(), u"점명 주소의 등록"_s);
     // Enter moves from the name to the address to 저장, where it clicks.
@@ -130,7 +130,7 @@ void JumjuFormTest::firstSaveIntoEmptyTable()
     QTest::keyClick(button("cmdSave"), Qt::Key_Return);
     QTRY_VERIFY(!m_form);
     QCOMPARE(rows(), (QList<Row>{{u" "_s, u" "_s}}));
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(m_window->panelText(1), u"준비"_s);
     QCOMPARE(boxes().texts(), QStringList());
 }
@@ -160,7 +160,7 @@ void JumjuFormTest::cancelAndCloseStoreNothing()
         button("cmdCancel")->click();
     QTRY_VERIFY(!m_form);
     QCOMPARE(rows(), before);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(boxes().texts(), QStringList());
 }
 
@@ -171,7 +171,7 @@ void JumjuFormTest::storedTextShownAndStoredFullWidth()
     QVERIFY(open());
     QCOMPARE(box("txtcShopn")->text(), u"ＡＢＣ　１"_s);
     QCOMPARE(box("txtcAddrn")->text(), QString());
-    QCOMPARE(box("txtcShopn")->inputMode(), platform::InputMode::FullWidth);
+    QCOMPARE(box("txtcShopn")->inputMode(), forms::InputMode::FullWidth);
     QCOMPARE(box("txtcShopn")->limit(), 26);
     QVERIFY(m_form->recordset()->editing() && !m_form->recordset()->adding());
     button("cmdSave")->click();
@@ -182,13 +182,13 @@ void JumjuFormTest::storedTextShownAndStoredFullWidth()
 void JumjuFormTest::twentySeventhCharacterRefused()
 {
     QVERIFY(open());
-    platform::LineBox *name = box("txtcShopn");
+    forms::LineBox *name = box("txtcShopn");
     name->setFocus();
     QTest::keyClicks(name, QString(26, u'a'));
     QCOMPARE(name->text(), QString(26, QChar(0xFF41))); // typed full-width
     QTest::keyClicks(name, u"b"_s);
     QCOMPARE(name->text().size(), 26);
-    platform::LineBox *address = box("txtcAddrn");
+    forms::LineBox *address = box("txtcAddrn");
     address->setFocus();
     QGuiApplication::clipboard()->setText(QString(30, u'7'));
     QTest::keySequence(address, QKeySequence::Paste);
@@ -203,7 +203,7 @@ void JumjuFormTest::reloadsOnlyWhenComingBackFromAnotherWindow()
     QVERIFY(open());
     QMdiSubWindow *shop = m_form->parentWidget() ? qobject_cast<QMdiSubWindow *>(m_form->parentWidget()) : nullptr;
     QVERIFY(shop);
-    platform::LineBox *name = box("txtcShopn");
+    forms::LineBox *name = box("txtcShopn");
 
     // A box (a window the program does not watch) comes and goes: what was typed stays.
     name->setBoxText(u"바뀐 가게"_s);
@@ -229,7 +229,7 @@ void JumjuFormTest::reloadsOnlyWhenComingBackFromAnotherWindow()
     // the open form to the front.
     m_window->menuAction(u"mnu_File_Port"_s)->trigger();
     QTRY_VERIFY(m_window->mdiArea()->activeSubWindow() != shop);
-    QTRY_VERIFY(platform::Activation::instance().current() != m_form.data());
+    QTRY_VERIFY(forms::Activation::instance().current() != m_form.data());
     m_window->menuAction(u"mnu_Input_Jumju"_s)->trigger();
     QTRY_COMPARE(name->text(), u"가게"_s);
     QCOMPARE(m_window->mdiArea()->activeSubWindow(), shop);
@@ -242,10 +242,10 @@ void JumjuFormTest::emptyTableKeepsTypingOverReactivation()
     QVERIFY(open());
     type(box("txtcShopn"), u"새 가게"_s);
     m_window->menuAction(u"mnu_File_Port"_s)->trigger();
-    QTRY_VERIFY(platform::Activation::instance().current() != m_form.data());
+    QTRY_VERIFY(forms::Activation::instance().current() != m_form.data());
     m_window->menuAction(u"mnu_Input_Jumju"_s)->trigger();
     // Activated again: a new recordset, adding again; what was typed stays.
-    QTRY_COMPARE(platform::Activation::instance().current(), m_form.data());
+    QTRY_COMPARE(forms::Activation::instance().current(), m_form.data());
     QVERIFY(m_form->recordset() && m_form->recordset()->adding());
     QCOMPARE(box("txtcShopn")->text(), u"새　가게"_s);
     button("cmdSave")->click();
@@ -266,7 +266,7 @@ void JumjuFormTest::overLongTextReportedAtSave()
     QVERIFY(m_form);
     QCOMPARE(box("txtcShopn")->text(), QString(60, QChar(0xFF21)));
     QCOMPARE(rows(), (QList<Row>{{QString(60, u'A'), u"서울"_s}}));
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
 }
 
 void JumjuFormTest::failedOpenLeavesWindowOpen()
@@ -292,7 +292,7 @@ void JumjuFormTest::menuEntryOnOpenFormCountsNothing()
     QVERIFY(open());
     QPointer<editors::JumjuForm> first = m_form;
     m_window->menuAction(u"mnu_Input_Jumju"_s)->trigger();
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(m_window->mdiArea()->subWindowList().size(), 1);
     QCOMPARE(qobject_cast<editors::JumjuForm *>(m_window->mdiArea()->activeSubWindow()->widget()), first.data());
 }
@@ -310,7 +310,7 @@ void JumjuFormTest::closedRecordSetReadsOneText()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     JumjuFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

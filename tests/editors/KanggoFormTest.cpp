@@ -2,14 +2,14 @@
 // that the test drives it.
 #include "FormTestBase.h"
 
-#include "editors/DataControl.h"
 #include "editors/KanggoForm.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/StatusLine.h"
-#include "platform/WindowCount.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/DataControl.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/StatusLine.h"
+#include "forms/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/TextHelpers.h"
 
@@ -73,10 +73,10 @@ private:
         return m_form->findChild<T *>(QString::fromLatin1(name));
     }
     QPushButton *button(const char *name) { return child<QPushButton>(name); }
-    platform::MaskedBox *number() { return child<platform::MaskedBox>("mskcMesno"); }
-    platform::LineBox *message() { return child<platform::LineBox>("txtcMesg1"); }
+    forms::MaskedBox *number() { return child<forms::MaskedBox>("mskcMesno"); }
+    forms::LineBox *message() { return child<forms::LineBox>("txtcMesg1"); }
     QComboBox *size() { return child<QComboBox>("cbocJunb1"); }
-    QString caption() { return child<editors::DataControl>("dtaKanggo")->caption(); }
+    QString caption() { return child<forms::DataControl>("dtaKanggo")->caption(); }
     void typeNumber(const QString &digits);
     void typeMessage(const QString &text);
     // The buttons' enabled states: new, edit, cancel, delete, print.
@@ -87,9 +87,9 @@ private:
 
 void KanggoFormTest::init()
 {
-    platform::Activation::instance().reset();
+    forms::Activation::instance().reset();
     startForm();
-    platform::OpenWindowCount = 1; // the menu counted the window in
+    forms::OpenWindowCount = 1; // the menu counted the window in
 }
 
 void KanggoFormTest::cleanup()
@@ -178,7 +178,7 @@ void KanggoFormTest::recordDisplay()
     QCOMPARE(buttonLook(), u"11011"_s);
     QCOMPARE(size()->currentIndex(), 1); // a Null is "소전각"
     QCOMPARE(caption(), u"광고문    Record: 1"_s);
-    auto *dc = child<editors::DataControl>("dtaKanggo");
+    auto *dc = child<forms::DataControl>("dtaKanggo");
     dc->moveNext();
     QCOMPARE(number()->boxText(), u" 2"_s);
     QCOMPARE(message()->text(), u"둘"_s);
@@ -188,12 +188,12 @@ void KanggoFormTest::recordDisplay()
     QCOMPARE(caption(), u"광고문    Record: 3"_s);
     // Hints over the buttons stay until something else sets the status bar.
     QTest::mouseMove(button("cmdNew"));
-    QTRY_COMPARE(platform::mainWindow().panelText(1), u"새로운 데이터를 입력한다."_s);
+    QTRY_COMPARE(forms::mainWindow().panelText(1), u"새로운 데이터를 입력한다."_s);
     QTest::mouseMove(button("cmdPrint"));
-    QTRY_COMPARE(platform::mainWindow().panelText(1), u"목록을 프린터로 인쇄한다."_s);
+    QTRY_COMPARE(forms::mainWindow().panelText(1), u"목록을 프린터로 인쇄한다."_s);
     QTest::mouseMove(m_form.get(), QPoint(5, 5));
     QTest::qWait(20);
-    QCOMPARE(platform::mainWindow().panelText(1), u"목록을 프린터로 인쇄한다."_s);
+    QCOMPARE(forms::mainWindow().panelText(1), u"목록을 프린터로 인쇄한다."_s);
 }
 
 void KanggoFormTest::newSaveStoresItsForms()
@@ -335,7 +335,7 @@ void KanggoFormTest::renumbering()
     QCOMPARE(caption(), u"광고문    Record: 1"_s);
     QCOMPARE(button("cmdEdit")->text(), u"수정(&U)"_s);
     // The received "05" (last in text order) edited without a new number keeps its value.
-    child<editors::DataControl>("dtaKanggo")->moveLast();
+    child<forms::DataControl>("dtaKanggo")->moveLast();
     button("cmdEdit")->click();
     typeMessage(u"FIVE"_s);
     button("cmdEdit")->click();
@@ -362,16 +362,16 @@ void KanggoFormTest::deleteMovesToFirst()
     addRows(stored);
     open();
     for (int i = 0; i < at; ++i)
-        child<editors::DataControl>("dtaKanggo")->moveNext();
+        child<forms::DataControl>("dtaKanggo")->moveNext();
     // Cancel keeps the record.
-    boxes().answer(platform::Answer::Cancel);
+    boxes().answer(forms::Answer::Cancel);
     button("cmdDelete")->click();
     QCOMPARE(rows(), stored);
-    boxes().answer(platform::Answer::Ok);
+    boxes().answer(forms::Answer::Ok);
     button("cmdDelete")->click();
     QCOMPARE(boxes().texts(), (QStringList{u"정말 삭제하시겠습니까?"_s, u"정말 삭제하시겠습니까?"_s}));
     QCOMPARE(boxes().shown()[1].title, kTitle);
-    QCOMPARE(boxes().shown()[1].buttons, platform::Buttons::OkCancel);
+    QCOMPARE(boxes().shown()[1].buttons, forms::Buttons::OkCancel);
     stored.removeAt(at);
     QCOMPARE(rows(), stored);
     if (stored.isEmpty()) {
@@ -395,8 +395,8 @@ void KanggoFormTest::refusedDeleteKeepsTheRecord()
                           nullptr, nullptr, &error),
              SQLITE_OK);
     open();
-    child<editors::DataControl>("dtaKanggo")->moveLast();
-    boxes().answer(platform::Answer::Ok);
+    child<forms::DataControl>("dtaKanggo")->moveLast();
+    boxes().answer(forms::Answer::Ok);
     button("cmdDelete")->click();
     QCOMPARE(boxes().shown().size(), size_t(2));
     QVERIFY(boxes().shown()[1].text.endsWith(u") 에러입니다."_s));
@@ -457,7 +457,7 @@ void KanggoFormTest::sizeSwitchConvertsAndLimits()
     message()->setFocus(Qt::TabFocusReason);
     QCOMPARE(message()->text(), u"SALE 50%"_s);
     QCOMPARE(message()->limit(), 52);
-    QCOMPARE(message()->inputMode(), platform::InputMode::HalfWidth);
+    QCOMPARE(message()->inputMode(), forms::InputMode::HalfWidth);
     message()->end(false);
     QTest::keyClicks(message(), QString(50, u'x'));
     QCOMPARE(message()->text().size(), 52);
@@ -466,7 +466,7 @@ void KanggoFormTest::sizeSwitchConvertsAndLimits()
     size()->setCurrentIndex(0); // "대문자", applied when the list is left
     QTest::keyClick(size(), Qt::Key_Return);
     QCOMPARE(message()->limit(), 26);
-    QCOMPARE(message()->inputMode(), platform::InputMode::FullWidth);
+    QCOMPARE(message()->inputMode(), forms::InputMode::FullWidth);
     QCOMPARE(message()->text(), u"ＳＡＬＥ　５０％"_s + QString(44, QChar(0xFF58)));
     // Too long now: kept, every typed character taken back, deleting works.
     message()->end(false);
@@ -525,17 +525,17 @@ void KanggoFormTest::closing()
     open();
     QCOMPARE(rows().size(), 3); // activation removes no record
     if (!during.isEmpty()) {
-        auto *dc = child<editors::DataControl>("dtaKanggo");
+        auto *dc = child<forms::DataControl>("dtaKanggo");
         dc->moveNext();
         button(during == u"add"_s ? "cmdNew" : "cmdEdit")->click();
         typeNumber(u"8"_s);
         typeMessage(u"EIGHT"_s);
     }
-    platform::ShowStatus(u"다른 글"_s, false);
+    forms::ShowStatus(u"다른 글"_s, false);
     m_form->close();
     QCOMPARE(rows(), (Rows{{u" 0"_s, u"영"_s, u"1"_s}, {u" 1"_s, u"하나"_s, u"1"_s}}));
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
     QCOMPARE(boxes().texts(), QStringList());
 }
 
@@ -544,7 +544,7 @@ void KanggoFormTest::closedRecordSetReadsOneText()
     // 3420 reads the one text of its number, as in every other window.
     db().addRow(u"Kanggo"_s, {{u"cMesno"_s, u" 1"_s}, {u"cMesg1"_s, u"광고"_s}});
     open();
-    m_form->findChild<editors::DataControl *>()->close();
+    m_form->findChild<forms::DataControl *>()->close();
     button("cmdEdit")->click();
     QVERIFY(!boxes().shown().empty());
     for (const auto &shown : boxes().shown()) {
@@ -568,7 +568,7 @@ void KanggoFormTest::opensOnNew()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     KanggoFormTest test;
     return QTest::qExec(&test, argc, argv);
 }

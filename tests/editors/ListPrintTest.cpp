@@ -3,17 +3,17 @@
 // over a real database, and real PDFs through the print target's hook, kept in the build
 // folder to be looked at.
 #include "FormTestBase.h"
-#include "editors/DataControl.h"
-#include "editors/DataGrid.h"
 #include "editors/ItemForm.h"
 #include "editors/KanggoForm.h"
 #include "editors/ListPrint.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/DataControl.h"
+#include "forms/DataGrid.h"
+#include "forms/MainWindowSink.h"
+#include "forms/Print.h"
+#include "forms/WindowCount.h"
 #include "platform/Clock.h"
-#include "platform/MainWindowSink.h"
-#include "platform/Print.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 
 #include <QApplication>
@@ -125,9 +125,9 @@ private:
             qFatal("no control %s", qPrintable(name));
         return w;
     }
-    editors::DataControl *data() const { return m_form->findChild<editors::DataControl *>(); }
-    QWidget *gridWidget() const { return m_form->findChild<editors::DataGrid *>(); }
-    QString status() const { return platform::mainWindow().panelText(1); }
+    forms::DataControl *data() const { return m_form->findChild<forms::DataControl *>(); }
+    QWidget *gridWidget() const { return m_form->findChild<forms::DataGrid *>(); }
+    QString status() const { return forms::mainWindow().panelText(1); }
 
     std::unique_ptr<QWidget> m_form;
     std::unique_ptr<QTemporaryDir> m_tmp;
@@ -140,13 +140,13 @@ private:
 
 void ListPrintTest::init()
 {
-    platform::Activation::instance().reset();
+    forms::Activation::instance().reset();
     startForm();
     m_tmp = std::make_unique<QTemporaryDir>();
     m_asked = 0;
     m_printer = [] { return std::unique_ptr<QPrinter>(); };
-    platform::setPrinterHandler([this](platform::PrintTarget target) -> std::unique_ptr<QPrinter> {
-        if (target != platform::PrintTarget::DefaultPrinter)
+    forms::setPrinterHandler([this](forms::PrintTarget target) -> std::unique_ptr<QPrinter> {
+        if (target != forms::PrintTarget::DefaultPrinter)
             qFatal("the lists print without a dialog");
         ++m_asked;
         m_gridVisibleWhilePrinting = gridWidget() && gridWidget()->isVisible();
@@ -158,14 +158,14 @@ void ListPrintTest::init()
 void ListPrintTest::cleanup()
 {
     m_form.reset();
-    platform::setPrinterHandler({});
+    forms::setPrinterHandler({});
     finishForm();
     m_tmp.reset();
 }
 
 QWidget *ListPrintTest::openForm(Form form)
 {
-    platform::countWindowOpened(); // as the menu does
+    forms::countWindowOpened(); // as the menu does
     if (form == Form::Item)
         m_form = std::make_unique<editors::ItemForm>();
     else
@@ -334,7 +334,7 @@ void ListPrintTest::printsTheShownOrder()
     QTest::mouseClick(child<QToolButton>(u"next"_s), Qt::LeftButton);
     QCOMPARE(data()->caption(), u"아이템    Record: 2"_s);
     const QString pdf = m_tmp->filePath(u"names.pdf"_s);
-    m_printer = [pdf] { return platform::pdfPrinter(pdf); };
+    m_printer = [pdf] { return forms::pdfPrinter(pdf); };
 
     // The rows the button prints are the form's, in the form's order.
     const QList<ListPage> pages = editors::layOutList(editors::itemList(),
@@ -366,7 +366,7 @@ void ListPrintTest::emptyRecordSet()
     QFETCH(Form, form);
     QFETCH(QString, title);
     openForm(form);
-    platform::mainWindow().setPanelText(1, u"before"_s);
+    forms::mainWindow().setPanelText(1, u"before"_s);
     auto *print = child<QPushButton>(u"cmdPrint"_s);
     QTRY_VERIFY(!print->isEnabled()); // the activation has run
     print->setEnabled(true); // the form disables it on an empty table; the routine stands alone
@@ -400,7 +400,7 @@ void ListPrintTest::printerCannotStart()
     const QString caption = data()->caption();
     QVERIFY(caption.endsWith(u": 2"_s));
     const QString nowhere = m_tmp->filePath(u"no/such/folder/list.pdf"_s);
-    m_printer = [nowhere] { return platform::pdfPrinter(nowhere); };
+    m_printer = [nowhere] { return forms::pdfPrinter(nowhere); };
 
     child<QPushButton>(u"cmdPrint"_s)->click();
     QCOMPARE(m_asked, 1);
@@ -418,7 +418,7 @@ void ListPrintTest::unreadableRecordPrintsNothing()
     addItems(3);
     openForm(Form::Item);
     const QString pdf = m_tmp->filePath(u"never.pdf"_s);
-    m_printer = [pdf] { return platform::pdfPrinter(pdf); };
+    m_printer = [pdf] { return forms::pdfPrinter(pdf); };
     // A row gone behind the form's back: the list fails before any page is printed.
     char *error = nullptr;
     QCOMPARE(sqlite3_exec(store::OpenDb->handle(), "DELETE FROM Item WHERE cPluno = '     2'", nullptr, nullptr,
@@ -465,7 +465,7 @@ void ListPrintTest::pdfThroughTheHook()
     const QString pdf = QStringLiteral(LIST_OUTPUT_DIR) + u'/' + file;
     QFile::remove(pdf);
     m_printer = [pdf] {
-        auto p = platform::pdfPrinter(pdf);
+        auto p = forms::pdfPrinter(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         return p;
     };
@@ -484,7 +484,7 @@ void ListPrintTest::pagesLaidOutOneAtATime()
     // more than the page being drawn.
     QStringList events;
     const QString pdf = m_tmp->filePath(u"pages.pdf"_s);
-    auto printer = platform::pdfPrinter(pdf);
+    auto printer = forms::pdfPrinter(pdf);
     const Rows rows = itemRows(5 * 66 - 3);
     editors::printListPages(
         *printer, editors::listPageCount(int(rows.size())),
@@ -543,7 +543,7 @@ void ListPrintTest::windowKeptAliveWhilePrinting()
     PaintCounter counter(m_form.get());
     m_printer = [&] {
         paintsWhenAsked = counter.paints;
-        return platform::pdfPrinter(pdf);
+        return forms::pdfPrinter(pdf);
     };
     bool closed = true;
     QTimer::singleShot(0, m_form.get(), [&] { closed = m_form->close(); }); // runs inside the print
@@ -566,7 +566,7 @@ void ListPrintTest::windowKeptAliveWhilePrinting()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     ListPrintTest test;
     return QTest::qExec(&test, argc, argv);
 }

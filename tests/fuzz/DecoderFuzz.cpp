@@ -3,8 +3,8 @@
 //
 // Input: byte 0 chooses the kind; the rest is the received record (its length is the
 // record length the receive gives the decoder).
+#include "forms/MessageBox.h"
 #include "link/XferBuf.h"
-#include "platform/MessageBox.h"
 #include "store/Database.h"
 #include "store/Recordset.h"
 #include "transfer/Kinds.h"
@@ -26,7 +26,7 @@ struct Target {
 
     Target()
     {
-        platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+        forms::setMessageBoxHandler([](const forms::ShownBox &) { return forms::Answer::Ok; });
         const QString path = QDir(dir.path()).filePath(QStringLiteral("fuzz.mdb"));
         store::Database::create(path);
         db = store::Database::open(path);

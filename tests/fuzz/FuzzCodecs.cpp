@@ -3,8 +3,8 @@
 //
 // Input: byte 0 chooses the codec; bytes 1 to 4 are two 16-bit positions or a position and
 // a width; the rest fills the buffer from position 0 and, read as UTF-16, is the text.
+#include "forms/MessageBox.h"
 #include "link/XferBuf.h"
-#include "platform/MessageBox.h"
 #include "platform/RuntimeError.h"
 
 #include <algorithm>
@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     if (size < 5)
         return 0;
     static const bool quiet = [] {
-        platform::setMessageBoxHandler([](const platform::ShownBox &) { return platform::Answer::Ok; });
+        forms::setMessageBoxHandler([](const forms::ShownBox &) { return forms::Answer::Ok; });
         return true;
     }();
     (void)quiet;
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
                 __builtin_trap();
             break;
         }
-        case 7: platform::valueOrConversionError(HexToInt(text)); break;
+        case 7: forms::valueOrConversionError(HexToInt(text)); break;
         case 8: IsHexText(text); break;
         }
     } catch (const platform::RuntimeError &e) {

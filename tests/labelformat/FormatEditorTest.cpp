@@ -2,13 +2,13 @@
 // as one counted window, "저장" reopens the pair through the menu entry's own opener, and
 // choosing the entry again brings the open pair forward.
 #include "FormTestBase.h"
+#include "forms/Inputs.h"
+#include "forms/WindowCount.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
 #include "link/SerialPort.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
 #include "store/FormatRecord.h"
@@ -98,7 +98,7 @@ int FormatEditorTest::formatRows()
 void FormatEditorTest::menuOpensThePairCountedOnce()
 {
     openEditor();
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(openWindows(), (QStringList{u"라벨 포맷"_s, u"라벨지"_s}));
     frmFormat *f = form();
     QVERIFY(f);
@@ -106,14 +106,14 @@ void FormatEditorTest::menuOpensThePairCountedOnce()
     QCOMPARE(formatRows(), 1);
     // Again: the open pair comes forward, nothing more is opened or counted.
     openEditor();
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(openWindows().size(), 2);
     QCOMPARE(m_window->mdiArea()->activeSubWindow()->widget(), f);
     // The preview refuses to close by itself; closing the form takes both.
     QVERIFY(!qobject_cast<QMdiSubWindow *>(f->preview()->parentWidget())->close());
     QVERIFY(qobject_cast<QMdiSubWindow *>(f->parentWidget())->close());
     QCOMPARE(openWindows(), QStringList());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(m_window->panelText(1), u"준비"_s);
     QCOMPARE(boxes().texts(), QStringList());
 }
@@ -122,7 +122,7 @@ void FormatEditorTest::saveReopensOnFormatTen()
 {
     openEditor();
     QPointer<frmFormat> first = form();
-    auto *number = first->findChild<platform::MaskedBox *>(u"mskFmtno"_s);
+    auto *number = first->findChild<forms::MaskedBox *>(u"mskFmtno"_s);
     number->setFocus(Qt::TabFocusReason);
     number->selectAll();
     QTest::keyClicks(number, u"30"_s);
@@ -132,7 +132,7 @@ void FormatEditorTest::saveReopensOnFormatTen()
     QCOMPARE(boxes().texts(), QStringList{u"자료가 저장되었습니다. "_s});
     QTRY_VERIFY(!first);
     QTRY_VERIFY(form());
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(openWindows(), (QStringList{u"라벨 포맷"_s, u"라벨지"_s}));
     QCOMPARE(store::WorkingFormat[0], u"10"_s);
     QCOMPARE(formatRows(), 2);
@@ -150,7 +150,7 @@ void FormatEditorTest::saveWithoutDatabaseReopensNothing()
     QTRY_VERIFY(!first);
     QTRY_COMPARE(boxes().texts(), (QStringList{u"자료가 저장되었습니다. "_s, u"화일이 열려있지 않습니다."_s}));
     QVERIFY(!form());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(openWindows(), QStringList());
     store::DbIsOpen = true;
 }

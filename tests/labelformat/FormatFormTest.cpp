@@ -2,12 +2,12 @@
 // bar-height boxes, the element panels, "No Print", browsing, deleting, saving and closing,
 // with the preview beside it.
 #include "FormTestBase.h"
+#include "forms/Focus.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "labelformat/FormatForm.h"
 #include "labelformat/LabelWindow.h"
-#include "platform/Focus.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/WindowCount.h"
 #include "store/DataFile.h"
 #include "store/FormatRecord.h"
 #include "store/TextHelpers.h"
@@ -23,7 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace labelformat;
-using platform::MaskedBox;
+using forms::MaskedBox;
 using store::FormatFields;
 using store::WorkingFormat;
 using Changes = QList<std::pair<int, store::Value>>; // field index, value
@@ -155,7 +155,7 @@ int FormatFormTest::rowCount()
 
 void FormatFormTest::openForm()
 {
-    platform::countWindowOpened(); // as the menu entry does
+    forms::countWindowOpened(); // as the menu entry does
     m_form = new frmFormat([this] { ++m_reopened; });
     m_form->show();
     QVERIFY(m_form->preview());
@@ -187,7 +187,7 @@ void FormatFormTest::enterNumber(const QString &digits, int key)
 void FormatFormTest::leaveWithTab(QWidget *from)
 {
     from->setFocus(Qt::TabFocusReason);
-    platform::focusNextControl(from);
+    forms::focusNextControl(from);
     QCoreApplication::processEvents(); // the queued checks
 }
 
@@ -346,16 +346,16 @@ void FormatFormTest::existingNumberLoadsAndExitAsks()
     QCOMPARE(PreviewLayout.width, 2400.0);
     QVERIFY(ChangeFlag);
     QCOMPARE(QApplication::focusWidget(), box(u"mskTotxp"_s)); // Enter moved on
-    boxes().answer(platform::Answer::No);
+    boxes().answer(forms::Answer::No);
     click(u"cmdExit"_s);
     QCOMPARE(boxes().texts(), QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s});
-    const platform::ShownBox &asked = boxes().shown().front();
+    const forms::ShownBox &asked = boxes().shown().front();
     QCOMPARE(asked.title, u"movan"_s);
-    QCOMPARE(asked.buttons, platform::Buttons::YesNo);
-    QCOMPARE(asked.icon, platform::Icon::Question);
+    QCOMPARE(asked.buttons, forms::Buttons::YesNo);
+    QCOMPARE(asked.icon, forms::Icon::Question);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_form);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(list(row(25)), list(other));
     QCOMPARE(m_reopened, 0);
 }
@@ -388,7 +388,7 @@ void FormatFormTest::typedNumberLeftWithTheMouseOverwrites()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_form);
     QTRY_COMPARE(m_reopened, 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void FormatFormTest::deletes_data()
@@ -404,13 +404,13 @@ void FormatFormTest::deletes_data()
     QTest::newRow("format 10") << 0 << QString() << -1
                                << QStringList{u"라벨 포맷 번호 <10>번은 기본적으로 필요합니다.\r\n그러므로 삭제할 수 없습니다."_s}
                                << QList<int>{10, 20, 30} << u"10"_s;
-    QTest::newRow("the last row") << 2 << QString() << int(platform::Answer::Yes)
+    QTest::newRow("the last row") << 2 << QString() << int(forms::Answer::Yes)
                                   << QStringList{question, u"자료가 삭제되었습니다. "_s} << QList<int>{10, 20}
                                   << u"20"_s;
-    QTest::newRow("a middle row") << 1 << QString() << int(platform::Answer::Yes)
+    QTest::newRow("a middle row") << 1 << QString() << int(forms::Answer::Yes)
                                   << QStringList{question, u"자료가 삭제되었습니다. "_s} << QList<int>{10, 30}
                                   << u"30"_s;
-    QTest::newRow("answered No") << 1 << QString() << int(platform::Answer::No) << QStringList{question, cancelled}
+    QTest::newRow("answered No") << 1 << QString() << int(forms::Answer::No) << QStringList{question, cancelled}
                                  << QList<int>{10, 20, 30} << u"20"_s;
     QTest::newRow("after a new number") << 1 << u"40"_s << -1 << QStringList{cancelled} << QList<int>{10, 20, 30}
                                         << u"40"_s;
@@ -435,7 +435,7 @@ void FormatFormTest::deletes()
         enterNumber(newNumber);
     boxes().clear();
     if (answer >= 0)
-        boxes().answer(platform::Answer(answer));
+        boxes().answer(forms::Answer(answer));
     click(u"cmdDel"_s);
     QCOMPARE(boxes().texts(), messages);
     QList<int> numbers;
@@ -638,7 +638,7 @@ void FormatFormTest::changeFlag()
         QTest::mousePress(m_form->preview(), Qt::LeftButton, {}, QPoint(220, 5));
         QTest::mouseRelease(m_form->preview(), Qt::LeftButton, {}, QPoint(220, 5));
     } else if (action == u"delete") {
-        boxes().answer(platform::Answer::Yes);
+        boxes().answer(forms::Answer::Yes);
         click(u"cmdDel"_s);
     } else {
         click(action);
@@ -675,7 +675,7 @@ void FormatFormTest::failingUpdateKeepsTheFormOpen()
     QCOMPARE(row(10)[BarX], u"  45"_s);
     // "종료" with Yes fails the same way and keeps the form open too.
     boxes().clear();
-    boxes().answer(platform::Answer::Yes);
+    boxes().answer(forms::Answer::Yes);
     click(u"cmdExit"_s);
     QCOMPARE(boxes().shown().size(), size_t(2));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -696,18 +696,18 @@ void FormatFormTest::openingWithoutTheTable()
     QCOMPARE(boxes().shown().size(), size_t(2));
     closeForm();
     QCOMPARE(boxes().shown().size(), size_t(2));
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void FormatFormTest::closingTakesThePreview()
 {
     openForm();
-    platform::mainWindow().setPanelText(1, u"busy"_s);
+    forms::mainWindow().setPanelText(1, u"busy"_s);
     QPointer<frmLabel> preview = m_form->preview();
     ChangeFlag = true;
     m_form->close(); // its close box: ChangeFlag is not looked at
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!m_form);
     QVERIFY(!preview);
@@ -743,7 +743,7 @@ void FormatFormTest::exitRefusesABadNumber()
     QTest::keyClicks(b, u"5"_s);
     leaveWithTab(b); // renames to " 5" without a search
     QCOMPARE(WorkingFormat[Fmtno], u" 5"_s);
-    boxes().answer(platform::Answer::Yes);
+    boxes().answer(forms::Answer::Yes);
     click(u"cmdExit"_s);
     QCOMPARE(boxes().texts(), (QStringList{u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s, kRange}));
     QVERIFY(m_form && m_form->isVisible());

@@ -1,10 +1,10 @@
-#include "platform/App.h"
+#include "forms/App.h"
+#include "forms/Desktop.h"
+#include "forms/Print.h"
+#include "forms/WindowCount.h"
 #include "platform/Cp949.h"
-#include "platform/Desktop.h"
 #include "platform/Paths.h"
-#include "platform/Print.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -108,16 +108,16 @@ void PlatformTest::dataFolderFallsBack()
 
 void PlatformTest::windowCountFloor()
 {
-    platform::OpenWindowCount = 0;
-    platform::countWindowClosed();
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    platform::countWindowOpened();
-    platform::countWindowOpened();
-    platform::countWindowClosed();
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
-    platform::countWindowClosed();
-    platform::countWindowClosed();
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    forms::OpenWindowCount = 0;
+    forms::countWindowClosed();
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    forms::countWindowOpened();
+    forms::countWindowOpened();
+    forms::countWindowClosed();
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
+    forms::countWindowClosed();
+    forms::countWindowClosed();
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void PlatformTest::settingsKeepText_data()
@@ -157,7 +157,7 @@ void PlatformTest::settingsWrittenByHand()
 void PlatformTest::applicationIsKorean()
 {
     // Qt's own standard buttons must read in Korean whatever the desktop's language.
-    platform::setUpApplication(*qApp);
+    forms::setUpApplication(*qApp);
     QCOMPARE(QCoreApplication::applicationName(), u"movan"_s);
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "OK"), u"확인"_s);
 }
@@ -166,11 +166,11 @@ void PlatformTest::defaultCursorClearsTheStack()
 {
     // A pointer pushed by a widget below the busy one must not survive the return to default.
     QGuiApplication::setOverrideCursor(Qt::IBeamCursor);
-    platform::setBusyCursor();
-    QVERIFY(platform::isBusyCursor());
-    platform::setDefaultCursor();
+    forms::setBusyCursor();
+    QVERIFY(forms::isBusyCursor());
+    forms::setDefaultCursor();
     QCOMPARE(QGuiApplication::overrideCursor(), nullptr);
-    QVERIFY(!platform::isBusyCursor());
+    QVERIFY(!forms::isBusyCursor());
 }
 
 void PlatformTest::unfinishedPrintLeavesNothing()
@@ -180,16 +180,16 @@ void PlatformTest::unfinishedPrintLeavesNothing()
     const QString unfinished = dir.filePath(u"unfinished.pdf"_s);
     const QString finished = dir.filePath(u"finished.pdf"_s);
     {
-        auto printer = platform::pdfPrinter(unfinished);
-        platform::PrintJob job(*printer);
+        auto printer = forms::pdfPrinter(unfinished);
+        forms::PrintJob job(*printer);
         job.painter().drawText(100, 100, u"page 1"_s);
         job.newPage();
         job.painter().drawText(100, 100, u"page 2"_s);
     }
     QVERIFY(!QFile::exists(unfinished));
     {
-        auto printer = platform::pdfPrinter(finished);
-        platform::PrintJob job(*printer);
+        auto printer = forms::pdfPrinter(finished);
+        forms::PrintJob job(*printer);
         job.painter().drawText(100, 100, u"page 1"_s);
         job.finish();
     }

@@ -3,18 +3,19 @@
 #include "ScriptedBoxes.h"
 #include "TempDatabase.h"
 
-#include "editors/DataControl.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/DataControl.h"
+#include "forms/Inputs.h"
+#include "forms/Print.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
-#include "platform/Print.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "presets/KeySheet.h"
 #include "presets/KeysWindow.h"
 #include "presets/SheetWindow.h"
+#include "shell/DataFileDialog.h"
 #include "shell/Editors.h"
 #include "shell/MainWindow.h"
 #include "store/DataFile.h"
@@ -149,12 +150,12 @@ void PresetsTest::init()
     platform::setSettingsFolder(m_tmp->filePath(u"settings"_s));
     scalelink::setDeviceFolder(m_tmp->filePath(u"dev"_s));
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
-    platform::OpenWindowCount = 0;
-    platform::Activation::instance().reset();
+    forms::OpenWindowCount = 0;
+    forms::Activation::instance().reset();
     m_dialogs = 0;
     m_printer = [] { return std::unique_ptr<QPrinter>(); };
-    platform::setPrinterHandler([this](platform::PrintTarget t) -> std::unique_ptr<QPrinter> {
-        if (t != platform::PrintTarget::PrintDialog)
+    forms::setPrinterHandler([this](forms::PrintTarget t) -> std::unique_ptr<QPrinter> {
+        if (t != forms::PrintTarget::PrintDialog)
             return nullptr;
         ++m_dialogs;
         return m_printer();
@@ -168,7 +169,7 @@ void PresetsTest::cleanup()
     m_window.reset();
     scalelink::ShutDownPort();
     store::CloseDb();
-    platform::setPrinterHandler({});
+    forms::setPrinterHandler({});
     m_boxes.reset();
     platform::setProgramFolder({});
     scalelink::setDeviceFolder({});
@@ -183,7 +184,7 @@ shell::MainWindow &PresetsTest::start()
     if (!QTest::qWaitForWindowActive(m_window.get()))
         qWarning("main window not active");
     store::DbPath = m_dbPath;
-    store::OpenDbAtPath();
+    shell::OpenDbAtPath();
     m_boxes->clear(); // the port's box of the start
     return *m_window;
 }
@@ -194,7 +195,7 @@ frmSheet *PresetsTest::openSheet()
         start();
     m_window->menuAction(u"mnu_Input_Preset"_s)->trigger();
     auto *sheet = m_window->findChild<frmSheet *>();
-    if (sheet && !QTest::qWaitFor([sheet] { return platform::Activation::instance().current() == sheet; }))
+    if (sheet && !QTest::qWaitFor([sheet] { return forms::Activation::instance().current() == sheet; }))
         qWarning("the sheet was not activated");
     return sheet;
 }
@@ -259,7 +260,7 @@ void PresetsTest::menuOpensTheSheetLaidOut()
 {
     frmSheet *sheet = openSheet();
     QVERIFY(sheet);
-    QCOMPARE(platform::OpenWindowCount, 1);
+    QCOMPARE(forms::OpenWindowCount, 1);
     QCOMPARE(subOf(sheet)->windowTitle(), u"프리세트 키 입력"_s);
     QCOMPARE(sheet->size(), QSize(586, 440)); // 8790 x 6600 twips
     QCOMPARE(sheet->mode(), frmSheet::Mode::Seek);
@@ -277,7 +278,7 @@ void PresetsTest::menuOpensTheSheetLaidOut()
 
     // A second choice of the menu only brings it forward.
     m_window->menuAction(u"mnu_Input_Preset"_s)->trigger();
-    QCOMPARE(platform::OpenWindowCount, 1);
+    QCOMPARE(forms::OpenWindowCount, 1);
     QCOMPARE(m_window->findChildren<frmSheet *>().size(), 1);
 }
 
@@ -473,17 +474,17 @@ void PresetsTest::failingSaveKeepsTheFlag()
 
     // Cancel with Yes: the same failure, and the window stays open.
     m_boxes->clear();
-    m_boxes->answer(platform::Answer::Yes);
+    m_boxes->answer(forms::Answer::Yes);
     sheet->findChild<QPushButton *>(u"cmdCancel"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(2));
     QCOMPARE(m_boxes->shown().at(0).text, kAsk);
     QVERIFY(m_boxes->shown().at(1).text.endsWith(u"(3022) 에러입니다."_s));
     QVERIFY(m_window->findChild<frmSheet *>());
-    QCOMPARE(platform::OpenWindowCount, 1);
+    QCOMPARE(forms::OpenWindowCount, 1);
 
     // Print with Yes: the same failure, and no overlay.
     m_boxes->clear();
-    m_boxes->answer(platform::Answer::Yes);
+    m_boxes->answer(forms::Answer::Yes);
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     QCOMPARE(m_boxes->shown().size(), size_t(2));
     QVERIFY(!findKeys());
@@ -591,9 +592,9 @@ void PresetsTest::activationReloads()
     // Another child and back: the stored text again; the flag keeps its state.
     auto *other = new QWidget;
     other->resize(100, 50);
-    m_window->addMdiChild(other, platform::FrameKind::Fixed);
+    m_window->addMdiChild(other, forms::FrameKind::Fixed);
     m_window->mdiArea()->setActiveSubWindow(subOf(other));
-    QTRY_VERIFY(platform::Activation::instance().current() == other);
+    QTRY_VERIFY(forms::Activation::instance().current() == other);
     m_window->mdiArea()->setActiveSubWindow(subOf(sheet));
     QTRY_COMPARE(sheet->cellText(0), u"저장"_s);
     QVERIFY(sheet->changed());
@@ -621,10 +622,10 @@ void PresetsTest::printAnsweredNoKeepsChanges()
     frmSheet *sheet = openSheet();
     QTest::keyClicks(sheet->cell(0), u"Z"_s);
     const QString typed = sheet->cellText(0);
-    m_boxes->answer(platform::Answer::No);
+    m_boxes->answer(forms::Answer::No);
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     QCOMPARE(m_boxes->texts(), (QStringList{kAsk, kNotPrinted}));
-    QCOMPARE(m_boxes->shown().at(0).buttons, platform::Buttons::YesNo);
+    QCOMPARE(m_boxes->shown().at(0).buttons, forms::Buttons::YesNo);
     QCOMPARE(m_boxes->shown().at(0).title, kNoTitle);
     QCOMPARE(m_boxes->shown().at(1).title, kNoTitle);
     QTest::qWait(50);
@@ -645,26 +646,26 @@ void PresetsTest::cancelAsksAndCloseBoxDoesNot()
     subOf(sheet)->close();
     QVERIFY(m_boxes->shown().empty());
     QCOMPARE(presetRows().size(), 0);
-    QCOMPARE(platform::OpenWindowCount, 0);
+    QCOMPARE(forms::OpenWindowCount, 0);
     QCOMPARE(m_window->panelText(1), u"준비"_s);
     QTRY_VERIFY(!m_window->findChild<frmSheet *>());
 
     // Cancel with changes: the question; Yes saves with its message and closes.
     sheet = openSheet();
     QTest::keyClicks(sheet->cell(0), u"Q"_s);
-    m_boxes->answer(platform::Answer::Yes);
+    m_boxes->answer(forms::Answer::Yes);
     sheet->findChild<QPushButton *>(u"cmdCancel"_s)->click();
     QCOMPARE(m_boxes->texts(), (QStringList{kAsk, kSaved}));
     QCOMPARE(presetRows().size(), 40);
     QCOMPARE(presetRows().at(0).cPreit, u"Q"_s);
-    QCOMPARE(platform::OpenWindowCount, 0);
+    QCOMPARE(forms::OpenWindowCount, 0);
 
     // Without changes Cancel asks nothing.
     m_boxes->clear();
     sheet = openSheet();
     sheet->findChild<QPushButton *>(u"cmdCancel"_s)->click();
     QVERIFY(m_boxes->shown().empty());
-    QCOMPARE(platform::OpenWindowCount, 0);
+    QCOMPARE(forms::OpenWindowCount, 0);
 }
 
 void PresetsTest::printAnsweredYesSavesThenPrints()
@@ -672,7 +673,7 @@ void PresetsTest::printAnsweredYesSavesThenPrints()
     start();
     frmSheet *sheet = openSheet();
     QTest::keyClicks(sheet->cell(4), u"K5"_s);
-    m_boxes->answer(platform::Answer::Yes);
+    m_boxes->answer(forms::Answer::Yes);
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     // Saved without the save message, the flag clear, the overlay open with the saved keys.
     QCOMPARE(m_boxes->texts(), QStringList{kAsk});
@@ -682,13 +683,13 @@ void PresetsTest::printAnsweredYesSavesThenPrints()
     QVERIFY(keys);
     QCOMPARE(keys->sheet().Pset[4].label.text, u"K5"_s);
     QCOMPARE(subOf(keys)->pos(), QPoint(0, 0));
-    QCOMPARE(platform::OpenWindowCount, 1);
+    QCOMPARE(forms::OpenWindowCount, 1);
     // It closes itself, asks for a printer (cancelled here) and the sheet is active again.
     QTRY_COMPARE(m_dialogs, 1);
     QTRY_VERIFY(!findKeys());
     QCOMPARE(m_boxes->texts(), (QStringList{kAsk, kPrintCancelled}));
-    QCOMPARE(platform::OpenWindowCount, 1);
-    QTRY_VERIFY(platform::Activation::instance().current() == sheet);
+    QCOMPARE(forms::OpenWindowCount, 1);
+    QTRY_VERIFY(forms::Activation::instance().current() == sheet);
     QCOMPARE(sheet->cellText(4), u"K5"_s);
 
     // Without changes the overlay comes at once.
@@ -855,7 +856,7 @@ void PresetsTest::captionsByKeyNumber()
         addPreset({r.left(eq), u" 1"_s, u" "_s, r.mid(eq + 1)});
     }
     auto *keys = new frmKeys;
-    m_window->addMdiChild(keys, platform::FrameKind::Fixed);
+    m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     keys->timer()->stop(); // looked at before it closes
     std::array<QString, 40> expected;
     for (const QString &c : captions) {
@@ -888,7 +889,7 @@ void PresetsTest::pictureSizesTheSheet()
     QVERIFY(pic.save(m_tmp->filePath(u"program/back.bmp"_s), "BMP"));
     start();
     auto *keys = new frmKeys;
-    m_window->addMdiChild(keys, platform::FrameKind::Fixed);
+    m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     keys->timer()->stop();
     QCOMPARE(keys->sheet().size, QSizeF(16500, 9600));
     QCOMPARE(keys->size(), QSize(1100, 640));
@@ -900,25 +901,25 @@ void PresetsTest::pictureSizesTheSheet()
 void PresetsTest::cancelledDialogClosesUncounted()
 {
     start();
-    platform::countWindowOpened(); // some counted window is open
+    forms::countWindowOpened(); // some counted window is open
     auto *keys = new frmKeys;
-    m_window->addMdiChild(keys, platform::FrameKind::Fixed);
+    m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QVERIFY(keys->timer()->isActive());
     QCOMPARE(keys->timer()->interval(), 100);
     QTRY_VERIFY(!findKeys());
     QCOMPARE(m_dialogs, 1);
     QCOMPARE(m_boxes->texts(), QStringList{kPrintCancelled});
     QCOMPARE(m_boxes->shown().at(0).title, kNoTitle);
-    QCOMPARE(platform::OpenWindowCount, 1);
+    QCOMPARE(forms::OpenWindowCount, 1);
 }
 
 void PresetsTest::failingPrinterReadsAsCancelled()
 {
     start();
     const QString nowhere = m_tmp->filePath(u"no/such/folder/sheet.pdf"_s);
-    m_printer = [nowhere] { return platform::pdfPrinter(nowhere); };
+    m_printer = [nowhere] { return forms::pdfPrinter(nowhere); };
     auto *keys = new frmKeys;
-    m_window->addMdiChild(keys, platform::FrameKind::Fixed);
+    m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QTRY_VERIFY(!findKeys());
     QCOMPARE(m_boxes->texts(), QStringList{kPrintCancelled});
     QVERIFY(!QFile::exists(nowhere));
@@ -933,13 +934,13 @@ void PresetsTest::sheetPrintedToPdf()
     const QString pdf = QStringLiteral(PRESETS_OUTPUT_DIR) + u"/preset-sheet.pdf"_s;
     QFile::remove(pdf);
     m_printer = [&] {
-        auto p = platform::pdfPrinter(pdf);
+        auto p = forms::pdfPrinter(pdf);
         p->setPageSize(QPageSize(QPageSize::A4));
         return p;
     };
     auto *keys = new frmKeys;
     QPointer<frmKeys> watch(keys);
-    m_window->addMdiChild(keys, platform::FrameKind::Fixed);
+    m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QTRY_VERIFY(!watch);
     QVERIFY(m_boxes->shown().empty());
     QFile f(pdf);
@@ -959,7 +960,7 @@ void PresetsTest::programClosedWhileOverlayWaits()
     QVERIFY(findKeys());
     m_window->close();
     QTRY_VERIFY(!findKeys());
-    QCOMPARE(platform::OpenWindowCount, 0);
+    QCOMPARE(forms::OpenWindowCount, 0);
     QTest::qWait(200); // the overlay's timer is gone with it
     m_window.reset();
 }
@@ -969,7 +970,7 @@ void PresetsTest::closedRecordSetReadsOneText()
     // 3420 reads the one text of its number, as in every other window.
     start();
     frmSheet *sheet = openSheet();
-    sheet->findChild<editors::DataControl *>(u"dtaSheet"_s)->close();
+    sheet->findChild<forms::DataControl *>(u"dtaSheet"_s)->close();
     QTest::keyClicks(sheet->cell(0), u"A"_s);
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
     QCOMPARE(m_boxes->texts(), QStringList{u"개체가 닫혔습니다(3420) 에러입니다."_s});

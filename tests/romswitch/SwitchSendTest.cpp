@@ -7,14 +7,14 @@
 #include "ScriptedBoxes.h"
 #include "SimulatedScale.h"
 
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/FileDialog.h"
+#include "forms/Inputs.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/FileDialog.h"
-#include "platform/Inputs.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "romswitch/SwitchWindow.h"
 #include "shell/MainWindow.h"
 
@@ -63,10 +63,10 @@ void SwitchSendTest::editSavedThenSent()
     main.menuAction(u"mnu_Input_Config"_s)->trigger();
     auto *editor = main.findChild<romswitch::frmConfg *>(u"frmConfg"_s);
     QVERIFY(editor);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(qobject_cast<QMdiSubWindow *>(editor->parentWidget())->pos(), QPoint(3, 22));
-    auto box = [editor](const char *name) { return editor->findChild<platform::MaskedBox *>(QLatin1StringView(name)); };
-    QTRY_COMPARE(platform::Activation::instance().current(), static_cast<QWidget *>(editor));
+    auto box = [editor](const char *name) { return editor->findChild<forms::MaskedBox *>(QLatin1StringView(name)); };
+    QTRY_COMPARE(forms::Activation::instance().current(), static_cast<QWidget *>(editor));
     QCoreApplication::processEvents();
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box("mskSW00")));
 
@@ -82,7 +82,7 @@ void SwitchSendTest::editSavedThenSent()
     QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdExit"_s), Qt::LeftButton);
     QTRY_VERIFY(main.findChild<romswitch::frmConfg *>() == nullptr);
     QCOMPARE(boxes.texts(), QStringList());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(main.panelText(1), u"준비"_s);
 
     // "롬 스위치" of the send menu.
@@ -110,7 +110,7 @@ void SwitchSendTest::editSavedThenSent()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     SwitchSendTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -4,11 +4,11 @@
 #include "Fixture.h"
 #include "FormTestBase.h"
 
-#include "platform/Activation.h"
-#include "platform/App.h"
-#include "platform/Inputs.h"
-#include "platform/MainWindowSink.h"
-#include "platform/WindowCount.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/Inputs.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "romswitch/SwitchRecord.h"
 #include "romswitch/SwitchWindow.h"
 #include "store/DataFile.h"
@@ -104,7 +104,7 @@ void settle()
 // The window has had the program's activation notice, which comes once the events settle.
 void waitForActivation(QWidget *w)
 {
-    QTRY_COMPARE(platform::Activation::instance().current(), w);
+    QTRY_COMPARE(forms::Activation::instance().current(), w);
     settle();
 }
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
 private:
     frmConfg *open();
     bool closed(); // the window's frame closes with it, after the current event
-    platform::MaskedBox *box(int n) const;
+    forms::MaskedBox *box(int n) const;
     QPushButton *button(const QString &name) const;
     void typeInto(int n, const QString &text);
     QStringList stored(int from, int to);
@@ -167,7 +167,7 @@ void SwitchWindowTest::initTestCase()
     m_area = new QMdiArea(m_frame.get());
     m_frame->setCentralWidget(m_area);
     m_frame->resize(900, 500);
-    platform::Activation::instance().watchFrame(m_frame.get(), m_area);
+    forms::Activation::instance().watchFrame(m_frame.get(), m_area);
     m_frame->show();
     QVERIFY(QTest::qWaitForWindowActive(m_frame.get()));
 }
@@ -191,7 +191,7 @@ void SwitchWindowTest::cleanup()
 frmConfg *SwitchWindowTest::open()
 {
     auto *w = new frmConfg;
-    platform::countWindowOpened();
+    forms::countWindowOpened();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->show();
     m_area->setActiveSubWindow(sub);
@@ -207,9 +207,9 @@ bool SwitchWindowTest::closed()
     return !m_window;
 }
 
-platform::MaskedBox *SwitchWindowTest::box(int n) const
+forms::MaskedBox *SwitchWindowTest::box(int n) const
 {
-    return m_window->findChild<platform::MaskedBox *>(u"mskSW"_s + QString::number(n).rightJustified(2, u'0'));
+    return m_window->findChild<forms::MaskedBox *>(u"mskSW"_s + QString::number(n).rightJustified(2, u'0'));
 }
 
 QPushButton *SwitchWindowTest::button(const QString &name) const
@@ -377,10 +377,10 @@ void SwitchWindowTest::leavingChecks()
         QCOMPARE(QApplication::focusWidget(), n < 63 ? static_cast<QWidget *>(box(n + 1)) : button(u"cmdSave"_s));
     } else {
         QCOMPARE(boxes().texts(), QStringList{message});
-        const platform::ShownBox &b = boxes().shown().front();
+        const forms::ShownBox &b = boxes().shown().front();
         QCOMPARE(b.title, kTitle);
-        QCOMPARE(b.icon, platform::Icon::Critical);
-        QCOMPARE(b.buttons, platform::Buttons::Ok);
+        QCOMPARE(b.icon, forms::Icon::Critical);
+        QCOMPARE(b.buttons, forms::Buttons::Ok);
         // The focus is back, with the reset value selected.
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(n)));
         QCOMPARE(box(n)->selectedText(), shown);
@@ -497,7 +497,7 @@ void SwitchWindowTest::keysSetTheFlag()
     frmConfg *w = open();
     QTest::keyClick(box(10), Qt::Key(key));
     QVERIFY(w->changed());
-    boxes().answer(platform::Answer::No);
+    boxes().answer(forms::Answer::No);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QVERIFY(closed());
@@ -527,7 +527,7 @@ void SwitchWindowTest::menuPasteSetsTheFlag()
     QVERIFY(pasted);
     QCOMPARE(box(12)->boxText(), u"1F"_s);
     QVERIFY(w->changed());
-    boxes().answer(platform::Answer::Yes);
+    boxes().answer(forms::Answer::Yes);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QCOMPARE(stored(12, 12), QStringList{u"1F"_s});
@@ -545,13 +545,13 @@ void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(QApplication::focusWidget(), button(u"cmdExit"_s));
     QVERIFY(!w->changed());
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList());
     QVERIFY(closed());
     // Unload: counted out, "준비".
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
 }
 
 void SwitchWindowTest::saveThenExitAsksNothing()
@@ -582,16 +582,16 @@ void SwitchWindowTest::exitAnswers()
     QFETCH(QString, stored);
     open();
     typeInto(6, u"5"_s);
-    boxes().answer(yes ? platform::Answer::Yes : platform::Answer::No);
+    boxes().answer(yes ? forms::Answer::Yes : forms::Answer::No);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
-    const platform::ShownBox &b = boxes().shown().front();
-    QCOMPARE(b.title, QString::fromUtf16(platform::kDefaultTitle));
-    QCOMPARE(b.icon, platform::Icon::Question);
-    QCOMPARE(b.buttons, platform::Buttons::YesNo);
+    const forms::ShownBox &b = boxes().shown().front();
+    QCOMPARE(b.title, QString::fromUtf16(forms::kDefaultTitle));
+    QCOMPARE(b.icon, forms::Icon::Question);
+    QCOMPARE(b.buttons, forms::Buttons::YesNo);
     QVERIFY(closed());
     QCOMPARE(this->stored(6, 6), QStringList{stored});
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void SwitchWindowTest::closeBoxAsksNothing()
@@ -603,8 +603,8 @@ void SwitchWindowTest::closeBoxAsksNothing()
     QVERIFY(closed());
     QCOMPARE(boxes().texts(), QStringList());
     QCOMPARE(stored(6, 6), QStringList{u"00"_s});
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비"_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
 }
 
 void SwitchWindowTest::anotherChildAndBackReloads()
@@ -624,7 +624,7 @@ void SwitchWindowTest::anotherChildAndBackReloads()
     QVERIFY(w->changed());
     // 종료 still asks; Yes stores what is shown.
     typeInto(7, u"07"_s);
-    boxes().answer(platform::Answer::Yes);
+    boxes().answer(forms::Answer::Yes);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kQuestion});
     QCOMPARE(stored(5, 7), (QStringList{u"00"_s, u"00"_s, u"07"_s}));
@@ -637,7 +637,7 @@ void SwitchWindowTest::messageBoxDoesNotReload()
     open();
     typeInto(9, u"zz"_s);
     int shown = 0;
-    platform::setMessageBoxHandler([&](const platform::ShownBox &) {
+    forms::setMessageBoxHandler([&](const forms::ShownBox &) {
         ++shown;
         QDialog box(m_frame.get());
         box.show();
@@ -645,7 +645,7 @@ void SwitchWindowTest::messageBoxDoesNotReload()
         if (!QTest::qWaitForWindowActive(&box))
             qWarning("box not active");
         QTest::qWait(20);
-        return platform::Answer::Ok;
+        return forms::Answer::Ok;
     });
     typeInto(2, u"02"_s);
     QTest::keyClick(box(2), Qt::Key_Tab);
@@ -657,7 +657,7 @@ void SwitchWindowTest::messageBoxDoesNotReload()
     QCOMPARE(box(9)->boxText(), u"zz"_s);
     QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(2)));
     QCOMPARE(shown, 1);
-    platform::setMessageBoxHandler({});
+    forms::setMessageBoxHandler({});
 }
 
 void SwitchWindowTest::savesKeepTheFieldsWithoutBox()
@@ -712,12 +712,12 @@ void SwitchWindowTest::failingUpdateKeepsTheFlag()
 
     // 종료, Yes, and the save fails again: the window stays open.
     boxes().clear();
-    boxes().answer(platform::Answer::Yes);
+    boxes().answer(forms::Answer::Yes);
     button(u"cmdExit"_s)->click();
     QCOMPARE(boxes().texts().size(), 2);
     QCOMPARE(boxes().texts().front(), kQuestion);
     QVERIFY(m_window && w->isVisible());
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
 
     // Once the file takes it, the same window saves.
     exec("DROP TRIGGER refuse");
@@ -732,7 +732,7 @@ void SwitchWindowTest::missingTable()
 {
     db().dropTable(u"Config"_s);
     auto *w = new frmConfg;
-    platform::countWindowOpened();
+    forms::countWindowOpened();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->show();
     m_area->setActiveSubWindow(sub);
@@ -749,7 +749,7 @@ void SwitchWindowTest::missingTable()
     QVERIFY(w->changed());
     boxes().clear();
     sub->close();
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void SwitchWindowTest::failingAdd()
@@ -798,7 +798,7 @@ void SwitchWindowTest::inputRefusesHangul()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     SwitchWindowTest test;
     return QTest::qExec(&test, argc, argv);
 }

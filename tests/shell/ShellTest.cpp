@@ -1,23 +1,23 @@
 #include "Fixture.h"
 #include "Golden.h"
 #include "PtyPair.h"
-#include "SimulatedScale.h"
 #include "ScriptedBoxes.h"
+#include "SimulatedScale.h"
 
+#include "editors/ItemForm.h"
+#include "forms/Activation.h"
+#include "forms/App.h"
+#include "forms/FileDialog.h"
+#include "forms/MainWindowSink.h"
+#include "forms/MessageBox.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/App.h"
-#include "platform/FileDialog.h"
-#include "platform/Activation.h"
-#include "platform/MainWindowSink.h"
-#include "platform/MessageBox.h"
 #include "platform/Paths.h"
 #include "platform/Settings.h"
-#include "platform/WindowCount.h"
 #include "shell/AboutBox.h"
 #include "shell/Editors.h"
 #include "shell/Help.h"
 #include "shell/MainWindow.h"
-#include "editors/ItemForm.h"
 #include "shell/PortWindow.h"
 #include "store/DataFile.h"
 #include "transfer/ReceiveWindow.h"
@@ -76,7 +76,7 @@ protected:
     {
         if (m_onClose)
             m_onClose();
-        platform::countWindowClosed();
+        forms::countWindowClosed();
         event->accept();
     }
 
@@ -91,13 +91,13 @@ public:
         : QDialog(parent), m_seen(seenCount)
     {
         QTimer::singleShot(0, this, [this] {
-            *m_seen = platform::OpenWindowCount;
+            *m_seen = forms::OpenWindowCount;
             reject();
         });
     }
     void done(int r) override
     {
-        platform::countWindowClosed();
+        forms::countWindowClosed();
         QDialog::done(r);
     }
 
@@ -228,12 +228,12 @@ void ShellTest::init()
     m_boxes = std::make_unique<testsupport::ScriptedBoxes>();
     m_dialogs = 0;
     m_chosen.reset();
-    platform::setFileDialogHandler([this](const platform::FileDialogRequest &) {
+    forms::setFileDialogHandler([this](const forms::FileDialogRequest &) {
         ++m_dialogs;
         return m_chosen;
     });
     store::CloseDb();
-    platform::OpenWindowCount = 0;
+    forms::OpenWindowCount = 0;
     scalelink::PortName.clear();
     for (shell::EditorEntry &e : shell::editorTable()) {
         e.create = nullptr;
@@ -248,7 +248,7 @@ void ShellTest::cleanup()
     scalelink::ShutDownPort();
     store::CloseDb();
     m_boxes.reset();
-    platform::setFileDialogHandler({});
+    forms::setFileDialogHandler({});
     shell::setHelpOpener({});
     platform::setProgramFolder({});
     scalelink::setDeviceFolder({});
@@ -315,7 +315,7 @@ void ShellTest::startUp()
     if (stored)
         platform::setSettingsValue(u"Port"_s, value);
     // Left-overs of an earlier run must not survive start-up.
-    platform::OpenWindowCount = 3;
+    forms::OpenWindowCount = 3;
     store::DbPath = u"/somewhere/old.mdb"_s;
     transfer::SendKind = transfer::Kind::Config;
 
@@ -327,7 +327,7 @@ void ShellTest::startUp()
     QCOMPARE(w.caption(), u"MOVAN"_s);
     QCOMPARE(w.windowTitle(), u"MOVAN"_s);
     QCOMPARE(w.pos(), QPoint(0, 0));
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(transfer::SendKind, transfer::Kind::Item);
     QVERIFY(store::DbPath.isEmpty());
     QVERIFY(!store::DbIsOpen);
@@ -509,10 +509,10 @@ void ShellTest::databaseCheck()
     trigger(control);
     QCOMPARE(m_boxes->texts(), QStringList{kNoFile});
     QCOMPARE(m_boxes->shown().front().title, kTitle);
-    QCOMPARE(m_boxes->shown().front().buttons, platform::Buttons::Ok);
+    QCOMPARE(m_boxes->shown().front().buttons, forms::Buttons::Ok);
     QCOMPARE(created, 0);
     QCOMPARE(sends, 0);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(transfer::SendKind, transfer::Kind::Config);
     QVERIFY(m_window->mdiArea()->subWindowList().isEmpty());
 }
@@ -533,18 +533,18 @@ void ShellTest::inputEntryOpensOnceAndBringsToFront()
     store::DbIsOpen = true;
 
     trigger(u"mnu_Input_Jumju"_s);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QMdiSubWindow *jumju = w.mdiArea()->activeSubWindow();
     QVERIFY(jumju);
     QCOMPARE(jumju->windowTitle(), u"점명 주소의 등록"_s);
 
     trigger(u"mnu_Input_Preset"_s);
-    QCOMPARE(platform::OpenWindowCount, qint16(2));
+    QCOMPARE(forms::OpenWindowCount, qint16(2));
     QVERIFY(w.mdiArea()->activeSubWindow() != jumju);
 
     trigger(u"mnu_Input_Jumju"_s);
     QCOMPARE(created, 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(2));
+    QCOMPARE(forms::OpenWindowCount, qint16(2));
     QCOMPARE(w.mdiArea()->activeSubWindow(), jumju);
 
     // A label-format entry with its own front handling (it reopens its preview) gets it.
@@ -554,14 +554,14 @@ void ShellTest::inputEntryOpensOnceAndBringsToFront()
     trigger(u"mnu_Input_Format"_s);
     trigger(u"mnu_Input_Format"_s);
     QCOMPARE(fronts, 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(3));
+    QCOMPARE(forms::OpenWindowCount, qint16(3));
 
     w.mdiArea()->closeAllSubWindows();
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     trigger(u"mnu_Input_Jumju"_s);
     QCOMPARE(created, 2);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(m_boxes->texts(), QStringList());
 }
 
@@ -576,7 +576,7 @@ void ShellTest::modalEditorCountsWhileOpen()
     trigger(u"mnu_Input_Item"_s);
     // The command waited for the modal editor, which saw itself counted and counted itself out.
     QCOMPARE(seen, 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QVERIFY(!QApplication::activeModalWidget());
 }
 
@@ -603,8 +603,8 @@ void ShellTest::sendEntries()
     shell::transferWindows().send = [&](QWidget *frame) {
         QCOMPARE(frame, static_cast<QWidget *>(m_window.get()));
         seenKind = static_cast<int>(transfer::SendKind);
-        seenCount = platform::OpenWindowCount;
-        platform::countWindowClosed();
+        seenCount = forms::OpenWindowCount;
+        forms::countWindowClosed();
     };
     start();
     m_boxes->clear();
@@ -613,7 +613,7 @@ void ShellTest::sendEntries()
     trigger(control);
     QCOMPARE(seenKind, kind);
     QCOMPARE(seenCount, 2);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(m_boxes->texts(), QStringList());
 }
 
@@ -646,7 +646,7 @@ void ShellTest::refusedWhileWindowsOpen()
     QCOMPARE(w.panelText(1), u"작업 중"_s);
     QCOMPARE(m_dialogs, 0);
     QCOMPARE(receives, 0);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
 }
 
 void ShellTest::openCancelledClosesDatabase()
@@ -688,7 +688,7 @@ void ShellTest::receiveCancelled()
     QCOMPARE(w.caption(), u"MOVAN   "_s);
     QCOMPARE(w.panelText(1), u"준비 "_s);
     QCOMPARE(receives, 0);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void ShellTest::openOpensItemEditor()
@@ -706,7 +706,7 @@ void ShellTest::openOpensItemEditor()
     QCOMPARE(w.caption(), u"MOVAN   "_s + store::DbPath);
     // The item editor opened modal at once, counted; after it closed the count is 0 again.
     QCOMPARE(seen, 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
 }
 
@@ -723,13 +723,13 @@ void ShellTest::openShowsTheItemForm()
         if (!form)
             return;
         title = form->windowTitle();
-        counted = platform::OpenWindowCount;
+        counted = forms::OpenWindowCount;
         form->close();
     });
     trigger(u"mnu_File_Open"_s);
     QCOMPARE(title, u"단품 등록"_s);
     QCOMPARE(counted, qint16(1));
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
     QCOMPARE(m_boxes->texts(), QStringList());
 }
@@ -741,11 +741,11 @@ void ShellTest::childrenGetTheActivatedNotice()
     auto *a = new StandInEditor(u"가"_s);
     auto *b = new StandInEditor(u"나"_s);
     QStringList log;
-    platform::onActivated(a, [&] { log << u"a"_s; });
-    platform::onActivated(b, [&] { log << u"b"_s; });
-    w.addMdiChild(a, platform::FrameKind::Fixed);
+    forms::onActivated(a, [&] { log << u"a"_s; });
+    forms::onActivated(b, [&] { log << u"b"_s; });
+    w.addMdiChild(a, forms::FrameKind::Fixed);
     QTRY_COMPARE(log, QStringList{u"a"_s});
-    w.addMdiChild(b, platform::FrameKind::SizableTool);
+    w.addMdiChild(b, forms::FrameKind::SizableTool);
     QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s}));
     w.mdiArea()->activatePreviousSubWindow();
     QTRY_COMPARE(log, (QStringList{u"a"_s, u"b"_s, u"a"_s}));
@@ -771,7 +771,7 @@ void ShellTest::receiveShowsReceiveWindow()
     QCOMPARE(m_boxes->texts(), QStringList());
     QCOMPARE(receives, 1);
     QVERIFY(openDuringReceive);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
 }
 
@@ -779,15 +779,15 @@ void ShellTest::windowCountNeverBelowZero()
 {
     // A window that closes twice, or a send window closing with nothing counted, stays at 0.
     shell::transferWindows().send = [](QWidget *) {
-        platform::countWindowClosed();
-        platform::countWindowClosed();
+        forms::countWindowClosed();
+        forms::countWindowClosed();
     };
     start();
     store::DbIsOpen = true;
     trigger(u"mnu_Junsong_Item"_s);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    platform::countWindowClosed();
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    forms::countWindowClosed();
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     // And at 0 "파일 열기" runs.
     m_boxes->clear();
     trigger(u"mnu_File_Open"_s);
@@ -818,10 +818,10 @@ void ShellTest::toolbarDispatch()
     };
     shell::transferWindows().send = [&seen](QWidget *) {
         seen << u"send "_s + QString::number(static_cast<int>(transfer::SendKind));
-        platform::countWindowClosed();
+        forms::countWindowClosed();
     };
     shell::transferWindows().receive = [&seen](QWidget *) { seen << u"receive"_s; };
-    platform::setFileDialogHandler([&seen, this](const platform::FileDialogRequest &) {
+    forms::setFileDialogHandler([&seen, this](const forms::FileDialogRequest &) {
         seen << u"file dialog"_s;
         return std::optional<QString>(m_tmp->filePath(u"program/DATA/shop.mdb"_s));
     });
@@ -844,7 +844,7 @@ void ShellTest::toolbarDispatch()
     QCOMPARE(m_boxes->texts(), QStringList());
     if (effects.isEmpty()) {
         QCOMPARE(transfer::SendKind, transfer::Kind::Config);
-        QCOMPARE(platform::OpenWindowCount, qint16(0));
+        QCOMPARE(forms::OpenWindowCount, qint16(0));
         QVERIFY(store::DbIsOpen);
         QVERIFY(w.mdiArea()->subWindowList().isEmpty());
     }
@@ -978,7 +978,7 @@ void ShellTest::portWindowUnload()
     QCOMPARE(portFailureBoxesLeft(), QStringList());
     QVERIFY(!scalelink::PortIsOpen);
     QCOMPARE(countPortBoxes(), 1);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void ShellTest::portFailureSays_data()
@@ -1000,13 +1000,13 @@ void ShellTest::portFailureSays()
         f.write("keep");
     }
     scalelink::PortName = name == u"plain"_s ? plain : name;
-    m_boxes->answer(platform::Answer::Ok);
+    m_boxes->answer(forms::Answer::Ok);
     shell::openPortOrSay();
     QVERIFY(!scalelink::PortIsOpen);
     QCOMPARE(m_boxes->shown().size(), size_t(1));
     QCOMPARE(m_boxes->shown()[0].text, u"통신포트 열기 실패"_s);
     QCOMPARE(m_boxes->shown()[0].title, u"베르딘 전자저울"_s);
-    QCOMPARE(m_boxes->shown()[0].buttons, platform::Buttons::Ok);
+    QCOMPARE(m_boxes->shown()[0].buttons, forms::Buttons::Ok);
     QCOMPARE(m_boxes->unexpected(), 0);
 }
 
@@ -1016,13 +1016,13 @@ void ShellTest::portWindowOnceAndNotCounted()
     trigger(u"mnu_File_Port"_s);
     QMdiSubWindow *port = w.mdiArea()->activeSubWindow();
     auto *other = new StandInEditor(u"other"_s);
-    w.addMdiChild(other, platform::FrameKind::Fixed);
+    w.addMdiChild(other, forms::FrameKind::Fixed);
     QCOMPARE(w.mdiArea()->activeSubWindow()->widget(), other);
     trigger(u"mnu_File_Port"_s);
     QCOMPARE(w.findChildren<shell::PortWindow *>().size(), 1);
     QCOMPARE(w.mdiArea()->activeSubWindow(), port);
     // Not counted: "파일 열기" runs while it is open (the stand-in child was not counted either).
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     m_boxes->clear();
     trigger(u"mnu_File_Open"_s);
     QCOMPARE(m_boxes->texts(), QStringList{kCancelled});
@@ -1048,13 +1048,13 @@ void ShellTest::shutDownOrder()
     store::DbIsOpen = true;
     trigger(u"mnu_Input_Jumju"_s);
     trigger(u"mnu_File_Port"_s);
-    QCOMPARE(platform::OpenWindowCount, qint16(1));
+    QCOMPARE(forms::OpenWindowCount, qint16(1));
     platform::setSettingsValue(u"Port"_s, u"changed"_s);
     m_boxes->clear();
 
     QVERIFY(w.close());
     QCOMPARE(log, QStringList{u"editor closes, database open: 1"_s});
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     // The port window's unload ran: the name was saved again and the port opened again ...
     QCOMPARE(platform::settingsValue(u"Port"_s), pty.slavePath());
     QCOMPARE(m_boxes->texts(), QStringList());
@@ -1113,7 +1113,7 @@ void ShellTest::aboutBox()
     trigger(u"mnu_Help_Program"_s);
     QCOMPARE(seen, u"frmAbout| 프로그램 정보|버전 1.0|확인(&C)|1|%1x%2"_s.arg(5235 / 15).arg(3555 / 15));
     QVERIFY(closedByThen);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void ShellTest::help_data()
@@ -1204,7 +1204,7 @@ void ShellTest::receiveAndSendThroughTheMenus()
     QVERIFY(store::DbIsOpen);
     QCOMPARE(store::DbPath, QDir::current().filePath(u"shop.MDB"_s));
     QCOMPARE(m_boxes->texts(), QStringList{u"자료를 모두 수신 저장하였습니다."_s});
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(w.panelText(1), u"준비 "_s);
 
     m_boxes->clear();
@@ -1218,7 +1218,7 @@ void ShellTest::receiveAndSendThroughTheMenus()
     QCOMPARE(m_boxes->texts(), QStringList{u"자료를 모두 전송하였습니다.\r\n"_s});
     QCOMPARE(scale.commandsReceived(), QByteArray("IE"));
     QCOMPARE(scale.recordsReceived(), QList<QByteArray>{apple});
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(m_boxes->unexpected(), 0);
 }
 
@@ -1276,19 +1276,19 @@ void ShellTest::windowFrames()
             look(dialog, &w);
         } else {
             // No port: the send's failure box stands over the status window.
-            platform::setMessageBoxHandler([&](const platform::ShownBox &) {
+            forms::setMessageBoxHandler([&](const forms::ShownBox &) {
                 if (!got.shown && dialog->statusWindow())
                     look(dialog->statusWindow(), dialog);
-                return platform::Answer::Ok;
+                return forms::Answer::Ok;
             });
             dialog->findChild<QPushButton *>(u"cmdSend"_s)->click();
         }
     } else if (window == u"frmSusin"_s) {
         transfer::frmSusin receive(&w);
-        platform::setMessageBoxHandler([&](const platform::ShownBox &) {
+        forms::setMessageBoxHandler([&](const forms::ShownBox &) {
             if (!got.shown)
                 look(&receive, &w);
-            return platform::Answer::Ok;
+            return forms::Answer::Ok;
         });
         receive.run();
     } else if (window == u"frmAbout"_s) {
@@ -1303,7 +1303,7 @@ void ShellTest::windowFrames()
         QVERIFY(port);
         look(port->parentWidget(), &w);
     }
-    platform::setMessageBoxHandler({});
+    forms::setMessageBoxHandler({});
     QVERIFY(got.shown);
     QCOMPARE(got.caption, caption);
     QCOMPARE(int(got.flags & Qt::WindowType_Mask), type);
@@ -1337,8 +1337,8 @@ void ShellTest::boxWidths()
     QFETCH(QString, title);
     QFETCH(QString, text);
     MainWindow &w = start();
-    const platform::ShownBox shown{text, title.isEmpty() ? u"movan"_s : title};
-    const std::unique_ptr<QMessageBox> box = platform::makeMessageBox(shown, &w);
+    const forms::ShownBox shown{text, title.isEmpty() ? u"movan"_s : title};
+    const std::unique_ptr<QMessageBox> box = forms::makeMessageBox(shown, &w);
     box->show();
     QVERIFY(QTest::qWaitForWindowExposed(box.get()));
     QApplication::processEvents(); // Qt sizes a box again on every layout request
@@ -1396,7 +1396,7 @@ void ShellTest::panelWidths()
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    platform::setUpApplication(app);
+    forms::setUpApplication(app);
     ShellTest test;
     return QTest::qExec(&test, argc, argv);
 }

@@ -6,8 +6,8 @@
 // startForm(), cleanup() calls finishForm() once its windows are gone.
 #include "ProgramDatabase.h"
 #include "ScriptedBoxes.h"
+#include "forms/WindowCount.h"
 #include "platform/Clock.h"
-#include "platform/WindowCount.h"
 
 #include <QTest>
 #include <memory>
@@ -29,7 +29,7 @@ protected:
         // The old one goes first: its end would otherwise undo what the new one installs.
         m_boxes.reset();
         m_boxes = std::make_unique<ScriptedBoxes>();
-        platform::OpenWindowCount = 0;
+        forms::OpenWindowCount = 0;
         if (database == Open::Now)
             openDatabase();
     }

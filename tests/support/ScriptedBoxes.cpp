@@ -6,12 +6,12 @@ namespace testsupport {
 
 ScriptedBoxes::ScriptedBoxes()
 {
-    platform::setMessageBoxHandler([this](const platform::ShownBox &b) { return handle(b); });
+    forms::setMessageBoxHandler([this](const forms::ShownBox &b) { return handle(b); });
 }
 
 ScriptedBoxes::~ScriptedBoxes()
 {
-    platform::setMessageBoxHandler({});
+    forms::setMessageBoxHandler({});
 }
 
 QStringList ScriptedBoxes::texts() const
@@ -22,23 +22,23 @@ QStringList ScriptedBoxes::texts() const
     return t;
 }
 
-platform::Answer ScriptedBoxes::handle(const platform::ShownBox &box)
+forms::Answer ScriptedBoxes::handle(const forms::ShownBox &box)
 {
     m_shown.push_back(box);
     if (!m_answers.empty()) {
-        const platform::Answer a = m_answers.front();
+        const forms::Answer a = m_answers.front();
         m_answers.pop_front();
         return a;
     }
-    if (box.buttons != platform::Buttons::Ok)
+    if (box.buttons != forms::Buttons::Ok)
         ++m_unexpected;
     switch (box.buttons) {
-    case platform::Buttons::Ok: return platform::Answer::Ok;
-    case platform::Buttons::YesNo: return platform::Answer::No;
-    case platform::Buttons::OkCancel:
-    case platform::Buttons::YesNoCancel: return platform::Answer::Cancel;
+    case forms::Buttons::Ok: return forms::Answer::Ok;
+    case forms::Buttons::YesNo: return forms::Answer::No;
+    case forms::Buttons::OkCancel:
+    case forms::Buttons::YesNoCancel: return forms::Answer::Cancel;
     }
-    return platform::Answer::Ok;
+    return forms::Answer::Ok;
 }
 
 } // namespace testsupport

@@ -3,7 +3,7 @@
 // can check every box's text, title, buttons and icon. A box with no queued answer gets its
 // safe default (OK, No or Cancel); one that asks a question (not an OK-only box) is then also
 // counted as unexpected.
-#include "platform/MessageBox.h"
+#include "forms/MessageBox.h"
 
 #include <deque>
 #include <vector>
@@ -18,9 +18,9 @@ public:
     ScriptedBoxes &operator=(const ScriptedBoxes &) = delete;
 
     // Queues the answer for the next box.
-    void answer(platform::Answer a) { m_answers.push_back(a); }
+    void answer(forms::Answer a) { m_answers.push_back(a); }
 
-    const std::vector<platform::ShownBox> &shown() const { return m_shown; }
+    const std::vector<forms::ShownBox> &shown() const { return m_shown; }
     QStringList texts() const;
     int unexpected() const { return m_unexpected; }
     void clear()
@@ -31,10 +31,10 @@ public:
     }
 
 private:
-    platform::Answer handle(const platform::ShownBox &box);
+    forms::Answer handle(const forms::ShownBox &box);
 
-    std::deque<platform::Answer> m_answers;
-    std::vector<platform::ShownBox> m_shown;
+    std::deque<forms::Answer> m_answers;
+    std::vector<forms::ShownBox> m_shown;
     int m_unexpected = 0;
 };
 

@@ -7,9 +7,9 @@
 #include "ScaleScript.h"
 #include "ScriptedBoxes.h"
 #include "SimulatedScale.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
 #include "store/Database.h"
-#include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 #include "transfer/SendFrame.h"
 #include "transfer/SendWindow.h"
@@ -250,7 +250,7 @@ void EndToEndTest::sendWindowOnScreen()
     scale.paceAtLineRate(true); // about 12 ms an item: the send takes some 4 s
     testsupport::ScriptedBoxes boxes;
     transfer::SendKind = Kind::Item;
-    platform::OpenWindowCount = 1;
+    forms::OpenWindowCount = 1;
     transfer::frmSong1 dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));

@@ -1,8 +1,8 @@
 // A receive in a process of its own, for tests that kill it in mid-receive: receives from the
 // serial port named by argument 1 into the database file named by argument 2 through the
 // receive window's own loop, and prints "ready" once the port is open.
+#include "forms/MessageBox.h"
 #include "link/SerialPort.h"
-#include "platform/MessageBox.h"
 #include "store/Database.h"
 #include "transfer/Receive.h"
 
@@ -14,9 +14,9 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     if (argc != 3)
         return 2;
-    platform::setMessageBoxHandler([](const platform::ShownBox &box) {
+    forms::setMessageBoxHandler([](const forms::ShownBox &box) {
         std::fprintf(stderr, "box: %s\n", qPrintable(box.text));
-        return platform::Answer::Ok;
+        return forms::Answer::Ok;
     });
     scalelink::PortName = QString::fromLocal8Bit(argv[1]);
     scalelink::OpenPort();

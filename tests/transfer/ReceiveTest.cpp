@@ -3,9 +3,9 @@
 #include "Fixture.h"
 #include "ScaleScript.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindowSink.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "link/SerialPort.h"
-#include "platform/WindowCount.h"
 #include "transfer/ReceiveWindow.h"
 
 #include "transfer/Receive.h"
@@ -165,7 +165,7 @@ void ReceiveTest::ends()
     fixture::ScaleScript script;
     script.line().feed(wire);
     testsupport::ScriptedBoxes shown;
-    platform::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
+    forms::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
     transfer::frmSusin window;
     window.run();
     QCOMPARE(shown.texts(), boxes);
@@ -173,8 +173,8 @@ void ReceiveTest::ends()
     QCOMPARE(window.kindText(), label);
     QCOMPARE(names(db.rows(u"Item"_s), u"cItmn1"_s), items);
     QVERIFY(!window.isVisible());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
     QVERIFY(oneFile(store::DbPath));
 }
 
@@ -271,7 +271,7 @@ void ReceiveTest::answers()
     });
     script.line().feed(wire);
     testsupport::ScriptedBoxes shown;
-    platform::OpenWindowCount = 1;
+    forms::OpenWindowCount = 1;
     transfer::frmSusin window;
     window.run();
     QCOMPARE(seen.join(u' '), answers);
@@ -279,8 +279,8 @@ void ReceiveTest::answers()
     QCOMPARE(shown.shown().back().title, title);
     QCOMPARE(names(db.rows(u"Item"_s), u"cItmn1"_s), items);
     QVERIFY(!window.isVisible());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
     // Every answer went out with the commits in the write-ahead log; the other connection
     // holds it until it lets go, and the close then leaves one file.
     QVERIFY(logged);
@@ -536,7 +536,7 @@ void ReceiveTest::missingTable()
     fixture::ScaleScript script;
     script.line().feed(kEnd);
     testsupport::ScriptedBoxes shown;
-    platform::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
+    forms::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
     transfer::frmSusin window;
     window.run();
     QCOMPARE(shown.shown().size(), size_t(1));
@@ -544,7 +544,7 @@ void ReceiveTest::missingTable()
     QCOMPARE(shown.shown().front().title, u"베르딘 전자저울(frmSusin)"_s);
     QCOMPARE(script.line().written(), QByteArray()); // nothing answered: nothing received
     QVERIFY(store::DbIsOpen);
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
 }
 
 void ReceiveTest::noPort()

@@ -1,11 +1,11 @@
 // The shared frame of the six sends: what goes to the scale, the progress shown and every
 // result and failure box, over a scripted line.
 #include "Fixture.h"
-#include "ScaleScript.h"
 #include "Golden.h"
+#include "ScaleScript.h"
 #include "ScriptedBoxes.h"
-#include "platform/MainWindowSink.h"
-#include "platform/WindowCount.h"
+#include "forms/MainWindowSink.h"
+#include "forms/WindowCount.h"
 #include "store/FormatRecord.h"
 #include "transfer/SendFrame.h"
 #include "transfer/SendWindow.h"
@@ -158,7 +158,7 @@ void SendTest::outcomes()
 
     QCOMPARE(script.summary(), wire);
     QStringList shown;
-    for (const platform::ShownBox &b : boxes.shown())
+    for (const forms::ShownBox &b : boxes.shown())
         shown.append(b.text + u'|' + b.title);
     QCOMPARE(shown, box.isEmpty() ? QStringList() : QStringList{box});
     QCOMPARE(progress.total, total);
@@ -181,7 +181,7 @@ void SendTest::switchTexts_data()
     const QByteArray sw = fixture::hex(golden::kDefaultSwitchRecord);
     const QString ok = u"자료를 모두 전송하였습니다.\r\n|"_s + tag("Junsong");
     const QString overflow = u"오버플로(6) 에러입니다.|"_s + tag("Junsong_Config");
-    const QString conversion = u"변환오류|"_s + QString::fromUtf16(platform::kDefaultTitle);
+    const QString conversion = u"변환오류|"_s + QString::fromUtf16(forms::kDefaultTitle);
     // The scale took the letter but gets no block and no "E".
     QTest::newRow("100 is 256: overflow") << u"cSw070"_s << u"100"_s << u"C"_s << QByteArray()
                                           << QStringList{overflow} << 0;
@@ -220,9 +220,9 @@ void SendTest::switchTexts()
     QCOMPARE(script.summary(), wire);
     QCOMPARE(script.records().value(0).toHex(' '), record.toHex(' '));
     QStringList shown;
-    for (const platform::ShownBox &b : shownBoxes.shown()) {
+    for (const forms::ShownBox &b : shownBoxes.shown()) {
         shown.append(b.text + u'|' + b.title);
-        QCOMPARE(b.buttons, platform::Buttons::Ok);
+        QCOMPARE(b.buttons, forms::Buttons::Ok);
     }
     QCOMPARE(shown, boxes);
     QCOMPARE(progress.total, 1);
@@ -272,29 +272,29 @@ void SendTest::windows()
     fixture::ScaleScript script;
     testsupport::ScriptedBoxes boxes;
     transfer::SendKind = Kind::Item;
-    platform::OpenWindowCount = 1;
+    forms::OpenWindowCount = 1;
     transfer::frmSong1 dialog;
     QCOMPARE(dialog.windowTitle(), u"전송 ?"_s);
     dialog.show();
     QString during;
-    platform::setMessageBoxHandler([&](const platform::ShownBox &b) {
+    forms::setMessageBoxHandler([&](const forms::ShownBox &b) {
         transfer::frmJunsong *status = dialog.statusWindow();
         during = b.text + u'|' + (status ? status->totalText() + u'|' + status->sentText() + u'|'
                                                + QString::number(status->findChild<QProgressBar *>(u"ProgressBar1"_s)->value())
                                          : QString());
-        during += u'|' + platform::mainWindow().panelText(1);
+        during += u'|' + forms::mainWindow().panelText(1);
         // No cancel: the status window refuses to close while the send runs.
         if (status && status->close())
             during += u"|closed"_s;
-        return platform::Answer::Ok;
+        return forms::Answer::Ok;
     });
     dialog.findChild<QPushButton *>(u"cmdSend"_s)->click();
-    platform::setMessageBoxHandler({});
+    forms::setMessageBoxHandler({});
     QCOMPARE(during, u"자료를 모두 전송하였습니다.\r\n| 2| 2|100|저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
     QCOMPARE(script.summary(), u"I R R E"_s);
     QVERIFY(!dialog.isVisible());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
 }
 
 void SendTest::cancelSendsNothing()
@@ -303,14 +303,14 @@ void SendTest::cancelSendsNothing()
     db.add(u"Item"_s, item(1));
     fixture::ScaleScript script;
     testsupport::ScriptedBoxes boxes;
-    platform::OpenWindowCount = 1;
+    forms::OpenWindowCount = 1;
     transfer::frmSong1 dialog;
     dialog.show();
     dialog.findChild<QPushButton *>(u"cmdCancel"_s)->click();
     QVERIFY(!dialog.isVisible());
     QCOMPARE(script.summary(), QString());
-    QCOMPARE(platform::OpenWindowCount, qint16(0));
-    QCOMPARE(platform::mainWindow().panelText(1), u"준비 "_s);
+    QCOMPARE(forms::OpenWindowCount, qint16(0));
+    QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
     QCOMPARE(boxes.shown().size(), size_t(0));
 }
 

@@ -1,0 +1,5 @@
+#include "forms/WindowCount.h"
+
+namespace forms {
+qint16 OpenWindowCount = 0;
+}

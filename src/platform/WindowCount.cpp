@@ -1,5 +1,0 @@
-#include "platform/WindowCount.h"
-
-namespace platform {
-qint16 OpenWindowCount = 0;
-}
