@@ -81,7 +81,7 @@ Figures openAndMoveLast(int n)
         best.last = std::min(best.last, total - opened);
         form.done(0);
     }
-    store::CloseDb();
+    store::closeDb();
     return best;
 }
 
@@ -162,7 +162,7 @@ void printList(int n)
         form.done(0);
     }
     forms::setPrinterHandler({});
-    store::CloseDb();
+    store::closeDb();
 }
 
 } // namespace

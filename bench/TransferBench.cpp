@@ -168,7 +168,7 @@ void sendBench(bool longNames)
     QTemporaryDir dir;
     store::OpenDb = databaseWithItems(QDir(dir.path()).filePath(u"send.mdb"_s), 1000, longNames);
     scalelink::PortName = pty.slavePath();
-    scalelink::OpenPort();
+    scalelink::openPort();
     testsupport::SimulatedScale scale(pty);
     scale.paceAtLineRate(true);
     // A real line gives the program the frame's whole line time to clear its input; on a
@@ -178,7 +178,7 @@ void sendBench(bool longNames)
     TurnTimer timer;
     scalelink::setCurrentLink(&timer);
     // The window the operator watches, shown as the send shows it.
-    transfer::frmJunsong window;
+    transfer::SendWindow window;
     window.show();
     QElapsedTimer t;
     t.start();
@@ -193,8 +193,8 @@ void sendBench(bool longNames)
                 "(goal: median <= 0.2 ms)\n",
                 longNames ? "four 104-byte" : "one short", (long long)frames, (long long)bytes, seconds, lineSeconds,
                 seconds / lineSeconds, longNames ? "1.05" : "1.02", timer.percentileMs(0.5), timer.percentileMs(0.99));
-    scalelink::ShutDownPort();
-    store::CloseDb();
+    scalelink::shutDownPort();
+    store::closeDb();
 }
 
 // 1,000 short items from the paced scale into an empty file, through the receive window as the
@@ -213,7 +213,7 @@ void receiveWindowBench()
     WriteTimer writes;
     sqlite3_trace_v2(store::OpenDb->handle(), SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &WriteTimer::traced, &writes);
     scalelink::PortName = pty.slavePath();
-    scalelink::OpenPort();
+    scalelink::openPort();
     testsupport::SimulatedScale scale(pty);
     scale.paceAtLineRate(true);
     constexpr int count = 1000;
@@ -224,7 +224,7 @@ void receiveWindowBench()
         sent += records.back().size() + 6;
     }
     testsupport::ScriptedBoxes boxes;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     const double cpuStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID); // the program's thread, not the scale's
     QElapsedTimer t;
     t.start();
@@ -245,8 +245,8 @@ void receiveWindowBench()
                 (long long)bytes, seconds, lineSeconds, seconds / lineSeconds, cpuPerRecord * 1e3, writeMs,
                 writes.medianMs(), writeMs * 1e-3 * count / lineSeconds * 100.0);
     sqlite3_trace_v2(store::OpenDb->handle(), 0, nullptr, nullptr);
-    scalelink::ShutDownPort();
-    store::CloseDb();
+    scalelink::shutDownPort();
+    store::closeDb();
 }
 
 // Processor time per received item record: count records for items already in the table.
@@ -275,7 +275,7 @@ double receivePerRecord(int existing, int count)
     if (out.end != transfer::ReceiveEnd::Complete || out.lost != 0)
         std::printf("receive: ended %d with %d failed records\n", int(out.end), out.lost);
     tables.close();
-    store::CloseDb();
+    store::closeDb();
     return perRecord;
 }
 

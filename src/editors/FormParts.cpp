@@ -48,7 +48,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::MouseMove)
-            forms::ShowStatus(m_text, false);
+            forms::showStatus(m_text, false);
         return QObject::eventFilter(watched, event);
     }
 

@@ -14,13 +14,13 @@ QStringList sizeEntries()
     return {u"대문자"_s, u"소전각"_s, u"소반각"_s};
 }
 
-void RightAlignBox(forms::MaskedBox &box)
+void rightAlignBox(forms::MaskedBox &box)
 {
     if (const std::optional<QString> aligned = store::rightAlignedDigits(box.boxText(), box.places()))
         box.setBoxText(*aligned);
 }
 
-void ApplyLineWidth(const QComboBox &sizeList, forms::LineBox &line)
+void applyLineWidth(const QComboBox &sizeList, forms::LineBox &line)
 {
     const bool half = sizeList.currentIndex() == kSizeHalfWidth;
     line.setInputMode(half ? forms::InputMode::HalfWidth : forms::InputMode::FullWidth);
@@ -33,7 +33,7 @@ void ApplyLineWidth(const QComboBox &sizeList, forms::LineBox &line)
         line.setBoxText(converted);
 }
 
-forms::LengthGuard &LineLengthGuard(forms::LineBox &line)
+forms::LengthGuard &lineLengthGuard(forms::LineBox &line)
 {
     return line.guard();
 }

@@ -96,37 +96,37 @@ ItemForm::ItemForm(QWidget *parent) : forms::ModalEditor(parent)
 
     // Opening, in order: the flags, the data control's record source, the cancel button, the
     // last PLU text; then the data control opens on the first record and shows it.
-    notAdding = true;
-    notEditing = true;
-    dtaItem->setRecordSource(store::selections::item());
-    cmdCancel->setEnabled(false);
-    LastPluText = QString(item::Pluno.size, u' ');
-    forms::guarded([this] { dtaItem->refresh(); });
+    m_notAdding = true;
+    m_notEditing = true;
+    m_dtaItem->setRecordSource(store::selections::item());
+    m_cmdCancel->setEnabled(false);
+    m_lastPluText = QString(item::Pluno.size, u' ');
+    forms::guarded([this] { m_dtaItem->refresh(); });
 }
 
 ItemForm::~ItemForm() = default;
 
 ItemForm::State ItemForm::state() const
 {
-    if (!notAdding)
+    if (!m_notAdding)
         return State::Adding;
-    if (!notEditing)
+    if (!m_notEditing)
         return State::Editing;
     return State::Browse;
 }
 
 void ItemForm::buildControls()
 {
-    dbgItem = new forms::DataGrid(kGridColumns, this);
-    dbgItem->setObjectName(u"dbgItem"_s);
-    place(dbgItem, 90, 30, 10860, 2760);
-    dbgItem->setEnabled(false);
+    m_dbgItem = new forms::DataGrid(kGridColumns, this);
+    m_dbgItem->setObjectName(u"dbgItem"_s);
+    place(m_dbgItem, 90, 30, 10860, 2760);
+    m_dbgItem->setEnabled(false);
     // Columns as wide as their headers (the name lines wider): sizing by contents would read
     // every row.
-    const QFontMetrics fm(dbgItem->horizontalHeader()->font());
+    const QFontMetrics fm(m_dbgItem->horizontalHeader()->font());
     for (int c = 0; c < int(kGridColumns.size()); ++c) {
         const bool nameLine = c >= 1 && c <= 4;
-        dbgItem->setColumnWidth(c, nameLine ? twips(1500) : fm.horizontalAdvance(kGridColumns[c].header) + 16);
+        m_dbgItem->setColumnWidth(c, nameLine ? twips(1500) : fm.horizontalAdvance(kGridColumns[c].header) + 16);
     }
 
     const QFont bold = forms::formFont(u"굴림"_s, 12, true);
@@ -137,55 +137,55 @@ void ItemForm::buildControls()
         place(c, left, 2850, width, 285);
         return c;
     };
-    chkCopy = check(u"chkCopy"_s, u"복사"_s, 3120, 900);
-    chkItem = check(u"chkItem"_s, u"품명순"_s, 4050, 1275);
+    m_chkCopy = check(u"chkCopy"_s, u"복사"_s, 3120, 900);
+    m_chkItem = check(u"chkItem"_s, u"품명순"_s, 4050, 1275);
 
     auto button = [&](const QString &name, const QString &text, int left) {
         QPushButton *b = formButton(this, name, text, bold); // Enter clicks a focused one only
         place(b, left, 2850, 1080, 330);
         return b;
     };
-    cmdNew = button(u"cmdNew"_s, u"신규(&N)"_s, 5430);
-    cmdEdit = button(u"cmdEdit"_s, u"수정(&U)"_s, 6510);
-    cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7590);
-    cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8670);
-    cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 9870);
+    m_cmdNew = button(u"cmdNew"_s, u"신규(&N)"_s, 5430);
+    m_cmdEdit = button(u"cmdEdit"_s, u"수정(&U)"_s, 6510);
+    m_cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7590);
+    m_cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8670);
+    m_cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 9870);
     // The hints over the buttons; 신규 has none, and the window's own empty hint is not for a button.
-    cmdNew->setMouseTracking(true);
-    statusHint(cmdEdit, u"현재의 레코드를 수정한다."_s);
-    statusHint(cmdCancel, u"현재의 작업을 취소한다."_s);
-    statusHint(cmdDelete, u"현재의 레코드를 삭제한다."_s);
-    statusHint(cmdPrint, u"목록을 프린터로 인쇄한다."_s);
+    m_cmdNew->setMouseTracking(true);
+    statusHint(m_cmdEdit, u"현재의 레코드를 수정한다."_s);
+    statusHint(m_cmdCancel, u"현재의 작업을 취소한다."_s);
+    statusHint(m_cmdDelete, u"현재의 레코드를 삭제한다."_s);
+    statusHint(m_cmdPrint, u"목록을 프린터로 인쇄한다."_s);
 
-    dtaItem = new forms::DataControl(this);
-    dtaItem->setObjectName(u"dtaItem"_s);
-    dtaItem->setCaption(u"아이템"_s);
-    place(dtaItem, 60, 6060, 10905, 315);
-    dbgItem->setDataControl(dtaItem);
-    m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaItem, dbgItem};
+    m_dtaItem = new forms::DataControl(this);
+    m_dtaItem->setObjectName(u"dtaItem"_s);
+    m_dtaItem->setCaption(u"아이템"_s);
+    place(m_dtaItem, 60, 6060, 10905, 315);
+    m_dbgItem->setDataControl(m_dtaItem);
+    m_buttons = {m_cmdNew, m_cmdEdit, m_cmdCancel, m_cmdDelete, m_cmdPrint, m_dtaItem, m_dbgItem};
     auto clicked = [this](QPushButton *b, void (ItemForm::*f)()) {
         connect(b, &QPushButton::clicked, this, [this, f] { forms::guarded([this, f] { (this->*f)(); }); });
     };
-    clicked(cmdNew, &ItemForm::newClicked);
-    clicked(cmdEdit, &ItemForm::editClicked);
-    clicked(cmdCancel, &ItemForm::cancel);
-    clicked(cmdDelete, &ItemForm::remove);
+    clicked(m_cmdNew, &ItemForm::newClicked);
+    clicked(m_cmdEdit, &ItemForm::editClicked);
+    clicked(m_cmdCancel, &ItemForm::cancel);
+    clicked(m_cmdDelete, &ItemForm::remove);
 
-    connect(dtaItem, &forms::DataControl::repositioned, this, &ItemForm::showRecord);
-    connect(dtaItem, &forms::DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
-    connect(chkItem, &QCheckBox::clicked, this, [this] { forms::guarded([this] { sortOrderClicked(); }); });
-    connect(cmdPrint, &QPushButton::clicked, this,
-            [this] { forms::guarded([this] { printButtonClicked(itemList(), *dtaItem, *dbgItem); }); });
+    connect(m_dtaItem, &forms::DataControl::repositioned, this, &ItemForm::showRecord);
+    connect(m_dtaItem, &forms::DataControl::aboutToMove, this, &ItemForm::clearMoveMarks);
+    connect(m_chkItem, &QCheckBox::clicked, this, [this] { forms::guarded([this] { sortOrderClicked(); }); });
+    connect(m_cmdPrint, &QPushButton::clicked, this,
+            [this] { forms::guarded([this] { printButtonClicked(itemList(), *m_dtaItem, *m_dbgItem); }); });
 }
 
 void ItemForm::buildInputs()
 {
     captionPanel(this, u"SSPanel4"_s, u"호출 번호"_s, 105, 3030, 1425, 390);
-    mskcPluno = new forms::MaskedBox(item::Pluno.size, forms::MaskClass::Digits, this);
-    mskcPluno->setObjectName(u"mskcPluno"_s);
-    mskcPluno->setFont(forms::formFont(u"굴림"_s, 14.25, true));
-    place(mskcPluno, 1620, 3030, 1335, 390);
-    mskcPluno->setEnabled(false); // enabled by the activation
+    m_mskcPluno = new forms::MaskedBox(item::Pluno.size, forms::MaskClass::Digits, this);
+    m_mskcPluno->setObjectName(u"mskcPluno"_s);
+    m_mskcPluno->setFont(forms::formFont(u"굴림"_s, 14.25, true));
+    place(m_mskcPluno, 1620, 3030, 1335, 390);
+    m_mskcPluno->setEnabled(false); // enabled by the activation
 
     const std::array<const char16_t *, 4> panels{u"SSPanel1", u"SSPanel5", u"SSPanel6", u"SSPanel2"};
     const std::array<int, 4> tops{3510, 3855, 4215, 4560};
@@ -193,14 +193,14 @@ void ItemForm::buildInputs()
     for (int i = 0; i < 4; ++i) {
         const QString n = QString::number(i + 1);
         captionPanel(this, QString::fromUtf16(panels[size_t(i)]), u"품명 "_s + n + u"단"_s, 90, tops[size_t(i)], 1095, 330);
-        cbocJunb[size_t(i)] = dropDownList(this, u"cbocJunb"_s + n, sizeEntries());
-        place(cbocJunb[size_t(i)], 1200, tops[size_t(i)], 1335, 360);
+        m_cbocJunb[size_t(i)] = dropDownList(this, u"cbocJunb"_s + n, sizeEntries());
+        place(m_cbocJunb[size_t(i)], 1200, tops[size_t(i)], 1335, 360);
         auto *line = new forms::LineBox(this);
         line->setObjectName(u"txtcItmn"_s + n);
         line->setLimit(52);
         place(line, 2580, tops[size_t(i)], 8355, 360);
-        txtcItmn[size_t(i)] = line;
-        dtaItem->bind(line, nameFields[size_t(i)]);
+        m_txtcItmn[size_t(i)] = line;
+        m_dtaItem->bind(line, nameFields[size_t(i)]);
     }
 
     auto masked = [this](const QString &name, int places, int left, int top, int width) {
@@ -210,27 +210,27 @@ void ItemForm::buildInputs()
         return m;
     };
     captionPanel(this, u"SSPanel7"_s, u"상품코드"_s, 90, 4950, 1095, 330);
-    mskcItmco = masked(u"mskcItmco"_s, item::Itmco.size, 1200, 4950, 1455);
+    m_mskcItmco = masked(u"mskcItmco"_s, item::Itmco.size, 1200, 4950, 1455);
     captionPanel(this, u"SSPanel3"_s, u"판매모드"_s, 3000, 4950, 1095, 330);
-    cbocJunfg = dropDownList(this, u"cbocJunfg"_s, {u"계량모드"_s, u"정액모드"_s});
-    place(cbocJunfg, 4110, 4950, 1335, 360);
+    m_cbocJunfg = dropDownList(this, u"cbocJunfg"_s, {u"계량모드"_s, u"정액모드"_s});
+    place(m_cbocJunfg, 4110, 4950, 1335, 360);
 
-    SSPanel9 = captionPanel(this, u"SSPanel9"_s, u"단      가"_s, 90, 5310, 1095, 330);
-    mskcJupri = masked(u"mskcJupri"_s, kWeighingPricePlaces, 1200, 5310, 1185);
+    m_ssPanel9 = captionPanel(this, u"SSPanel9"_s, u"단      가"_s, 90, 5310, 1095, 330);
+    m_mskcJupri = masked(u"mskcJupri"_s, kWeighingPricePlaces, 1200, 5310, 1185);
     captionPanel(this, u"SSPanel20"_s, u"정  중  량"_s, 3000, 5310, 1095, 330);
-    mskcJugkg = masked(u"mskcJugkg"_s, item::Jugkg.size, 4110, 5310, 1035);
+    m_mskcJugkg = masked(u"mskcJugkg"_s, item::Jugkg.size, 4110, 5310, 1035);
     captionPanel(this, u"SSPanel8"_s, u"용기중량"_s, 6840, 5310, 1095, 330);
-    mskcTarew = masked(u"mskcTarew"_s, item::Tarew.size, 7950, 5310, 855);
+    m_mskcTarew = masked(u"mskcTarew"_s, item::Tarew.size, 7950, 5310, 855);
 
     captionPanel(this, u"SSPanel18"_s, u"정액갯수"_s, 90, 5670, 1095, 330);
-    mskcJunsu = masked(u"mskcJunsu"_s, item::Junsu.size, 1200, 5670, 525);
+    m_mskcJunsu = masked(u"mskcJunsu"_s, item::Junsu.size, 1200, 5670, 525);
     captionPanel(this, u"SSPanel25"_s, u"유효기간"_s, 3000, 5670, 1095, 330);
-    cbocYuhfl = dropDownList(this, u"cbocYuhfl"_s,
+    m_cbocYuhfl = dropDownList(this, u"cbocYuhfl"_s,
                      {u"0 : 참   조"_s, u"1 : 금   지"_s, u"2 : 가공만"_s, u"3 : 유효만"_s, u"4 : 양   쪽"_s});
-    place(cbocYuhfl, 4110, 5670, 1545, 360);
-    mskcYuhsu = masked(u"mskcYuhsu"_s, item::Yuhsu.size, 5700, 5670, 645);
+    place(m_cbocYuhfl, 4110, 5670, 1545, 360);
+    m_mskcYuhsu = masked(u"mskcYuhsu"_s, item::Yuhsu.size, 5700, 5670, 645);
     captionPanel(this, u"SSPanel29"_s, u"광고문 2"_s, 6840, 5670, 1095, 330);
-    mskcKang2 = masked(u"mskcKang2"_s, item::Kang2.size, 7950, 5670, 525);
+    m_mskcKang2 = masked(u"mskcKang2"_s, item::Kang2.size, 7950, 5670, 525);
 }
 
 void ItemForm::wireInputs()
@@ -239,62 +239,62 @@ void ItemForm::wireInputs()
 
     // The PLU box: Enter and Tab (with or without Shift) go to the look-up; left, it is
     // right-aligned.
-    forms::onKeyDown(mskcPluno, [this](int key, Qt::KeyboardModifiers) {
+    forms::onKeyDown(m_mskcPluno, [this](int key, Qt::KeyboardModifiers) {
         if (key != Qt::Key_Return && key != Qt::Key_Enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
             return false;
         bool used = true;
         forms::guarded([&] { used = pluKeyDown(key); });
         return used;
     });
-    connect(mskcJupri, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
-    for (forms::MaskedBox *box : {mskcPluno, mskcItmco, mskcJunsu, mskcYuhsu})
-        forms::onLeft(box, [box] { RightAlignBox(*box); });
-    forms::onLeft(mskcKang2, [this] {
-        RightAlignBox(*mskcKang2);
+    connect(m_mskcJupri, &QLineEdit::textEdited, this, [this] { m_priceTyped = true; });
+    for (forms::MaskedBox *box : {m_mskcPluno, m_mskcItmco, m_mskcJunsu, m_mskcYuhsu})
+        forms::onLeft(box, [box] { rightAlignBox(*box); });
+    forms::onLeft(m_mskcKang2, [this] {
+        rightAlignBox(*m_mskcKang2);
         // The look-up may open a box: never inside the focus-out.
         forms::queueCheck(this, [this] { forms::guarded([this] { checkMessageNumber(); }); });
     });
-    forms::onEntered(mskcJupri, guard([](ItemForm *f) { f->ApplySaleMode(); }));
-    forms::onLeft(cbocJunfg, guard([](ItemForm *f) { f->ApplySaleMode(); }));
+    forms::onEntered(m_mskcJupri, guard([](ItemForm *f) { f->applySaleMode(); }));
+    forms::onLeft(m_cbocJunfg, guard([](ItemForm *f) { f->applySaleMode(); }));
 
     for (size_t i = 0; i < 4; ++i) {
-        QComboBox *size = cbocJunb[i];
-        forms::LineBox *line = txtcItmn[i];
-        forms::onLeft(size, [size, line] { ApplyLineWidth(*size, *line); });
-        forms::onEntered(line, [size, line] { ApplyLineWidth(*size, *line); });
+        QComboBox *size = m_cbocJunb[i];
+        forms::LineBox *line = m_txtcItmn[i];
+        forms::onLeft(size, [size, line] { applyLineWidth(*size, *line); });
+        forms::onEntered(line, [size, line] { applyLineWidth(*size, *line); });
     }
 
-    QList<QWidget *> moveOn{mskcItmco, cbocJunfg, mskcJupri, mskcJugkg, mskcTarew,
-                            mskcJunsu, cbocYuhfl, mskcYuhsu, mskcKang2};
+    QList<QWidget *> moveOn{m_mskcItmco, m_cbocJunfg, m_mskcJupri, m_mskcJugkg, m_mskcTarew,
+                            m_mskcJunsu, m_cbocYuhfl, m_mskcYuhsu, m_mskcKang2};
     for (size_t i = 0; i < 4; ++i)
-        moveOn << cbocJunb[i] << txtcItmn[i];
+        moveOn << m_cbocJunb[i] << m_txtcItmn[i];
     for (QWidget *w : moveOn)
         forms::enterMovesOn(w);
 }
 
 void ItemForm::setTabOrder()
 {
-    QList<QWidget *> order{cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, mskcPluno};
+    QList<QWidget *> order{m_cmdNew, m_cmdEdit, m_cmdCancel, m_cmdDelete, m_cmdPrint, m_mskcPluno};
     for (size_t i = 0; i < 4; ++i)
-        order << cbocJunb[i] << txtcItmn[i];
-    order << mskcItmco << cbocJunfg << mskcJupri << mskcJugkg << mskcJunsu << cbocYuhfl << mskcYuhsu
-          << mskcKang2 << chkItem << chkCopy << dbgItem << mskcTarew;
+        order << m_cbocJunb[i] << m_txtcItmn[i];
+    order << m_mskcItmco << m_cbocJunfg << m_mskcJupri << m_mskcJugkg << m_mskcJunsu << m_cbocYuhfl << m_mskcYuhsu
+          << m_mskcKang2 << m_chkItem << m_chkCopy << m_dbgItem << m_mskcTarew;
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 // --- the record display -------------------------------------------------------------
 
-void ItemForm::ApplySaleMode()
+void ItemForm::applySaleMode()
 {
-    const bool weighing = cbocJunfg->currentIndex() == 0;
-    SSPanel9->setText(weighing ? u"단      가"_s : u"정  금  액"_s);
-    mskcJupri->setPlaces(weighing ? kWeighingPricePlaces : item::Jupri.size);
+    const bool weighing = m_cbocJunfg->currentIndex() == 0;
+    m_ssPanel9->setText(weighing ? u"단      가"_s : u"정  금  액"_s);
+    m_mskcJupri->setPlaces(weighing ? kWeighingPricePlaces : item::Jupri.size);
 }
 
 void ItemForm::showRecord()
 {
-    store::Recordset *rs = dtaItem->recordset();
+    store::Recordset *rs = m_dtaItem->recordset();
     const bool any = rs && rs->isOpen() && rs->recordCount() > 0;
     const bool onRow = any && rs->absolutePosition() >= 0;
     // Each step by itself: one that cannot be done is passed over.
@@ -311,12 +311,12 @@ void ItemForm::showRecord()
         store::Field field;
         int nullIndex;
     };
-    const std::array<ListField, 6> lists{{{cbocJunb[0], item::Junb1, 0},
-                                          {cbocJunb[1], item::Junb2, 1},
-                                          {cbocJunb[2], item::Junb3, 1},
-                                          {cbocJunb[3], item::Junb4, 1},
-                                          {cbocJunfg, item::Junfg, 0},
-                                          {cbocYuhfl, item::Yuhfl, 0}}};
+    const std::array<ListField, 6> lists{{{m_cbocJunb[0], item::Junb1, 0},
+                                          {m_cbocJunb[1], item::Junb2, 1},
+                                          {m_cbocJunb[2], item::Junb3, 1},
+                                          {m_cbocJunb[3], item::Junb4, 1},
+                                          {m_cbocJunfg, item::Junfg, 0},
+                                          {m_cbocYuhfl, item::Yuhfl, 0}}};
     for (const ListField &l : lists) {
         step([&] {
             if (!any) {
@@ -329,42 +329,42 @@ void ItemForm::showRecord()
     }
 
     // 2. The price layout.
-    ApplySaleMode();
+    applySaleMode();
 
     // 3. Line limits until a line box is entered.
     for (size_t i = 0; i < 4; ++i)
-        txtcItmn[i]->setLimit(cbocJunb[i]->currentIndex() == kSizeHalfWidth ? 124 : 52);
+        m_txtcItmn[i]->setLimit(m_cbocJunb[i]->currentIndex() == kSizeHalfWidth ? 124 : 52);
 
     // 4. Number boxes: the stored value as a number, right-aligned in the box's places.
     if (onRow) {
         const std::array<std::pair<forms::MaskedBox *, store::Field>, 8> numbers{{
-            {mskcPluno, item::Pluno},
-            {mskcItmco, item::Itmco},
-            {mskcJupri, item::Jupri},
-            {mskcJugkg, item::Jugkg},
-            {mskcTarew, item::Tarew},
-            {mskcJunsu, item::Junsu},
-            {mskcYuhsu, item::Yuhsu},
-            {mskcKang2, item::Kang2},
+            {m_mskcPluno, item::Pluno},
+            {m_mskcItmco, item::Itmco},
+            {m_mskcJupri, item::Jupri},
+            {m_mskcJugkg, item::Jugkg},
+            {m_mskcTarew, item::Tarew},
+            {m_mskcJunsu, item::Junsu},
+            {m_mskcYuhsu, item::Yuhsu},
+            {m_mskcKang2, item::Kang2},
         }};
         // The price box is given the whole stored price: in weighing mode it shows the last
         // five places, and the sixth comes back when the mode gives the box six again.
         for (const auto &[box, field] : numbers)
             step([&] {
-                const int width = box == mskcJupri ? field.size : box->places();
-                box->setBoxText(store::boxDigitsText(store::Val(rs->textOrEmpty(field)), width));
+                const int width = box == m_mskcJupri ? field.size : box->places();
+                box->setBoxText(store::boxDigitsText(store::val(rs->textOrEmpty(field)), width));
             });
     }
 
     // 5. The record caption.
-    dtaItem->setCaption(kCaption + QString::number(onRow ? rs->absolutePosition() + 1 : 0));
+    m_dtaItem->setCaption(kCaption + QString::number(onRow ? rs->absolutePosition() + 1 : 0));
 }
 
 void ItemForm::clearMoveMarks()
 {
-    mskcPluno->setChanged(false);
-    mskcItmco->setChanged(false);
-    for (forms::LineBox *line : txtcItmn)
+    m_mskcPluno->setChanged(false);
+    m_mskcItmco->setChanged(false);
+    for (forms::LineBox *line : m_txtcItmn)
         line->setChanged(false);
 }
 
@@ -372,7 +372,7 @@ void ItemForm::clearMoveMarks()
 
 bool ItemForm::removeNumberZero()
 {
-    store::Recordset *rs = dtaItem->recordset();
+    store::Recordset *rs = m_dtaItem->recordset();
     if (!rs || !rs->isOpen() || !rs->findFirstByNumber(item::Pluno, 0))
         return false;
     rs->remove();
@@ -382,21 +382,21 @@ bool ItemForm::removeNumberZero()
 void ItemForm::activated()
 {
     if (removeNumberZero())
-        dtaItem->refresh();
-    store::Recordset *rs = dtaItem->recordset();
+        m_dtaItem->refresh();
+    store::Recordset *rs = m_dtaItem->recordset();
     if (!rs || rs->recordCount() == 0) {
-        cmdEdit->setEnabled(false);
-        cmdDelete->setEnabled(false);
-        cmdPrint->setEnabled(false);
+        m_cmdEdit->setEnabled(false);
+        m_cmdDelete->setEnabled(false);
+        m_cmdPrint->setEnabled(false);
     }
-    if (notAdding && notEditing)
-        mskcPluno->setEnabled(true);
+    if (m_notAdding && m_notEditing)
+        m_mskcPluno->setEnabled(true);
 }
 
 void ItemForm::sortOrderClicked()
 {
-    dtaItem->setRecordSource(chkItem->isChecked() ? store::selections::itemByName() : store::selections::item());
-    dtaItem->refresh();
+    m_dtaItem->setRecordSource(m_chkItem->isChecked() ? store::selections::itemByName() : store::selections::item());
+    m_dtaItem->refresh();
 }
 
 void ItemForm::unload()
@@ -406,14 +406,14 @@ void ItemForm::unload()
         ~CountOut()
         {
             forms::countWindowClosed();
-            forms::ShowStatus(QString(), false);
+            forms::showStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped: closing stores nothing and asks nothing.
-    if (store::Recordset *rs = dtaItem->recordset(); rs && rs->isOpen() && rs->editing())
+    if (store::Recordset *rs = m_dtaItem->recordset(); rs && rs->isOpen() && rs->editing())
         rs->cancelUpdate();
     removeNumberZero();
-    dtaItem->close();
+    m_dtaItem->close();
 }
 
 // --- the message-number check -------------------------------------------------------
@@ -422,31 +422,31 @@ void ItemForm::checkMessageNumber()
 {
     // The box was left for a cancel or a save that disabled it: its value is no longer one
     // the operator typed, and the focus could not come back to it.
-    if (!mskcKang2->isEnabled())
+    if (!m_mskcKang2->isEnabled())
         return;
     // A save clicked with the mouse has checked the number itself and put the focus back.
-    if (mskcKang2->hasFocus())
+    if (m_mskcKang2->hasFocus())
         return;
-    const double number = store::Val(mskcKang2->boxText());
+    const double number = store::val(m_mskcKang2->boxText());
     if (number == 0)
         return; // 0 or blank needs no message
     if (numberInUse(kanggo::Table, kanggo::Mesno, number))
         return;
     forms::messageBox(kNoMessage, forms::scaleTitle());
-    mskcKang2->setFocus(Qt::OtherFocusReason);
+    m_mskcKang2->setFocus(Qt::OtherFocusReason);
 }
 
 // --- the states ---------------------------------------------------------------------
 
 bool ItemForm::anyRecord() const
 {
-    const store::Recordset *rs = dtaItem->recordset();
+    const store::Recordset *rs = m_dtaItem->recordset();
     return rs && rs->isOpen() && rs->recordCount() > 0;
 }
 
 store::Recordset &ItemForm::records() const
 {
-    store::Recordset *rs = dtaItem->recordset();
+    store::Recordset *rs = m_dtaItem->recordset();
     if (!rs || !rs->isOpen())
         platform::raise(store::dberr::ObjectClosed);
     return *rs;
@@ -456,29 +456,29 @@ void ItemForm::showState()
 {
     const State s = state();
     m_buttons.show(s, anyRecord());
-    mskcPluno->setEnabled(s != State::Editing);
-    chkItem->setEnabled(s == State::Browse);
+    m_mskcPluno->setEnabled(s != State::Editing);
+    m_chkItem->setEnabled(s == State::Browse);
 }
 
-void ItemForm::EnableInputs(bool enabled)
+void ItemForm::enableInputs(bool enabled)
 {
-    for (forms::LineBox *line : txtcItmn)
+    for (forms::LineBox *line : m_txtcItmn)
         line->setEnabled(enabled);
-    for (QComboBox *size : cbocJunb)
+    for (QComboBox *size : m_cbocJunb)
         size->setEnabled(enabled);
-    for (QWidget *w : std::initializer_list<QWidget *>{cbocJunfg, cbocYuhfl, mskcItmco, mskcJupri, mskcJugkg,
-                                                       mskcTarew, mskcJunsu, mskcYuhsu, mskcKang2})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_cbocJunfg, m_cbocYuhfl, m_mskcItmco, m_mskcJupri, m_mskcJugkg,
+                                                       m_mskcTarew, m_mskcJunsu, m_mskcYuhsu, m_mskcKang2})
         w->setEnabled(enabled);
 }
 
 void ItemForm::focusPlu()
 {
-    mskcPluno->setFocus(Qt::OtherFocusReason);
+    m_mskcPluno->setFocus(Qt::OtherFocusReason);
 }
 
 void ItemForm::newClicked()
 {
-    if (notAdding)
+    if (m_notAdding)
         startAdding();
     else
         save();
@@ -486,7 +486,7 @@ void ItemForm::newClicked()
 
 void ItemForm::editClicked()
 {
-    if (notEditing)
+    if (m_notEditing)
         startEditing();
     else
         save();
@@ -494,12 +494,12 @@ void ItemForm::editClicked()
 
 void ItemForm::startAdding()
 {
-    const std::array<QComboBox *, 6> lists{cbocJunb[0], cbocJunb[1], cbocJunb[2], cbocJunb[3], cbocJunfg, cbocYuhfl};
+    const std::array<QComboBox *, 6> lists{m_cbocJunb[0], m_cbocJunb[1], m_cbocJunb[2], m_cbocJunb[3], m_cbocJunfg, m_cbocYuhfl};
     // The seven number boxes a copy carries over (all but the PLU box).
-    const std::array<forms::MaskedBox *, 7> numbers{mskcItmco, mskcJugkg, mskcTarew, mskcJunsu,
-                                                       mskcJupri, mskcKang2, mskcYuhsu};
+    const std::array<forms::MaskedBox *, 7> numbers{m_mskcItmco, m_mskcJugkg, m_mskcTarew, m_mskcJunsu,
+                                                       m_mskcJupri, m_mskcKang2, m_mskcYuhsu};
     // A copy needs a record to copy: from an empty table the new record starts as without one.
-    const bool copy = chkCopy->isChecked() && anyRecord();
+    const bool copy = m_chkCopy->isChecked() && anyRecord();
     std::array<int, 6> copiedLists{};
     std::array<QString, 4> copiedLines;
     std::array<QString, 7> copiedNumbers;
@@ -507,7 +507,7 @@ void ItemForm::startAdding()
         {
             [&] {
                 if (anyRecord())
-                    SavedBookmark = records().bookmark();
+                    m_savedBookmark = records().bookmark();
             },
             [&] {
                 if (!copy)
@@ -515,12 +515,12 @@ void ItemForm::startAdding()
                 for (size_t i = 0; i < lists.size(); ++i)
                     copiedLists[i] = lists[i]->currentIndex();
                 for (size_t i = 0; i < 4; ++i)
-                    copiedLines[i] = txtcItmn[i]->text();
+                    copiedLines[i] = m_txtcItmn[i]->text();
                 for (size_t i = 0; i < numbers.size(); ++i)
                     copiedNumbers[i] = numbers[i]->wholeText(); // a narrower price box shows less
             },
             [&] {
-                for (forms::LineBox *line : txtcItmn)
+                for (forms::LineBox *line : m_txtcItmn)
                     line->setChanged(false);
                 for (forms::MaskedBox *box : numbers)
                     box->setChanged(false);
@@ -528,32 +528,32 @@ void ItemForm::startAdding()
             },
             [&] {
                 records().addNew();
-                for (forms::LineBox *line : txtcItmn)
+                for (forms::LineBox *line : m_txtcItmn)
                     line->setBoxText(QString()); // the bound lines show the new, empty record
             },
-            [&] { mskcPluno->setBoxText(LastPluText); },
+            [&] { m_mskcPluno->setBoxText(m_lastPluText); },
             [&] {
                 if (copy) {
                     for (size_t i = 0; i < lists.size(); ++i)
                         lists[i]->setCurrentIndex(copiedLists[i]);
                     for (size_t i = 0; i < 4; ++i)
-                        txtcItmn[i]->setBoxText(copiedLines[i]);
+                        m_txtcItmn[i]->setBoxText(copiedLines[i]);
                     for (size_t i = 0; i < numbers.size(); ++i)
                         numbers[i]->setBoxText(copiedNumbers[i]);
                 } else {
-                    cbocJunb[0]->setCurrentIndex(kSizeLarge);
+                    m_cbocJunb[0]->setCurrentIndex(kSizeLarge);
                     for (size_t i = 1; i < 4; ++i)
-                        cbocJunb[i]->setCurrentIndex(kSizeFullWidth);
-                    cbocJunfg->setCurrentIndex(0);
-                    cbocYuhfl->setCurrentIndex(0);
+                        m_cbocJunb[i]->setCurrentIndex(kSizeFullWidth);
+                    m_cbocJunfg->setCurrentIndex(0);
+                    m_cbocYuhfl->setCurrentIndex(0);
                     for (forms::MaskedBox *box : numbers)
                         box->setBoxText(QString(box->places(), u' '));
                 }
             },
             [&] {
-                notAdding = false;
+                m_notAdding = false;
                 showState();
-                EnableInputs(true);
+                enableInputs(true);
                 focusPlu();
             },
         },
@@ -568,20 +568,20 @@ void ItemForm::startEditing()
         {
             [&] {
                 store::Recordset &rs = records();
-                SavedBookmark = rs.bookmark();
-                m_editedNumber = store::Val(rs.textOrEmpty(item::Pluno));
+                m_savedBookmark = rs.bookmark();
+                m_editedNumber = store::val(rs.textOrEmpty(item::Pluno));
             },
             [&] { records().edit(); },
             [&] {
-                notEditing = false;
+                m_notEditing = false;
                 showState();
             },
             // Editing never gives an item another number: the box shows the stored text, disabled.
-            [&] { mskcPluno->setBoxText(records().textOrEmpty(item::Pluno)); },
+            [&] { m_mskcPluno->setBoxText(records().textOrEmpty(item::Pluno)); },
             [&] {
                 m_priceTyped = false;
-                EnableInputs(true);
-                cbocJunb[0]->setFocus(Qt::OtherFocusReason);
+                enableInputs(true);
+                m_cbocJunb[0]->setFocus(Qt::OtherFocusReason);
             },
         },
         kEditErrors);
@@ -589,36 +589,36 @@ void ItemForm::startEditing()
 
 bool ItemForm::save()
 {
-    const bool adding = !notAdding;
+    const bool adding = !m_notAdding;
     const std::span<const ErrorBox> errors = adding ? std::span<const ErrorBox>(kNewErrors)
                                                     : std::span<const ErrorBox>(kEditErrors);
     try {
         if (adding)
-            LastPluText = QString(item::Pluno.size, u' ');
+            m_lastPluText = QString(item::Pluno.size, u' ');
 
         // The scale prints at most two and a half lines of name: a large line weighs two
         // halves, any other one. Lines 1 to 4 count when line 4 has text, 1 to 3 when line 3
         // has, else none.
-        const int counted = !isBlankLine(txtcItmn[3]->text()) ? 4 : !isBlankLine(txtcItmn[2]->text()) ? 3 : 0;
+        const int counted = !isBlankLine(m_txtcItmn[3]->text()) ? 4 : !isBlankLine(m_txtcItmn[2]->text()) ? 3 : 0;
         int halves = 0;
         for (int i = 0; i < counted; ++i)
-            halves += cbocJunb[size_t(i)]->currentIndex() == kSizeLarge ? 2 : 1;
+            halves += m_cbocJunb[size_t(i)]->currentIndex() == kSizeLarge ? 2 : 1;
         if (halves > 5) {
             forms::messageBox(tooManyLines(halves), forms::scaleTitle());
-            cbocJunb[1]->setFocus(Qt::OtherFocusReason);
+            m_cbocJunb[1]->setFocus(Qt::OtherFocusReason);
             return false;
         }
 
-        const double message = store::Val(mskcKang2->boxText());
+        const double message = store::val(m_mskcKang2->boxText());
         const bool missing = message > 0 && !numberInUse(kanggo::Table, kanggo::Mesno, message);
-        const bool named = !isBlankLine(txtcItmn[0]->text());
-        if (store::Val(mskcPluno->boxText()) <= 0 || missing || !named) {
+        const bool named = !isBlankLine(m_txtcItmn[0]->text());
+        if (store::val(m_mskcPluno->boxText()) <= 0 || missing || !named) {
             if (!named) {
                 forms::messageBox(kNoNameLine, forms::scaleTitle());
-                txtcItmn[0]->setFocus(Qt::OtherFocusReason);
+                m_txtcItmn[0]->setFocus(Qt::OtherFocusReason);
             } else if (missing) {
                 forms::messageBox(kNoMessage, forms::scaleTitle());
-                mskcKang2->setFocus(Qt::OtherFocusReason);
+                m_mskcKang2->setFocus(Qt::OtherFocusReason);
             } else {
                 forms::messageBox(kBadPlu, forms::scaleTitle(adding ? u"New_Item1" : u"Edit_Item1"));
                 if (adding)
@@ -636,21 +636,21 @@ bool ItemForm::save()
 
     // Back to Browse; the focus goes first, so that no input is left by being disabled.
     if (adding) {
-        notAdding = true;
-        dtaItem->moveLast(); // the record just added
+        m_notAdding = true;
+        m_dtaItem->moveLast(); // the record just added
     } else {
-        notEditing = true;
-        dtaItem->reposition(); // the record stays current, in its stored form
+        m_notEditing = true;
+        m_dtaItem->reposition(); // the record stays current, in its stored form
     }
     showState();
     focusPlu();
-    EnableInputs(false);
+    enableInputs(false);
     return true;
 }
 
 void ItemForm::storeRecord(bool adding)
 {
-    const double plu = store::Val(mskcPluno->boxText());
+    const double plu = store::val(m_mskcPluno->boxText());
     // Received rows hold "000012" where the form writes "    12": the unique index cannot see
     // that they are one number. An edit that keeps its number is no clash.
     if ((adding || plu != m_editedNumber) && numberInUse(item::Table, item::Pluno, plu))
@@ -658,7 +658,7 @@ void ItemForm::storeRecord(bool adding)
 
     store::Recordset &rs = records();
     auto number = [&](store::Field field, const forms::MaskedBox *box) {
-        rs.setValue(field, store::boxDigitsText(store::Val(box->boxText()), field.size));
+        rs.setValue(field, store::boxDigitsText(store::val(box->boxText()), field.size));
     };
     // A list without a selection is left unwritten: a new record keeps the field's default,
     // an edit the stored code.
@@ -666,67 +666,67 @@ void ItemForm::storeRecord(bool adding)
         if (box->currentIndex() >= 0)
             rs.setValue(field, QString::number(box->currentIndex()));
     };
-    number(item::Pluno, mskcPluno);
-    list(item::Junb1, cbocJunb[0]);
-    list(item::Junb2, cbocJunb[1]);
-    list(item::Junb3, cbocJunb[2]);
-    list(item::Junb4, cbocJunb[3]);
-    list(item::Junfg, cbocJunfg);
-    list(item::Yuhfl, cbocYuhfl);
-    number(item::Itmco, mskcItmco);
+    number(item::Pluno, m_mskcPluno);
+    list(item::Junb1, m_cbocJunb[0]);
+    list(item::Junb2, m_cbocJunb[1]);
+    list(item::Junb3, m_cbocJunb[2]);
+    list(item::Junb4, m_cbocJunb[3]);
+    list(item::Junfg, m_cbocJunfg);
+    list(item::Yuhfl, m_cbocYuhfl);
+    number(item::Itmco, m_mskcItmco);
     // Unless the operator typed a price, an edit writes the stored one unchanged: a
     // weighing-mode box shows only the last five places of a six-digit price.
     if (adding || m_priceTyped)
-        number(item::Jupri, mskcJupri);
-    number(item::Jugkg, mskcJugkg);
-    number(item::Tarew, mskcTarew);
-    number(item::Junsu, mskcJunsu);
-    number(item::Yuhsu, mskcYuhsu);
-    number(item::Kang2, mskcKang2);
-    dtaItem->storeBound(); // the four name lines
+        number(item::Jupri, m_mskcJupri);
+    number(item::Jugkg, m_mskcJugkg);
+    number(item::Tarew, m_mskcTarew);
+    number(item::Junsu, m_mskcJunsu);
+    number(item::Yuhsu, m_mskcYuhsu);
+    number(item::Kang2, m_mskcKang2);
+    m_dtaItem->storeBound(); // the four name lines
     rs.update();
 }
 
 void ItemForm::cancel()
 {
-    LastPluText = QString(item::Pluno.size, u' ');
-    store::Recordset *rs = dtaItem->recordset();
+    m_lastPluText = QString(item::Pluno.size, u' ');
+    store::Recordset *rs = m_dtaItem->recordset();
     const bool open = rs && rs->isOpen();
     if (open && rs->editing())
         rs->cancelUpdate();
     auto backToSaved = [&] {
         try {
-            rs->setBookmark(SavedBookmark);
+            rs->setBookmark(m_savedBookmark);
         } catch (const platform::RuntimeError &) {
         }
         if (rs->bof())
             rs->moveFirst();
-        dtaItem->reposition(); // the saved record with its stored values
+        m_dtaItem->reposition(); // the saved record with its stored values
     };
-    if (!notAdding) {
+    if (!m_notAdding) {
         if (!anyRecord()) {
-            mskcPluno->setBoxText(QString(item::Pluno.size, u' '));
-            cbocJunb[0]->setCurrentIndex(-1);
-            cbocJunb[1]->setCurrentIndex(-1);
-            txtcItmn[0]->setBoxText(QString());
-            txtcItmn[1]->setBoxText(QString());
-            mskcItmco->setBoxText(QString(mskcItmco->places(), u' '));
+            m_mskcPluno->setBoxText(QString(item::Pluno.size, u' '));
+            m_cbocJunb[0]->setCurrentIndex(-1);
+            m_cbocJunb[1]->setCurrentIndex(-1);
+            m_txtcItmn[0]->setBoxText(QString());
+            m_txtcItmn[1]->setBoxText(QString());
+            m_mskcItmco->setBoxText(QString(m_mskcItmco->places(), u' '));
         } else {
             backToSaved();
         }
-        notAdding = true;
-    } else if (!notEditing) {
+        m_notAdding = true;
+    } else if (!m_notEditing) {
         if (open)
             backToSaved();
-        notEditing = true;
+        m_notEditing = true;
     }
-    mskcPluno->setChanged(false);
-    txtcItmn[0]->setChanged(false);
-    txtcItmn[1]->setChanged(false);
-    mskcItmco->setChanged(false);
+    m_mskcPluno->setChanged(false);
+    m_txtcItmn[0]->setChanged(false);
+    m_txtcItmn[1]->setChanged(false);
+    m_mskcItmco->setChanged(false);
     showState();
     focusPlu();
-    EnableInputs(false);
+    enableInputs(false);
 }
 
 void ItemForm::remove()
@@ -748,7 +748,7 @@ void ItemForm::remove()
                 if (rs.eof())
                     rs.moveLast();
             },
-            [&] { dtaItem->reposition(); },
+            [&] { m_dtaItem->reposition(); },
         },
         kDeleteErrors);
 }
@@ -758,14 +758,14 @@ void ItemForm::remove()
 bool ItemForm::pluKeyDown(int key)
 {
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
-    LastPluText = mskcPluno->boxText();
-    const double value = store::Val(LastPluText);
+    m_lastPluText = m_mskcPluno->boxText();
+    const double value = store::val(m_lastPluText);
     if (value > 0 && state() == State::Browse) {
         store::Recordset &rs = records();
         if (!rs.findFirstByNumber(item::Pluno, value)) {
             startAdding(); // with the number just typed
         } else {
-            dtaItem->reposition();
+            m_dtaItem->reposition();
             const QString question = u' ' + QString::number(value, 'f', 0)
                 + u"번의 자료가 있습니다. \r\n수정하시겠습니까? "_s;
             if (forms::messageBox(question, forms::scaleTitle(u"Item_pluno1"), forms::Buttons::OkCancel)
@@ -782,7 +782,7 @@ bool ItemForm::pluKeyDown(int key)
     }
     if (!enter)
         return false; // the Tab itself moves the focus, once
-    forms::focusNextControl(mskcPluno);
+    forms::focusNextControl(m_mskcPluno);
     return true;
 }
 
@@ -792,7 +792,7 @@ void ItemForm::mouseMoveEvent(QMouseEvent *event)
 {
     // Only the window's own surface: a move over a control is that control's.
     if (!childAt(event->position().toPoint()))
-        forms::ShowStatus(QString(), false);
+        forms::showStatus(QString(), false);
     forms::ModalEditor::mouseMoveEvent(event);
 }
 

@@ -33,7 +33,7 @@ public:
     explicit ItemForm(QWidget *parent = nullptr);
     ~ItemForm() override;
 
-    // Browse, Adding or Editing, by the flags notAdding and notEditing. While Adding or Editing
+    // Browse, Adding or Editing, by the flags m_notAdding and m_notEditing. While Adding or Editing
     // the sort box is disabled, so that reading the record set again cannot drop the pending
     // record.
     State state() const;
@@ -52,7 +52,7 @@ private:
     // The record display, after every change of the current record.
     void showRecord();
     // The price box's caption, mask and places by the sale mode.
-    void ApplySaleMode();
+    void applySaleMode();
     // The first record whose PLU number is 0 is deleted; true when there was one.
     bool removeNumberZero();
     void sortOrderClicked();
@@ -65,7 +65,7 @@ private:
     // The look of the buttons, the data control, the grid, the PLU box and the sort box.
     void showState();
     // The seventeen inputs other than the PLU box, in their order.
-    void EnableInputs(bool enabled);
+    void enableInputs(bool enabled);
     void focusPlu();
     void newClicked();
     void editClicked();
@@ -80,10 +80,10 @@ private:
     bool pluKeyDown(int key);
 
     // The form's own variables.
-    bool notAdding = true;
-    bool notEditing = true;
-    store::Recordset::Bookmark SavedBookmark = -1;
-    QString LastPluText;
+    bool m_notAdding = true;
+    bool m_notEditing = true;
+    store::Recordset::Bookmark m_savedBookmark = -1;
+    QString m_lastPluText;
     // The stored PLU number of the record being edited: a save that gives another is a
     // renumbering, checked against the other rows.
     double m_editedNumber = 0;
@@ -92,30 +92,30 @@ private:
     bool m_priceTyped = false;
 
     // Controls other than the inputs.
-    forms::DataGrid *dbgItem = nullptr;
-    QCheckBox *chkCopy = nullptr;
-    QCheckBox *chkItem = nullptr;
-    QPushButton *cmdNew = nullptr;
-    QPushButton *cmdEdit = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    forms::DataControl *dtaItem = nullptr;
+    forms::DataGrid *m_dbgItem = nullptr;
+    QCheckBox *m_chkCopy = nullptr;
+    QCheckBox *m_chkItem = nullptr;
+    QPushButton *m_cmdNew = nullptr;
+    QPushButton *m_cmdEdit = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
+    QPushButton *m_cmdDelete = nullptr;
+    QPushButton *m_cmdPrint = nullptr;
+    forms::DataControl *m_dtaItem = nullptr;
 
     // The inputs.
-    forms::MaskedBox *mskcPluno = nullptr;
-    std::array<QComboBox *, 4> cbocJunb{};
-    std::array<forms::LineBox *, 4> txtcItmn{};
-    forms::MaskedBox *mskcItmco = nullptr;
-    QComboBox *cbocJunfg = nullptr;
-    forms::MaskedBox *mskcJupri = nullptr;
-    forms::MaskedBox *mskcJugkg = nullptr;
-    forms::MaskedBox *mskcTarew = nullptr;
-    forms::MaskedBox *mskcJunsu = nullptr;
-    QComboBox *cbocYuhfl = nullptr;
-    forms::MaskedBox *mskcYuhsu = nullptr;
-    forms::MaskedBox *mskcKang2 = nullptr;
-    QLabel *SSPanel9 = nullptr;
+    forms::MaskedBox *m_mskcPluno = nullptr;
+    std::array<QComboBox *, 4> m_cbocJunb{};
+    std::array<forms::LineBox *, 4> m_txtcItmn{};
+    forms::MaskedBox *m_mskcItmco = nullptr;
+    QComboBox *m_cbocJunfg = nullptr;
+    forms::MaskedBox *m_mskcJupri = nullptr;
+    forms::MaskedBox *m_mskcJugkg = nullptr;
+    forms::MaskedBox *m_mskcTarew = nullptr;
+    forms::MaskedBox *m_mskcJunsu = nullptr;
+    QComboBox *m_cbocYuhfl = nullptr;
+    forms::MaskedBox *m_mskcYuhsu = nullptr;
+    forms::MaskedBox *m_mskcKang2 = nullptr;
+    QLabel *m_ssPanel9 = nullptr;
 
     RecordButtons m_buttons{};
 };

@@ -40,34 +40,34 @@ JumjuForm::JumjuForm(QWidget *parent) : MdiEditor(Counted::Yes, parent)
     setFixedSize(twips(9615), twips(1425));
 
     captionPanel(this, u"SSPanel1"_s, u"점포명"_s, 60, 120, 1095, 330);
-    txtcShopn = new forms::LineBox(this);
-    txtcShopn->setObjectName(u"txtcShopn"_s);
-    place(txtcShopn, 1230, 120, 8355, 360);
+    m_txtcShopn = new forms::LineBox(this);
+    m_txtcShopn->setObjectName(u"txtcShopn"_s);
+    place(m_txtcShopn, 1230, 120, 8355, 360);
     captionPanel(this, u"SSPanel2"_s, u"주   소"_s, 60, 510, 1095, 330);
-    txtcAddrn = new forms::LineBox(this);
-    txtcAddrn->setObjectName(u"txtcAddrn"_s);
-    place(txtcAddrn, 1230, 510, 8355, 360);
+    m_txtcAddrn = new forms::LineBox(this);
+    m_txtcAddrn->setObjectName(u"txtcAddrn"_s);
+    place(m_txtcAddrn, 1230, 510, 8355, 360);
     // The design's limits; every activation sets 26 before the operator can type.
-    txtcShopn->setLimit(50);
-    txtcAddrn->setLimit(47);
+    m_txtcShopn->setLimit(50);
+    m_txtcAddrn->setLimit(47);
 
-    cmdSave = formButton(this, u"cmdSave"_s, u"저장(&S)"_s, font);
-    place(cmdSave, 3180, 990, 1305, 390);
-    cmdCancel = formButton(this, u"cmdCancel"_s, u"취소(&C)"_s, font);
-    place(cmdCancel, 4500, 990, 1305, 390);
+    m_cmdSave = formButton(this, u"cmdSave"_s, u"저장(&S)"_s, font);
+    place(m_cmdSave, 3180, 990, 1305, 390);
+    m_cmdCancel = formButton(this, u"cmdCancel"_s, u"취소(&C)"_s, font);
+    place(m_cmdCancel, 4500, 990, 1305, 390);
 
-    QWidget::setTabOrder(txtcShopn, txtcAddrn);
-    QWidget::setTabOrder(txtcAddrn, cmdSave);
-    QWidget::setTabOrder(cmdSave, cmdCancel);
-    forms::enterMovesOn(txtcShopn);
-    forms::enterMovesOn(txtcAddrn);
+    QWidget::setTabOrder(m_txtcShopn, m_txtcAddrn);
+    QWidget::setTabOrder(m_txtcAddrn, m_cmdSave);
+    QWidget::setTabOrder(m_cmdSave, m_cmdCancel);
+    forms::enterMovesOn(m_txtcShopn);
+    forms::enterMovesOn(m_txtcAddrn);
     // Not a dialog: a focused button is clicked by Enter only because we say so.
-    forms::enterClicks(cmdSave);
-    forms::enterClicks(cmdCancel);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
-    connect(cmdCancel, &QPushButton::clicked, this, [this] { forms::guarded([this] { cancel(); }); });
+    forms::enterClicks(m_cmdSave);
+    forms::enterClicks(m_cmdCancel);
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
+    connect(m_cmdCancel, &QPushButton::clicked, this, [this] { forms::guarded([this] { cancel(); }); });
     forms::onActivated(this, [this] { forms::guarded([this] { activated(); }); });
-    txtcShopn->setFocus();
+    m_txtcShopn->setFocus();
 }
 
 JumjuForm::~JumjuForm()
@@ -78,20 +78,20 @@ JumjuForm::~JumjuForm()
 void JumjuForm::activated()
 {
     // The recordset held before goes first, with its pending add or edit.
-    JumjuRecordset.reset();
+    m_jumjuRecordset.reset();
     if (!store::OpenDb)
         platform::raise(store::dberr::ObjectClosed);
-    JumjuRecordset = store::Recordset::open(*store::OpenDb, store::selections::jumju());
-    store::Recordset &rs = *JumjuRecordset;
+    m_jumjuRecordset = store::Recordset::open(*store::OpenDb, store::selections::jumju());
+    store::Recordset &rs = *m_jumjuRecordset;
     if (rs.recordCount() == 0) {
         rs.addNew(); // the boxes keep what they show
     } else {
         rs.moveFirst();
-        txtcShopn->setBoxText(rs.textOrEmpty(store::jumju::Shopn));
-        txtcAddrn->setBoxText(rs.textOrEmpty(store::jumju::Addrn));
+        m_txtcShopn->setBoxText(rs.textOrEmpty(store::jumju::Shopn));
+        m_txtcAddrn->setBoxText(rs.textOrEmpty(store::jumju::Addrn));
         rs.edit();
     }
-    for (forms::LineBox *box : {txtcShopn, txtcAddrn}) {
+    for (forms::LineBox *box : {m_txtcShopn, m_txtcAddrn}) {
         box->setInputMode(forms::InputMode::FullWidth);
         box->setLimit(kBoxLimit);
         if (!box->text().isEmpty())
@@ -103,26 +103,26 @@ void JumjuForm::save()
 {
     // Nothing is stored unless both texts fit their fields: a received half-width text grows
     // when it is shown full-width, and the field refuses it here (3163), the window open.
-    if (!JumjuRecordset || !JumjuRecordset->isOpen() || !JumjuRecordset->editing())
+    if (!m_jumjuRecordset || !m_jumjuRecordset->isOpen() || !m_jumjuRecordset->editing())
         platform::raise(store::dberr::ObjectClosed);
-    store::Recordset &rs = *JumjuRecordset;
-    rs.setValue(store::jumju::Shopn, fieldText(txtcShopn->text()));
-    rs.setValue(store::jumju::Addrn, fieldText(txtcAddrn->text()));
+    store::Recordset &rs = *m_jumjuRecordset;
+    rs.setValue(store::jumju::Shopn, fieldText(m_txtcShopn->text()));
+    rs.setValue(store::jumju::Addrn, fieldText(m_txtcAddrn->text()));
     rs.update();
-    JumjuRecordset.reset();
+    m_jumjuRecordset.reset();
     forms::closeWithFrame(this);
 }
 
 void JumjuForm::cancel()
 {
-    JumjuRecordset.reset();
+    m_jumjuRecordset.reset();
     forms::closeWithFrame(this);
 }
 
 void JumjuForm::unload()
 {
-    JumjuRecordset.reset(); // a pending add or edit is dropped
-    forms::ShowStatus(QString(), false);
+    m_jumjuRecordset.reset(); // a pending add or edit is dropped
+    forms::showStatus(QString(), false);
 }
 
 } // namespace editors

@@ -23,7 +23,7 @@ public:
     ~JumjuForm() override;
 
     // The recordset of the window, null while none is open (tests read its mode).
-    store::Recordset *recordset() const { return JumjuRecordset.get(); }
+    store::Recordset *recordset() const { return m_jumjuRecordset.get(); }
 
 private:
     void activated();
@@ -31,13 +31,13 @@ private:
     void cancel();
     void unload() override;
 
-    forms::LineBox *txtcShopn = nullptr;
-    forms::LineBox *txtcAddrn = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    forms::LineBox *m_txtcShopn = nullptr;
+    forms::LineBox *m_txtcAddrn = nullptr;
+    QPushButton *m_cmdSave = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
 
     // The record set over table Jumju: opened by the form's load, closed by its unload.
-    std::unique_ptr<store::Recordset> JumjuRecordset;
+    std::unique_ptr<store::Recordset> m_jumjuRecordset;
 };
 
 } // namespace editors

@@ -68,46 +68,46 @@ KanggoForm::KanggoForm(QWidget *parent) : forms::ModalEditor(parent)
 
     // Load: the flags, the data control's record source, the cancel button; then the data
     // control opens on the first record and shows it.
-    notAdding = true;
-    notEditing = true;
-    dtaKanggo->setRecordSource(store::selections::kanggo());
-    cmdCancel->setEnabled(false);
-    forms::guarded([this] { dtaKanggo->refresh(); });
+    m_notAdding = true;
+    m_notEditing = true;
+    m_dtaKanggo->setRecordSource(store::selections::kanggo());
+    m_cmdCancel->setEnabled(false);
+    forms::guarded([this] { m_dtaKanggo->refresh(); });
     // The window opens with the focus on 신규, the first control of its tab order, as the item
     // form does (Qt would give it to the grid, the first control made).
-    cmdNew->setFocus(Qt::OtherFocusReason);
+    m_cmdNew->setFocus(Qt::OtherFocusReason);
 }
 
 KanggoForm::~KanggoForm() = default;
 
 RecordState KanggoForm::state() const
 {
-    if (!notAdding)
+    if (!m_notAdding)
         return RecordState::Adding;
-    if (!notEditing)
+    if (!m_notEditing)
         return RecordState::Editing;
     return RecordState::Browse;
 }
 
 void KanggoForm::buildControls()
 {
-    dbgKanggo = new forms::DataGrid(kGridColumns, this);
-    dbgKanggo->setObjectName(u"dbgKanggo"_s);
-    place(dbgKanggo, 60, 75, 11085, 3735);
+    m_dbgKanggo = new forms::DataGrid(kGridColumns, this);
+    m_dbgKanggo->setObjectName(u"dbgKanggo"_s);
+    place(m_dbgKanggo, 60, 75, 11085, 3735);
     // The number as wide as its header, the message line the rest (sizing by contents would
     // read every row).
-    const QFontMetrics header(dbgKanggo->horizontalHeader()->font());
-    dbgKanggo->setColumnWidth(0, header.horizontalAdvance(kGridColumns[0].header) + 16);
-    dbgKanggo->horizontalHeader()->setStretchLastSection(true);
+    const QFontMetrics header(m_dbgKanggo->horizontalHeader()->font());
+    m_dbgKanggo->setColumnWidth(0, header.horizontalAdvance(kGridColumns[0].header) + 16);
+    m_dbgKanggo->horizontalHeader()->setStretchLastSection(true);
 
     captionPanel(this, u"SSPanel1"_s, u"광고문 번호"_s, 60, 3945, 1875, 390);
-    mskcMesno = new forms::MaskedBox(kanggo::Mesno.size, forms::MaskClass::Digits, this);
-    mskcMesno->setObjectName(u"mskcMesno"_s);
-    place(mskcMesno, 2100, 3945, 765, 390);
+    m_mskcMesno = new forms::MaskedBox(kanggo::Mesno.size, forms::MaskClass::Digits, this);
+    m_mskcMesno->setObjectName(u"mskcMesno"_s);
+    place(m_mskcMesno, 2100, 3945, 765, 390);
 
-    chkCopy = new QCheckBox(u"복사"_s, this);
-    chkCopy->setObjectName(u"chkCopy"_s);
-    place(chkCopy, 4410, 3870, 990, 330);
+    m_chkCopy = new QCheckBox(u"복사"_s, this);
+    m_chkCopy->setObjectName(u"chkCopy"_s);
+    place(m_chkCopy, 4410, 3870, 990, 330);
 
     const QFont bold = forms::formFont(u"굴림"_s, 12, true);
     auto button = [&](const QString &name, const QString &text, int left) {
@@ -115,58 +115,58 @@ void KanggoForm::buildControls()
         place(b, left, 3870, 1080, 330);
         return b;
     };
-    cmdNew = button(u"cmdNew"_s, u"신규(&N)"_s, 5610);
-    cmdEdit = button(u"cmdEdit"_s, u"수정(&U)"_s, 6690);
-    cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7770);
-    cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8850);
-    cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 10050);
-    statusHint(cmdNew, u"새로운 데이터를 입력한다."_s);
-    statusHint(cmdEdit, u"현재의 레코드를 수정한다."_s);
-    statusHint(cmdCancel, u"현재의 작업을 취소한다."_s);
-    statusHint(cmdDelete, u"현재의 레코드를 삭제한다."_s);
-    statusHint(cmdPrint, u"목록을 프린터로 인쇄한다."_s);
+    m_cmdNew = button(u"cmdNew"_s, u"신규(&N)"_s, 5610);
+    m_cmdEdit = button(u"cmdEdit"_s, u"수정(&U)"_s, 6690);
+    m_cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7770);
+    m_cmdDelete = button(u"cmdDelete"_s, u"삭제(&D)"_s, 8850);
+    m_cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 10050);
+    statusHint(m_cmdNew, u"새로운 데이터를 입력한다."_s);
+    statusHint(m_cmdEdit, u"현재의 레코드를 수정한다."_s);
+    statusHint(m_cmdCancel, u"현재의 작업을 취소한다."_s);
+    statusHint(m_cmdDelete, u"현재의 레코드를 삭제한다."_s);
+    statusHint(m_cmdPrint, u"목록을 프린터로 인쇄한다."_s);
 
     captionPanel(this, u"SSPanel2"_s, u"광고문  1단"_s, 60, 4440, 1335, 330);
-    cbocJunb1 = dropDownList(this, u"cbocJunb1"_s, sizeEntries());
-    place(cbocJunb1, 1410, 4440, 1335, 360);
-    txtcMesg1 = new forms::LineBox(this);
-    txtcMesg1->setObjectName(u"txtcMesg1"_s);
-    place(txtcMesg1, 2760, 4440, 8355, 360);
+    m_cbocJunb1 = dropDownList(this, u"cbocJunb1"_s, sizeEntries());
+    place(m_cbocJunb1, 1410, 4440, 1335, 360);
+    m_txtcMesg1 = new forms::LineBox(this);
+    m_txtcMesg1->setObjectName(u"txtcMesg1"_s);
+    place(m_txtcMesg1, 2760, 4440, 8355, 360);
 
-    dtaKanggo = new forms::DataControl(this);
-    dtaKanggo->setObjectName(u"dtaKanggo"_s);
-    dtaKanggo->setCaption(u"광고문"_s);
-    place(dtaKanggo, 120, 4830, 10905, 345);
-    dtaKanggo->bind(mskcMesno, kanggo::Mesno);
-    dtaKanggo->bind(txtcMesg1, kanggo::Mesg1);
-    dbgKanggo->setDataControl(dtaKanggo);
-    dbgKanggo->viewport()->installEventFilter(this);
-    m_buttons = {cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, dtaKanggo, dbgKanggo};
+    m_dtaKanggo = new forms::DataControl(this);
+    m_dtaKanggo->setObjectName(u"dtaKanggo"_s);
+    m_dtaKanggo->setCaption(u"광고문"_s);
+    place(m_dtaKanggo, 120, 4830, 10905, 345);
+    m_dtaKanggo->bind(m_mskcMesno, kanggo::Mesno);
+    m_dtaKanggo->bind(m_txtcMesg1, kanggo::Mesg1);
+    m_dbgKanggo->setDataControl(m_dtaKanggo);
+    m_dbgKanggo->viewport()->installEventFilter(this);
+    m_buttons = {m_cmdNew, m_cmdEdit, m_cmdCancel, m_cmdDelete, m_cmdPrint, m_dtaKanggo, m_dbgKanggo};
 
-    connect(dtaKanggo, &forms::DataControl::repositioned, this, &KanggoForm::showRecord);
-    connect(dtaKanggo, &forms::DataControl::aboutToMove, this, &KanggoForm::clearChanged);
+    connect(m_dtaKanggo, &forms::DataControl::repositioned, this, &KanggoForm::showRecord);
+    connect(m_dtaKanggo, &forms::DataControl::aboutToMove, this, &KanggoForm::clearChanged);
     auto guard = [this](void (KanggoForm::*f)()) { return [this, f] { forms::guarded([this, f] { (this->*f)(); }); }; };
-    connect(cmdNew, &QPushButton::clicked, this, guard(&KanggoForm::newClicked));
-    connect(cmdEdit, &QPushButton::clicked, this, guard(&KanggoForm::editClicked));
-    connect(cmdCancel, &QPushButton::clicked, this, guard(&KanggoForm::cancel));
-    connect(cmdDelete, &QPushButton::clicked, this, guard(&KanggoForm::remove));
-    connect(cmdPrint, &QPushButton::clicked, this,
-            [this] { forms::guarded([this] { printButtonClicked(kanggoList(), *dtaKanggo, *dbgKanggo); }); });
+    connect(m_cmdNew, &QPushButton::clicked, this, guard(&KanggoForm::newClicked));
+    connect(m_cmdEdit, &QPushButton::clicked, this, guard(&KanggoForm::editClicked));
+    connect(m_cmdCancel, &QPushButton::clicked, this, guard(&KanggoForm::cancel));
+    connect(m_cmdDelete, &QPushButton::clicked, this, guard(&KanggoForm::remove));
+    connect(m_cmdPrint, &QPushButton::clicked, this,
+            [this] { forms::guarded([this] { printButtonClicked(kanggoList(), *m_dtaKanggo, *m_dbgKanggo); }); });
 
-    const QList<QWidget *> order{cmdNew, cmdEdit, cmdCancel, cmdDelete, cmdPrint, mskcMesno, cbocJunb1,
-                                 txtcMesg1, dbgKanggo, chkCopy};
+    const QList<QWidget *> order{m_cmdNew, m_cmdEdit, m_cmdCancel, m_cmdDelete, m_cmdPrint, m_mskcMesno, m_cbocJunb1,
+                                 m_txtcMesg1, m_dbgKanggo, m_chkCopy};
     for (int i = 0; i + 1 < order.size(); ++i)
         QWidget::setTabOrder(order[i], order[i + 1]);
 }
 
 void KanggoForm::wireInputs()
 {
-    forms::onLeft(mskcMesno, [this] { RightAlignBox(*mskcMesno); });
-    forms::onLeft(cbocJunb1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
-    forms::onEntered(txtcMesg1, [this] { ApplyLineWidth(*cbocJunb1, *txtcMesg1); });
-    // LineLengthGuard is the line box's own guard: it keeps to the limit ApplyLineWidth set.
-    for (QWidget *w : {static_cast<QWidget *>(mskcMesno), static_cast<QWidget *>(cbocJunb1),
-                       static_cast<QWidget *>(txtcMesg1)})
+    forms::onLeft(m_mskcMesno, [this] { rightAlignBox(*m_mskcMesno); });
+    forms::onLeft(m_cbocJunb1, [this] { applyLineWidth(*m_cbocJunb1, *m_txtcMesg1); });
+    forms::onEntered(m_txtcMesg1, [this] { applyLineWidth(*m_cbocJunb1, *m_txtcMesg1); });
+    // lineLengthGuard is the line box's own guard: it keeps to the limit applyLineWidth set.
+    for (QWidget *w : {static_cast<QWidget *>(m_mskcMesno), static_cast<QWidget *>(m_cbocJunb1),
+                       static_cast<QWidget *>(m_txtcMesg1)})
         forms::enterMovesOn(w);
 }
 
@@ -174,7 +174,7 @@ void KanggoForm::wireInputs()
 
 store::Recordset &KanggoForm::records() const
 {
-    store::Recordset *rs = dtaKanggo->recordset();
+    store::Recordset *rs = m_dtaKanggo->recordset();
     if (!rs || !rs->isOpen())
         platform::raise(store::dberr::ObjectClosed);
     return *rs;
@@ -182,46 +182,46 @@ store::Recordset &KanggoForm::records() const
 
 bool KanggoForm::anyRecord() const
 {
-    const store::Recordset *rs = dtaKanggo->recordset();
+    const store::Recordset *rs = m_dtaKanggo->recordset();
     return rs && rs->isOpen() && rs->recordCount() > 0;
 }
 
 void KanggoForm::showRecord()
 {
-    const store::Recordset *rs = dtaKanggo->recordset();
+    const store::Recordset *rs = m_dtaKanggo->recordset();
     const bool onRow = anyRecord() && rs->absolutePosition() >= 0;
     // Each step by itself: one that cannot be done is passed over.
     try {
         if (!anyRecord()) {
-            cbocJunb1->setCurrentIndex(-1);
+            m_cbocJunb1->setCurrentIndex(-1);
         } else if (onRow) {
             const store::Value code = rs->value(kanggo::Junb1);
-            cbocJunb1->setCurrentIndex(code ? listIndexOf(*code, cbocJunb1->count()) : kSizeFullWidth);
+            m_cbocJunb1->setCurrentIndex(code ? listIndexOf(*code, m_cbocJunb1->count()) : kSizeFullWidth);
         }
     } catch (const platform::RuntimeError &) {
     }
-    dtaKanggo->setCaption(kCaption + QString::number(onRow ? rs->absolutePosition() + 1 : 0));
+    m_dtaKanggo->setCaption(kCaption + QString::number(onRow ? rs->absolutePosition() + 1 : 0));
 }
 
 void KanggoForm::clearChanged()
 {
-    mskcMesno->setChanged(false);
-    txtcMesg1->setChanged(false);
+    m_mskcMesno->setChanged(false);
+    m_txtcMesg1->setChanged(false);
 }
 
 void KanggoForm::enableInputs(bool enabled)
 {
     // Last to first: a focused input that is disabled hands the focus on, and it must not
     // land in the message line, whose entering converts its text.
-    txtcMesg1->setEnabled(enabled);
-    cbocJunb1->setEnabled(enabled);
-    mskcMesno->setEnabled(enabled);
+    m_txtcMesg1->setEnabled(enabled);
+    m_cbocJunb1->setEnabled(enabled);
+    m_mskcMesno->setEnabled(enabled);
 }
 
 void KanggoForm::focusNumber()
 {
-    mskcMesno->setFocus(Qt::OtherFocusReason);
-    mskcMesno->setSelection(0, kanggo::Mesno.size);
+    m_mskcMesno->setFocus(Qt::OtherFocusReason);
+    m_mskcMesno->setSelection(0, kanggo::Mesno.size);
 }
 
 void KanggoForm::activated()
@@ -235,7 +235,7 @@ void KanggoForm::activated()
 
 void KanggoForm::newClicked()
 {
-    if (notAdding)
+    if (m_notAdding)
         startAdding();
     else
         save();
@@ -243,7 +243,7 @@ void KanggoForm::newClicked()
 
 void KanggoForm::editClicked()
 {
-    if (notEditing)
+    if (m_notEditing)
         startEditing();
     else
         save();
@@ -253,29 +253,29 @@ void KanggoForm::startAdding()
 {
     int copiedIndex = -1;
     QString copiedText;
-    const bool copy = chkCopy->isChecked();
+    const bool copy = m_chkCopy->isChecked();
     const int ended = runSteps(
         {
             [&] {
                 if (anyRecord())
-                    SavedBookmark = records().bookmark();
+                    m_savedBookmark = records().bookmark();
             },
             [&] {
                 if (copy) {
-                    copiedIndex = cbocJunb1->currentIndex();
-                    copiedText = txtcMesg1->text();
+                    copiedIndex = m_cbocJunb1->currentIndex();
+                    copiedText = m_txtcMesg1->text();
                 }
             },
             [&] { clearChanged(); },
             [&] { records().addNew(); },
             [&] {
                 // The bound boxes show the new, empty record.
-                mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
-                txtcMesg1->setBoxText(copy ? copiedText : QString());
-                cbocJunb1->setCurrentIndex(copy ? copiedIndex : kSizeFullWidth);
+                m_mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
+                m_txtcMesg1->setBoxText(copy ? copiedText : QString());
+                m_cbocJunb1->setCurrentIndex(copy ? copiedIndex : kSizeFullWidth);
             },
             [&] {
-                notAdding = false;
+                m_notAdding = false;
                 m_buttons.show(RecordState::Adding, anyRecord());
             },
             [&] {
@@ -294,12 +294,12 @@ void KanggoForm::startEditing()
         {
             [&] {
                 store::Recordset &rs = records();
-                SavedBookmark = rs.bookmark();
-                m_editedNumber = store::Val(rs.textOrEmpty(kanggo::Mesno));
+                m_savedBookmark = rs.bookmark();
+                m_editedNumber = store::val(rs.textOrEmpty(kanggo::Mesno));
                 rs.edit();
             },
             [&] {
-                notEditing = false;
+                m_notEditing = false;
                 m_buttons.show(RecordState::Editing, anyRecord());
             },
             [&] {
@@ -315,8 +315,8 @@ void KanggoForm::startEditing()
 
 bool KanggoForm::save()
 {
-    const bool adding = !notAdding;
-    if (isBlankLine(txtcMesg1->text())) { // a message of blanks is no message
+    const bool adding = !m_notAdding;
+    if (isBlankLine(m_txtcMesg1->text())) { // a message of blanks is no message
         // Not stored: a fresh add or edit begins.
         forms::messageBox(kBlankMessage, forms::scaleTitle(adding ? u"New_Kang1" : u"Edit_Kang1"));
         cancel();
@@ -325,9 +325,9 @@ bool KanggoForm::save()
     }
     try {
         // Trimmed, right-aligned with blanks, the last places kept ("5" -> " 5", "" -> "  ").
-        mskcMesno->setBoxText(
-            store::rightInField(mskcMesno->boxText().trimmed(), kanggo::Mesno.size, store::Cut::KeepLast));
-        const double number = store::Val(mskcMesno->boxText());
+        m_mskcMesno->setBoxText(
+            store::rightInField(m_mskcMesno->boxText().trimmed(), kanggo::Mesno.size, store::Cut::KeepLast));
+        const double number = store::val(m_mskcMesno->boxText());
         // A key of 0 is no message: it would be stored, shown and dropped at closing.
         if (number == 0)
             platform::raise(err::RequiredFieldEmpty);
@@ -337,9 +337,9 @@ bool KanggoForm::save()
             platform::raise(err::DuplicateKey);
         store::Recordset &rs = records();
         // No selection (a copy from an empty table) leaves the field's default or stored code.
-        if (cbocJunb1->currentIndex() >= 0)
-            rs.setValue(kanggo::Junb1, QString::number(cbocJunb1->currentIndex()));
-        dtaKanggo->storeBound();
+        if (m_cbocJunb1->currentIndex() >= 0)
+            rs.setValue(kanggo::Junb1, QString::number(m_cbocJunb1->currentIndex()));
+        m_dtaKanggo->storeBound();
         rs.update();
     } catch (const platform::RuntimeError &e) {
         // Refused: the state stays, with everything typed.
@@ -348,49 +348,49 @@ bool KanggoForm::save()
         return false;
     }
     if (adding) {
-        dtaKanggo->moveLast(); // the record just added
-        notAdding = true;
+        m_dtaKanggo->moveLast(); // the record just added
+        m_notAdding = true;
     } else {
-        notEditing = true;
+        m_notEditing = true;
     }
     m_buttons.show(RecordState::Browse, anyRecord());
     enableInputs(false);
     if (!adding)
-        dtaKanggo->reposition(); // the record stays current, in its stored form
+        m_dtaKanggo->reposition(); // the record stays current, in its stored form
     return true;
 }
 
 void KanggoForm::cancel()
 {
-    store::Recordset *rs = dtaKanggo->recordset();
+    store::Recordset *rs = m_dtaKanggo->recordset();
     const bool open = rs && rs->isOpen();
     auto backToSaved = [&] {
         // The typed values are dropped; the saved record is shown with its stored values.
         if (open && rs->editing())
             rs->cancelUpdate();
         try {
-            rs->setBookmark(SavedBookmark);
+            rs->setBookmark(m_savedBookmark);
         } catch (const platform::RuntimeError &) {
         }
         if (rs->bof())
             rs->moveFirst();
-        dtaKanggo->reposition();
+        m_dtaKanggo->reposition();
     };
-    if (!notAdding) {
+    if (!m_notAdding) {
         if (anyRecord()) {
             backToSaved();
         } else {
             if (open && rs->editing())
                 rs->cancelUpdate();
-            cbocJunb1->setCurrentIndex(-1);
-            mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
-            txtcMesg1->setBoxText(u" "_s);
+            m_cbocJunb1->setCurrentIndex(-1);
+            m_mskcMesno->setBoxText(QString(kanggo::Mesno.size, u' '));
+            m_txtcMesg1->setBoxText(u" "_s);
         }
-        notAdding = true;
-    } else if (!notEditing) {
+        m_notAdding = true;
+    } else if (!m_notEditing) {
         if (open)
             backToSaved();
-        notEditing = true;
+        m_notEditing = true;
     }
     clearChanged();
     m_buttons.show(RecordState::Browse, anyRecord());
@@ -414,7 +414,7 @@ void KanggoForm::remove()
                     records().moveFirst();
             },
             // The query runs again: its first record becomes the current one.
-            [&] { dtaKanggo->refresh(); },
+            [&] { m_dtaKanggo->refresh(); },
         },
         kDeleteErrors);
 }
@@ -426,17 +426,17 @@ void KanggoForm::unload()
         ~CountOut()
         {
             forms::countWindowClosed();
-            forms::ShowStatus(QString(), false);
+            forms::showStatus(QString(), false);
         }
     } countOut;
     // A pending add or edit is dropped, storing nothing; one record numbered 0 that came
     // from elsewhere goes.
-    store::Recordset *rs = dtaKanggo->recordset();
+    store::Recordset *rs = m_dtaKanggo->recordset();
     if (rs && rs->isOpen() && rs->findFirstByNumber(kanggo::Mesno, 0)) {
         rs->remove();
-        dtaKanggo->refresh();
+        m_dtaKanggo->refresh();
     }
-    dtaKanggo->close();
+    m_dtaKanggo->close();
 }
 
 // --- window ---------------------------------------------------------------------------
@@ -444,8 +444,8 @@ void KanggoForm::unload()
 bool KanggoForm::eventFilter(QObject *watched, QEvent *event)
 {
     // After the grid has handled the click itself, so the row it chose does not follow.
-    if (watched == dbgKanggo->viewport() && event->type() == QEvent::MouseButtonDblClick)
-        QTimer::singleShot(0, this, [this] { forms::guarded([this] { dtaKanggo->refresh(); }); });
+    if (watched == m_dbgKanggo->viewport() && event->type() == QEvent::MouseButtonDblClick)
+        QTimer::singleShot(0, this, [this] { forms::guarded([this] { m_dtaKanggo->refresh(); }); });
     return forms::ModalEditor::eventFilter(watched, event);
 }
 

@@ -56,24 +56,24 @@ private:
     void remove();
 
     // The form's own variables.
-    bool notAdding = true;
-    bool notEditing = true;
-    store::Recordset::Bookmark SavedBookmark = -1;
+    bool m_notAdding = true;
+    bool m_notEditing = true;
+    store::Recordset::Bookmark m_savedBookmark = -1;
     // The number the edited record had when editing began: a save that gives it another
     // number is a renumbering, checked against the other rows.
     double m_editedNumber = 0;
 
-    forms::DataGrid *dbgKanggo = nullptr;
-    forms::MaskedBox *mskcMesno = nullptr;
-    QCheckBox *chkCopy = nullptr;
-    QPushButton *cmdNew = nullptr;
-    QPushButton *cmdEdit = nullptr;
-    QPushButton *cmdCancel = nullptr;
-    QPushButton *cmdDelete = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QComboBox *cbocJunb1 = nullptr;
-    forms::LineBox *txtcMesg1 = nullptr;
-    forms::DataControl *dtaKanggo = nullptr;
+    forms::DataGrid *m_dbgKanggo = nullptr;
+    forms::MaskedBox *m_mskcMesno = nullptr;
+    QCheckBox *m_chkCopy = nullptr;
+    QPushButton *m_cmdNew = nullptr;
+    QPushButton *m_cmdEdit = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
+    QPushButton *m_cmdDelete = nullptr;
+    QPushButton *m_cmdPrint = nullptr;
+    QComboBox *m_cbocJunb1 = nullptr;
+    forms::LineBox *m_txtcMesg1 = nullptr;
+    forms::DataControl *m_dtaKanggo = nullptr;
     RecordButtons m_buttons{};
 };
 

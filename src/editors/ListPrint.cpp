@@ -44,7 +44,7 @@ std::vector<Glyph> glyphs(const QString &text)
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n = text.at(i).isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
         const QString g = text.mid(i, n);
-        out.push_back({g, std::max<int>(1, platform::AnsiLen(g))});
+        out.push_back({g, std::max<int>(1, platform::ansiLen(g))});
         i += n - 1;
     }
     return out;
@@ -164,7 +164,7 @@ int listPageCount(int records)
 
 ListPage layOutPage(const ListLayout &layout, const QList<QList<store::Value>> &rows, int number)
 {
-    const QString rule = store::RepeatText(u"-"_s, kRuleLength);
+    const QString rule = store::repeatText(u"-"_s, kRuleLength);
     ListPage page;
     page.number = number;
     page.texts.reserve(5 + qsizetype(layout.headings.size()) + rows.size() * qsizetype(layout.fields.size()));
@@ -295,12 +295,12 @@ void printList(const ListLayout &layout, const store::Recordset &records, QWidge
     }
 }
 
-void PrintItemList(const store::Recordset &records, QWidget *window)
+void printItemList(const store::Recordset &records, QWidget *window)
 {
     printList(itemList(), records, window);
 }
 
-void PrintKanggoList(const store::Recordset &records, QWidget *window)
+void printKanggoList(const store::Recordset &records, QWidget *window)
 {
     printList(kanggoList(), records, window);
 }
@@ -313,14 +313,14 @@ void printButtonClicked(const ListLayout &layout, const forms::DataControl &data
                              forms::scaleTitle(layout.noDataTag));
         return;
     }
-    forms::ShowStatus(u"자료 인쇄 중입니다."_s, false);
+    forms::showStatus(u"자료 인쇄 중입니다."_s, false);
     grid.hide();
     struct Restore {
         QWidget &grid;
         ~Restore()
         {
             grid.show();
-            forms::ShowStatus(QString(), false);
+            forms::showStatus(QString(), false);
         }
     } restore{grid};
     printList(layout, *records, grid.window());

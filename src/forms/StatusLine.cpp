@@ -7,7 +7,7 @@ using namespace Qt::StringLiterals;
 
 namespace forms {
 
-void ShowStatus(const QString &text, bool busy)
+void showStatus(const QString &text, bool busy)
 {
     auto &win = mainWindow();
     if (text.isEmpty()) {

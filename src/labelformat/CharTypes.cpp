@@ -63,39 +63,39 @@ const std::array<QString, RotationCount> &rotationTexts()
     return texts;
 }
 
-std::optional<QString> FontIndexToCode(int position)
+std::optional<QString> fontIndexToCode(int position)
 {
     if (position < 0 || position >= CharTypeCount)
         return std::nullopt;
     return store::rightInField(QString::number(kTypes[size_t(position)].code), 3, store::Cut::Never);
 }
 
-qint16 FontCodeToIndex(const QString &code)
+qint16 fontCodeToIndex(const QString &code)
 {
-    const double v = store::Val(code);
+    const double v = store::val(code);
     for (int i = 0; i < CharTypeCount; ++i)
         if (v == kTypes[size_t(i)].code)
             return qint16(i);
     return 0;
 }
 
-std::optional<QString> RotationIndexToCode(int position)
+std::optional<QString> rotationIndexToCode(int position)
 {
     if (position < 0 || position >= RotationCount)
         return std::nullopt;
     return QString::number(position);
 }
 
-int CodeToIndex(const QString &text)
+int codeToIndex(const QString &text)
 {
-    const double r = roundHalfEven(store::Val(text));
+    const double r = roundHalfEven(store::val(text));
     // Out of range of a whole number: no list has such a position.
     if (!(std::fabs(r) < 1e9))
         return -1;
     return int(r);
 }
 
-float FontCellSize(int code, int dimension)
+float fontCellSize(int code, int dimension)
 {
     const CharType *t = typeOfCode(code);
     if (!t)
@@ -103,14 +103,14 @@ float FontCellSize(int code, int dimension)
     return float(dimension == 0 ? t->height : t->width);
 }
 
-float ElementBoxSize(int element, int code, int dimension)
+float elementBoxSize(int element, int code, int dimension)
 {
     if (element < 1 || element > int(kRules.size()))
         return 0.0f;
     const BoxRule &r = kRules[size_t(element - 1)];
     // The cell size arrives in single precision; the rule works in double.
-    const double h = FontCellSize(code, 0);
-    const double w = FontCellSize(code, 1);
+    const double h = fontCellSize(code, 0);
+    const double w = fontCellSize(code, 1);
     return float(dimension == 0 ? h * r.hMul + r.hAdd : w * r.wMul + r.wAdd);
 }
 

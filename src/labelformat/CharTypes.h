@@ -27,20 +27,20 @@ const std::array<QString, RotationCount> &rotationTexts();
 
 // The stored code of a list position, right-aligned in 3 ("  4", "240"); no code for a
 // position outside the list, so that the caller leaves the field as it is.
-std::optional<QString> FontIndexToCode(int position);
+std::optional<QString> fontIndexToCode(int position);
 // The list position of a stored code; any text that is not exactly one of the 33 codes
 // gives 0 ("F007X05").
-qint16 FontCodeToIndex(const QString &code);
+qint16 fontCodeToIndex(const QString &code);
 // The one-character rotation code "0" to "3" of a list position; no code outside 0 to 3.
-std::optional<QString> RotationIndexToCode(int position);
+std::optional<QString> rotationIndexToCode(int position);
 // The text read as a number and rounded to a whole number, halves to the even neighbour.
-int CodeToIndex(const QString &text);
+int codeToIndex(const QString &text);
 
 // Cell height (dimension 0) or width (any other) of a type code; 0 for an unknown code.
-float FontCellSize(int code, int dimension);
+float fontCellSize(int code, int dimension);
 // Height (dimension 0) or width of the preview box of text element 1 to 10 printed in the
 // type of code; 0 for any other element.
-float ElementBoxSize(int element, int code, int dimension);
+float elementBoxSize(int element, int code, int dimension);
 
 using store::roundHalfEven;
 

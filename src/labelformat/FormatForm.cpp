@@ -108,7 +108,7 @@ bool ask(const QString &text)
 
 } // namespace
 
-frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent)
+FormatForm::FormatForm(std::function<void()> reopen, QWidget *parent)
     : MdiEditor(Counted::Yes, parent), m_reopen(std::move(reopen))
 {
     setObjectName(u"frmFormat"_s);
@@ -121,24 +121,24 @@ frmFormat::frmFormat(std::function<void()> reopen, QWidget *parent)
     opening();
 }
 
-frmFormat::~frmFormat()
+FormatForm::~FormatForm()
 {
     unloadOnce();
 }
 
-QSize frmFormat::sizeHint() const
+QSize FormatForm::sizeHint() const
 {
     return {twips(kFormWidth), twips(kFormHeight)};
 }
 
-void frmFormat::buildControls()
+void FormatForm::buildControls()
 {
-    SSPanel1 = captionPanel(this, u"SSPanel1"_s, u"포맷 번호"_s, 90, 90, 1260);
-    mskFmtno = masked(this, u"mskFmtno"_s, format::Number.size, 1380, 90, 540);
-    SSPanel2 = captionPanel(this, u"SSPanel2"_s, u"라벨 폭"_s, 2070, 90, 1260);
-    mskTotxp = masked(this, u"mskTotxp"_s, 4, 3360, 90, 780);
-    SSPanel3 = captionPanel(this, u"SSPanel3"_s, u"라벨 길이"_s, 4290, 90, 1260);
-    mskTotyp = masked(this, u"mskTotyp"_s, 4, 5580, 90, 780);
+    m_ssPanel1 = captionPanel(this, u"SSPanel1"_s, u"포맷 번호"_s, 90, 90, 1260);
+    m_mskFmtno = masked(this, u"mskFmtno"_s, format::Number.size, 1380, 90, 540);
+    m_ssPanel2 = captionPanel(this, u"SSPanel2"_s, u"라벨 폭"_s, 2070, 90, 1260);
+    m_mskTotxp = masked(this, u"mskTotxp"_s, 4, 3360, 90, 780);
+    m_ssPanel3 = captionPanel(this, u"SSPanel3"_s, u"라벨 길이"_s, 4290, 90, 1260);
+    m_mskTotyp = masked(this, u"mskTotyp"_s, 4, 5580, 90, 780);
 
     // Three rows: four, four and three options.
     m_group = new QButtonGroup(this);
@@ -157,29 +157,29 @@ void frmFormat::buildControls()
         o->hide();
     }
 
-    SSFrame1 = new QGroupBox(this);
-    SSFrame1->setObjectName(u"SSFrame1"_s);
-    place(SSFrame1, 90, 1620, 7140, 1140);
-    SSPanel4 = captionPanel(SSFrame1, u"SSPanel4"_s, u"X 좌표"_s, 120, 330, 1260);
-    mskItmxp = masked(SSFrame1, u"mskItmxp"_s, 4, 1410, 330, 780);
-    SSPanel5 = captionPanel(SSFrame1, u"SSPanel5"_s, u"Y 좌표"_s, 2400, 330, 1260);
-    mskItmyp = masked(SSFrame1, u"mskItmyp"_s, 4, 3690, 330, 780);
+    m_ssFrame1 = new QGroupBox(this);
+    m_ssFrame1->setObjectName(u"SSFrame1"_s);
+    place(m_ssFrame1, 90, 1620, 7140, 1140);
+    m_ssPanel4 = captionPanel(m_ssFrame1, u"SSPanel4"_s, u"X 좌표"_s, 120, 330, 1260);
+    m_mskItmxp = masked(m_ssFrame1, u"mskItmxp"_s, 4, 1410, 330, 780);
+    m_ssPanel5 = captionPanel(m_ssFrame1, u"SSPanel5"_s, u"Y 좌표"_s, 2400, 330, 1260);
+    m_mskItmyp = masked(m_ssFrame1, u"mskItmyp"_s, 4, 3690, 330, 780);
     // Positions change by dragging on the preview and by "No Print" only.
-    mskItmxp->setReadOnly(true);
-    mskItmyp->setReadOnly(true);
-    SSPanel6 = captionPanel(SSFrame1, u"SSPanel6"_s, u"회전"_s, 120, 720, 1260);
-    cboRtmoj = new QComboBox(SSFrame1);
-    cboRtmoj->setObjectName(u"cboRtmoj"_s);
-    cboRtmoj->setEditable(false); // a typed text naming no entry would have no code to store
-    place(cboRtmoj, 1410, 720, 1980, 360);
-    SSPanel7 = captionPanel(SSFrame1, u"SSPanel7"_s, u"높이"_s, 3540, 720, 900);
-    mskItmht = masked(SSFrame1, u"mskItmht"_s, 4, 4470, 720, 780);
+    m_mskItmxp->setReadOnly(true);
+    m_mskItmyp->setReadOnly(true);
+    m_ssPanel6 = captionPanel(m_ssFrame1, u"SSPanel6"_s, u"회전"_s, 120, 720, 1260);
+    m_cboRtmoj = new QComboBox(m_ssFrame1);
+    m_cboRtmoj->setObjectName(u"cboRtmoj"_s);
+    m_cboRtmoj->setEditable(false); // a typed text naming no entry would have no code to store
+    place(m_cboRtmoj, 1410, 720, 1980, 360);
+    m_ssPanel7 = captionPanel(m_ssFrame1, u"SSPanel7"_s, u"높이"_s, 3540, 720, 900);
+    m_mskItmht = masked(m_ssFrame1, u"mskItmht"_s, 4, 4470, 720, 780);
 
     const std::array<std::pair<QPushButton **, std::pair<const char16_t *, const char16_t *>>, 7> buttons = {{
-        {&cmdNoprint, {u"cmdNoprint", u"No Print"}}, {&cmdInit, {u"cmdInit", u"1번복사"}},
-        {&cmdPre, {u"cmdPre", u"이전"}},             {&cmdNext, {u"cmdNext", u"다음"}},
-        {&cmdDel, {u"cmdDel", u"삭제"}},             {&cmdSave, {u"cmdSave", u"저장"}},
-        {&cmdExit, {u"cmdExit", u"종료"}},
+        {&m_cmdNoprint, {u"cmdNoprint", u"No Print"}}, {&m_cmdInit, {u"cmdInit", u"1번복사"}},
+        {&m_cmdPre, {u"cmdPre", u"이전"}},             {&m_cmdNext, {u"cmdNext", u"다음"}},
+        {&m_cmdDel, {u"cmdDel", u"삭제"}},             {&m_cmdSave, {u"cmdSave", u"저장"}},
+        {&m_cmdExit, {u"cmdExit", u"종료"}},
     }};
     for (size_t i = 0; i < buttons.size(); ++i) {
         auto *b = new QPushButton(QString::fromUtf16(buttons[i].second.second), this);
@@ -190,21 +190,21 @@ void frmFormat::buildControls()
     }
 }
 
-void frmFormat::wireControls()
+void FormatForm::wireControls()
 {
-    auto on = [this](QPushButton *b, void (frmFormat::*handler)()) {
+    auto on = [this](QPushButton *b, void (FormatForm::*handler)()) {
         connect(b, &QPushButton::clicked, this, [this, handler] { forms::guarded([&] { (this->*handler)(); }); });
     };
-    on(cmdNoprint, &frmFormat::noPrintClicked);
-    on(cmdInit, &frmFormat::copyDefaultClicked);
-    on(cmdDel, &frmFormat::deleteClicked);
-    on(cmdSave, &frmFormat::saveClicked);
-    on(cmdExit, &frmFormat::exitClicked);
+    on(m_cmdNoprint, &FormatForm::noPrintClicked);
+    on(m_cmdInit, &FormatForm::copyDefaultClicked);
+    on(m_cmdDel, &FormatForm::deleteClicked);
+    on(m_cmdSave, &FormatForm::saveClicked);
+    on(m_cmdExit, &FormatForm::exitClicked);
     // Enter on a focused button clicks it, as on the program's other forms.
-    for (QPushButton *b : {cmdNoprint, cmdInit, cmdPre, cmdNext, cmdDel, cmdSave, cmdExit})
+    for (QPushButton *b : {m_cmdNoprint, m_cmdInit, m_cmdPre, m_cmdNext, m_cmdDel, m_cmdSave, m_cmdExit})
         forms::enterClicks(b);
-    connect(cmdPre, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(false); }); });
-    connect(cmdNext, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(true); }); });
+    connect(m_cmdPre, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(false); }); });
+    connect(m_cmdNext, &QPushButton::clicked, this, [this] { forms::guarded([this] { moveClicked(true); }); });
 
     // Only the operator's choices arrive here; where the program sets an option or the list,
     // it calls the handler itself.
@@ -213,43 +213,43 @@ void frmFormat::wireControls()
         connect(m_options[size_t(i)], &QRadioButton::clicked, this,
                 [this, e] { forms::guarded([this, e] { optionClicked(e); }); });
     }
-    connect(cboRtmoj, &QComboBox::activated, this, [this] { forms::guarded([this] { listClicked(); }); });
-    forms::onLeft(cboRtmoj, [this] { forms::guarded([this] { listClicked(); }); });
+    connect(m_cboRtmoj, &QComboBox::activated, this, [this] { forms::guarded([this] { listClicked(); }); });
+    forms::onLeft(m_cboRtmoj, [this] { forms::guarded([this] { listClicked(); }); });
 
-    forms::onKeyDown(mskFmtno, [this](int key, Qt::KeyboardModifiers) {
+    forms::onKeyDown(m_mskFmtno, [this](int key, Qt::KeyboardModifiers) {
         bool used = false;
         forms::guarded([&] { used = numberKey(key); });
         return used;
     });
-    forms::onLeft(mskFmtno, [this] { forms::guarded([this] { numberLeft(); }); });
-    for (forms::MaskedBox *box : {mskTotxp, mskTotyp}) {
+    forms::onLeft(m_mskFmtno, [this] { forms::guarded([this] { numberLeft(); }); });
+    for (forms::MaskedBox *box : {m_mskTotxp, m_mskTotyp}) {
         forms::enterMovesOn(box);
         forms::onLeft(box, [this, box] { forms::guarded([this, box] { sizeLeft(box); }); });
     }
-    forms::enterMovesOn(mskItmht);
-    forms::onEntered(mskItmht, [this] { barHeightEntered(); });
-    forms::onLeft(mskItmht, [this] { forms::guarded([this] { barHeightLeft(); }); });
+    forms::enterMovesOn(m_mskItmht);
+    forms::onEntered(m_mskItmht, [this] { barHeightEntered(); });
+    forms::onLeft(m_mskItmht, [this] { forms::guarded([this] { barHeightLeft(); }); });
 }
 
-store::Recordset &frmFormat::formats()
+store::Recordset &FormatForm::formats()
 {
     // A recordset that failed to open is tried again, so the failure is reported again.
-    if (!FormatRecordset) {
+    if (!m_formatRecordset) {
         if (!store::OpenDb)
             platform::raise(platform::err::NoCurrentRecord);
-        FormatRecordset = store::Recordset::open(*store::OpenDb, store::selections::formatByNumber());
+        m_formatRecordset = store::Recordset::open(*store::OpenDb, store::selections::formatByNumber());
     }
-    return *FormatRecordset;
+    return *m_formatRecordset;
 }
 
-bool frmFormat::findFormat(double number)
+bool FormatForm::findFormat(double number)
 {
     return formats().findFirstByNumber(kFmtno, number);
 }
 
 // --- opening and showing a format ---------------------------------------------------------
 
-void frmFormat::opening()
+void FormatForm::opening()
 {
     forms::guarded([this] {
         store::Recordset &rs = formats();
@@ -260,7 +260,7 @@ void frmFormat::opening()
         if (!findFormat(10)) {
             rs.addNew();
             store::EditScope edit(rs);
-            store::WriteDefaultFormat(rs);
+            store::writeDefaultFormat(rs);
             edit.commit();
             findFormat(10);
         }
@@ -270,17 +270,17 @@ void frmFormat::opening()
     });
 }
 
-void frmFormat::loadCurrentRow()
+void FormatForm::loadCurrentRow()
 {
-    store::LoadFormatFields(formats(), WorkingFormat);
+    store::loadFormatFields(formats(), WorkingFormat);
 }
 
-void frmFormat::showLoadedFormat(bool withNumber)
+void FormatForm::showLoadedFormat(bool withNumber)
 {
     if (withNumber)
-        mskFmtno->setBoxText(WorkingFormat[format::Fmtno]);
-    mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
-    mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
+        m_mskFmtno->setBoxText(WorkingFormat[format::Fmtno]);
+    m_mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
+    m_mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
     QRadioButton *barcode = option(Element::Barcode);
     if (!barcode->isChecked()) {
         barcode->setChecked(true);
@@ -291,7 +291,7 @@ void frmFormat::showLoadedFormat(bool withNumber)
     showElement(Element::Barcode, false);
 }
 
-void frmFormat::showEvent(QShowEvent *event)
+void FormatForm::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The preview opens after the form, the first time the form is shown.
@@ -301,9 +301,9 @@ void frmFormat::showEvent(QShowEvent *event)
     }
 }
 
-void frmFormat::showPreview()
+void FormatForm::showPreview()
 {
-    auto *preview = new frmLabel(this);
+    auto *preview = new LabelWindow(this);
     preview->setAttribute(Qt::WA_DeleteOnClose);
     m_preview = preview;
     forms::mainWindow().addMdiChild(preview, forms::FrameKind::SizableTool);
@@ -313,7 +313,7 @@ void frmFormat::showPreview()
             theirs->move(mine->geometry().topRight() + QPoint(1, 0));
 }
 
-void frmFormat::toFront()
+void FormatForm::toFront()
 {
     if (!m_preview)
         showPreview();
@@ -332,7 +332,7 @@ void frmFormat::toFront()
 
 // --- elements -----------------------------------------------------------------------------
 
-std::optional<Element> frmFormat::selected() const
+std::optional<Element> FormatForm::selected() const
 {
     for (int i = 0; i < ElementCount; ++i)
         if (m_options[size_t(i)]->isChecked())
@@ -340,13 +340,13 @@ std::optional<Element> frmFormat::selected() const
     return std::nullopt;
 }
 
-Element frmFormat::selectedElement() const
+Element FormatForm::selectedElement() const
 {
     // The form always has a selection once it has shown a format.
     return selected().value_or(Element::Barcode);
 }
 
-void frmFormat::selectElement(Element element)
+void FormatForm::selectElement(Element element)
 {
     forms::guarded([this, element] {
         QRadioButton *o = option(element);
@@ -357,46 +357,46 @@ void frmFormat::selectElement(Element element)
     });
 }
 
-void frmFormat::optionClicked(Element e)
+void FormatForm::optionClicked(Element e)
 {
     showElement(e, false);
-    ShowSelectedElement();
+    showSelectedElement();
 }
 
-void frmFormat::showElement(Element e, bool clampNegative)
+void FormatForm::showElement(Element e, bool clampNegative)
 {
     const ElementDef &s = elementDef(e);
-    SSFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(e)].caption));
+    m_ssFrame1->setTitle(QString::fromUtf16(kFormElements[size_t(e)].caption));
     const Panel panel = panelOf(e);
     if (panel == Panel::Rotation)
-        ShowRotationPanel();
+        showRotationPanel();
     else if (panel == Panel::Font)
-        ShowFontPanel();
+        showFontPanel();
     else
-        HideElementPanel();
+        hideElementPanel();
     if (clampNegative)
         for (int field : {s.xField, s.yField})
-            if (store::Val(WorkingFormat[field]) < 0)
+            if (store::val(WorkingFormat[field]) < 0)
                 WorkingFormat[field] = u"   0"_s;
-    mskItmxp->setBoxText(WorkingFormat[s.xField]);
-    mskItmyp->setBoxText(WorkingFormat[s.yField]);
+    m_mskItmxp->setBoxText(WorkingFormat[s.xField]);
+    m_mskItmyp->setBoxText(WorkingFormat[s.yField]);
     // Setting the list is a choice in it: its handler writes the code back and lays out.
     if (panel == Panel::Rotation) {
-        mskItmht->setBoxText(WorkingFormat[format::Barht]);
-        const int position = CodeToIndex(WorkingFormat[format::Barrt]);
+        m_mskItmht->setBoxText(WorkingFormat[format::Barht]);
+        const int position = codeToIndex(WorkingFormat[format::Barrt]);
         // A code with no entry shows no selection and stays as stored.
-        cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
+        m_cboRtmoj->setCurrentIndex(position >= 0 && position < RotationCount ? position : -1);
         listClicked();
     } else if (panel == Panel::Font) {
-        cboRtmoj->setCurrentIndex(FontCodeToIndex(WorkingFormat[s.typeField]));
+        m_cboRtmoj->setCurrentIndex(fontCodeToIndex(WorkingFormat[s.typeField]));
         listClicked();
     }
 }
 
-void frmFormat::ShowSelectedElement()
+void FormatForm::showSelectedElement()
 {
-    mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
-    mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
+    m_mskTotxp->setBoxText(WorkingFormat[format::Fhdxp]);
+    m_mskTotyp->setBoxText(WorkingFormat[format::Fhdyp]);
     if (const std::optional<Element> e = selected())
         showElement(*e, true);
     // The preview marks the selected element's box when it repaints.
@@ -405,40 +405,40 @@ void frmFormat::ShowSelectedElement()
     update();
 }
 
-void frmFormat::ShowRotationPanel()
+void FormatForm::showRotationPanel()
 {
-    SSPanel6->setText(u"회전"_s);
-    SSPanel6->show();
-    SSPanel7->setText(u"높이"_s);
-    SSPanel7->show();
-    cboRtmoj->show();
-    mskItmht->show();
-    cboRtmoj->clear();
+    m_ssPanel6->setText(u"회전"_s);
+    m_ssPanel6->show();
+    m_ssPanel7->setText(u"높이"_s);
+    m_ssPanel7->show();
+    m_cboRtmoj->show();
+    m_mskItmht->show();
+    m_cboRtmoj->clear();
     for (const QString &t : rotationTexts())
-        cboRtmoj->addItem(t);
+        m_cboRtmoj->addItem(t);
 }
 
-void frmFormat::ShowFontPanel()
+void FormatForm::showFontPanel()
 {
-    SSPanel6->setText(u"문자종류"_s);
-    SSPanel6->show();
-    SSPanel7->hide();
-    cboRtmoj->show();
-    mskItmht->hide();
-    cboRtmoj->clear();
+    m_ssPanel6->setText(u"문자종류"_s);
+    m_ssPanel6->show();
+    m_ssPanel7->hide();
+    m_cboRtmoj->show();
+    m_mskItmht->hide();
+    m_cboRtmoj->clear();
     for (const CharType &t : charTypes())
-        cboRtmoj->addItem(QString::fromUtf16(t.name));
+        m_cboRtmoj->addItem(QString::fromUtf16(t.name));
 }
 
-void frmFormat::HideElementPanel()
+void FormatForm::hideElementPanel()
 {
-    SSPanel6->hide();
-    SSPanel7->hide();
-    cboRtmoj->hide();
-    mskItmht->hide();
+    m_ssPanel6->hide();
+    m_ssPanel7->hide();
+    m_cboRtmoj->hide();
+    m_mskItmht->hide();
 }
 
-void frmFormat::ApplyElementChoice(qint16 index)
+void FormatForm::applyElementChoice(qint16 index)
 {
     const std::optional<Element> e = selected();
     if (!e)
@@ -446,23 +446,23 @@ void frmFormat::ApplyElementChoice(qint16 index)
     const Panel panel = panelOf(*e);
     // A position without an entry leaves the stored code as it is.
     if (panel == Panel::Rotation) {
-        if (const auto code = RotationIndexToCode(index))
+        if (const auto code = rotationIndexToCode(index))
             WorkingFormat[format::Barrt] = *code;
     } else if (panel == Panel::Font) {
-        if (const auto code = FontIndexToCode(index))
+        if (const auto code = fontIndexToCode(index))
             WorkingFormat[elementDef(*e).typeField] = *code;
     }
 }
 
-void frmFormat::listClicked()
+void FormatForm::listClicked()
 {
-    ApplyElementChoice(qint16(cboRtmoj->currentIndex()));
+    applyElementChoice(qint16(m_cboRtmoj->currentIndex()));
     ChangeFlag = true;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
 }
 
-QString frmFormat::SetElementNoPrint()
+QString FormatForm::setElementNoPrint()
 {
     const QString hidden = u"9999"_s;
     if (const std::optional<Element> e = selected())
@@ -470,7 +470,7 @@ QString frmFormat::SetElementNoPrint()
     return hidden;
 }
 
-QString frmFormat::RestoreElementX()
+QString FormatForm::restoreElementX()
 {
     const std::optional<Element> e = selected();
     if (!e)
@@ -480,21 +480,21 @@ QString frmFormat::RestoreElementX()
     return WorkingFormat[field];
 }
 
-void frmFormat::noPrintClicked()
+void FormatForm::noPrintClicked()
 {
     // The X box cannot be typed into, so it always shows the record's X.
-    const QString x = store::Val(mskItmxp->boxText()) != 9999 ? SetElementNoPrint() : RestoreElementX();
-    mskItmxp->setBoxText(x);
+    const QString x = store::val(m_mskItmxp->boxText()) != 9999 ? setElementNoPrint() : restoreElementX();
+    m_mskItmxp->setBoxText(x);
     ChangeFlag = true;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
 }
 
-void frmFormat::EnableInputs(bool enabled)
+void FormatForm::enableInputs(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{SSPanel1, SSPanel2, SSPanel3, SSPanel4, SSPanel5, SSPanel6,
-                                                       SSPanel7, SSFrame1, cboRtmoj, mskItmht, cmdNoprint, cmdSave,
-                                                       cmdExit})
+    for (QWidget *w : std::initializer_list<QWidget *>{m_ssPanel1, m_ssPanel2, m_ssPanel3, m_ssPanel4, m_ssPanel5, m_ssPanel6,
+                                                       m_ssPanel7, m_ssFrame1, m_cboRtmoj, m_mskItmht, m_cmdNoprint, m_cmdSave,
+                                                       m_cmdExit})
         w->setEnabled(enabled);
     for (QRadioButton *o : m_options)
         o->setEnabled(enabled);
@@ -504,13 +504,13 @@ void frmFormat::EnableInputs(bool enabled)
 
 // --- number, size and bar height ----------------------------------------------------------
 
-bool frmFormat::numberKey(int key)
+bool FormatForm::numberKey(int key)
 {
     ChangeFlag = true;
     const bool enter = key == Qt::Key_Return || key == Qt::Key_Enter;
     if (!enter && key != Qt::Key_Tab && key != Qt::Key_Backtab)
         return false;
-    const double number = store::Val(mskFmtno->boxText());
+    const double number = store::val(m_mskFmtno->boxText());
     const bool valid = number >= 10 && number <= 99;
     if (!valid) {
         info(rangeMessage());
@@ -523,20 +523,20 @@ bool frmFormat::numberKey(int key)
             } catch (...) {
                 // The format shown stays, under its own number.
                 WorkingFormat[format::Fmtno] = before;
-                mskFmtno->setBoxText(before);
+                m_mskFmtno->setBoxText(before);
                 throw;
             }
             LayoutReady = false;
-            ShowLabelLayout();
+            showLabelLayout();
             showLoadedFormat(false);
         } else {
             // The format shown goes on under the new number, as the preview shows it.
-            ReadLabelLayout();
+            readLabelLayout();
             showLoadedFormat(false);
             ChangeFlag = true;
         }
         if (enter)
-            forms::focusNextControl(mskFmtno);
+            forms::focusNextControl(m_mskFmtno);
     }
     if (number == 0)
         info(u"라벨 포맷 번호를 입력하십시오."_s);
@@ -544,20 +544,20 @@ bool frmFormat::numberKey(int key)
     return !valid || enter;
 }
 
-void frmFormat::numberLeft()
+void FormatForm::numberLeft()
 {
-    const double number = store::Val(mskFmtno->boxText());
+    const double number = store::val(m_mskFmtno->boxText());
     if (number <= 0)
         return;
-    mskFmtno->setBoxText(store::squeezeBlanks(mskFmtno->boxText()));
+    m_mskFmtno->setBoxText(store::squeezeBlanks(m_mskFmtno->boxText()));
     WorkingFormat[format::Fmtno] = rightAligned(number, format::Number.size);
 }
 
-void frmFormat::sizeLeft(forms::MaskedBox *box)
+void FormatForm::sizeLeft(forms::MaskedBox *box)
 {
-    const bool width = box == mskTotxp;
+    const bool width = box == m_mskTotxp;
     const double limit = width ? MaxLabelUnitsX : MaxLabelUnitsY;
-    if (store::Val(box->boxText()) > limit) {
+    if (store::val(box->boxText()) > limit) {
         // The refusal changes nothing; its box waits until the focus has moved.
         const QString text = width ? u"라벨 폭 입력 오류입니다.\r\n입력 범위는 <0 - 600>입니다."_s
                                    : u"라벨 길이 입력 오류입니다.\r\n입력 범위는 <0 - 440>입니다."_s;
@@ -568,42 +568,42 @@ void frmFormat::sizeLeft(forms::MaskedBox *box)
     box->setBoxText(store::squeezeBlanks(box->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
-    ShowLabelLayout();
-    ReadLabelLayout();
-    ShowSelectedElement();
+    showLabelLayout();
+    readLabelLayout();
+    showSelectedElement();
 }
 
-void frmFormat::barHeightEntered()
+void FormatForm::barHeightEntered()
 {
-    mskItmht->setBoxText(WorkingFormat[format::Barht]);
-    mskItmht->selectAll();
+    m_mskItmht->setBoxText(WorkingFormat[format::Barht]);
+    m_mskItmht->selectAll();
 }
 
-void frmFormat::barHeightLeft()
+void FormatForm::barHeightLeft()
 {
-    const double number = store::Val(mskItmht->boxText());
+    const double number = store::val(m_mskItmht->boxText());
     if (number <= 0)
         return;
     WorkingFormat[format::Barht] = rightAligned(number, 4);
-    mskItmht->setBoxText(store::squeezeBlanks(mskItmht->boxText()));
+    m_mskItmht->setBoxText(store::squeezeBlanks(m_mskItmht->boxText()));
     ChangeFlag = true;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
 }
 
 // --- buttons ------------------------------------------------------------------------------
 
-void frmFormat::copyDefaultClicked()
+void FormatForm::copyDefaultClicked()
 {
-    store::SetDefaultFormat(WorkingFormat, false);
+    store::setDefaultFormat(WorkingFormat, false);
     LayoutReady = false;
-    ShowLabelLayout();
-    ShowSelectedElement();
+    showLabelLayout();
+    showSelectedElement();
     // The reset is a change, whatever element is selected.
     ChangeFlag = true;
 }
 
-void frmFormat::moveClicked(bool forward)
+void FormatForm::moveClicked(bool forward)
 {
     store::Recordset &rs = formats();
     if (forward) {
@@ -624,12 +624,12 @@ void frmFormat::moveClicked(bool forward)
     ChangeFlag = false;
 }
 
-void frmFormat::deleteClicked()
+void FormatForm::deleteClicked()
 {
     store::Recordset &rs = formats();
-    const double rowNumber = store::Val(rs.text(kFmtno));
+    const double rowNumber = store::val(rs.text(kFmtno));
     // Only the format shown is deleted: after a new number it is not the cursor's row.
-    if (store::Val(WorkingFormat[format::Fmtno]) != rowNumber) {
+    if (store::val(WorkingFormat[format::Fmtno]) != rowNumber) {
         info(u"자료 삭제가 취소되었습니다. "_s);
         return;
     }
@@ -651,31 +651,31 @@ void frmFormat::deleteClicked()
     ChangeFlag = false;
 }
 
-bool frmFormat::numberInRange()
+bool FormatForm::numberInRange()
 {
-    const double number = store::Val(WorkingFormat[format::Fmtno]);
+    const double number = store::val(WorkingFormat[format::Fmtno]);
     if (number >= 10 && number <= 99)
         return true;
     info(rangeMessage());
-    mskFmtno->setFocus(Qt::OtherFocusReason);
+    m_mskFmtno->setFocus(Qt::OtherFocusReason);
     return false;
 }
 
-void frmFormat::storeFormat()
+void FormatForm::storeFormat()
 {
     store::Recordset &rs = formats();
-    if (findFormat(store::Val(WorkingFormat[format::Fmtno])))
+    if (findFormat(store::val(WorkingFormat[format::Fmtno])))
         rs.edit();
     else
         rs.addNew();
     // Nothing stored on a failure: the pending row goes, the form stays as it was.
     store::EditScope edit(rs);
-    store::StoreFormatFields(rs, WorkingFormat);
+    store::storeFormatFields(rs, WorkingFormat);
     edit.commit();
     ChangeFlag = false;
 }
 
-void frmFormat::saveClicked()
+void FormatForm::saveClicked()
 {
     if (!numberInRange())
         return;
@@ -698,7 +698,7 @@ void frmFormat::saveClicked()
     forms::closeWithFrame(this);
 }
 
-void frmFormat::exitClicked()
+void FormatForm::exitClicked()
 {
     if (ChangeFlag && ask(u"라벨 포맷이 변경되었습니다.\r\n라벨 포맷을 저장할까요?"_s)) {
         if (!numberInRange())
@@ -710,16 +710,16 @@ void frmFormat::exitClicked()
 
 // --- closing ------------------------------------------------------------------------------
 
-void frmFormat::unload()
+void FormatForm::unload()
 {
-    if (FormatRecordset) {
+    if (m_formatRecordset) {
         forms::guarded([this] {
-            if (FormatRecordset->isOpen() && FormatRecordset->findFirstByNumber(kFmtno, 0))
-                FormatRecordset->remove();
+            if (m_formatRecordset->isOpen() && m_formatRecordset->findFirstByNumber(kFmtno, 0))
+                m_formatRecordset->remove();
         });
     }
-    forms::ShowStatus(QString(), false);
-    FormatRecordset.reset();
+    forms::showStatus(QString(), false);
+    m_formatRecordset.reset();
     if (m_preview)
         m_preview->closeWithForm();
 }

@@ -29,36 +29,36 @@ class MaskedBox;
 namespace labelformat {
 
 
-class frmFormat final : public forms::MdiEditor, public LabelForm {
+class FormatForm final : public forms::MdiEditor, public LabelForm {
     Q_OBJECT
 public:
     // Opens: the Format rows 0 to 9 go, format 10 is written when missing, then shown.
     // reopen runs once the pair has gone after "저장", to open the editor again as its menu
     // entry does; empty: nothing is reopened.
-    explicit frmFormat(std::function<void()> reopen = {}, QWidget *parent = nullptr);
-    ~frmFormat() override;
+    explicit FormatForm(std::function<void()> reopen = {}, QWidget *parent = nullptr);
+    ~FormatForm() override;
 
-    frmLabel *preview() const { return m_preview; }
+    LabelWindow *preview() const { return m_preview; }
     // Brings the form and its preview forward; shows the preview again if it has gone.
     void toFront();
 
     // LabelForm: what the preview asks.
     void selectElement(Element element) override;
-    void ShowSelectedElement() override;
+    void showSelectedElement() override;
     Element selectedElement() const override;
 
     // The second row of the property frame, by the kind of element selected.
-    void ShowRotationPanel();
-    void ShowFontPanel();
-    void HideElementPanel();
+    void showRotationPanel();
+    void showFontPanel();
+    void hideElementPanel();
     // Writes list position index into the selected element's rotation or type code.
-    void ApplyElementChoice(qint16 index);
+    void applyElementChoice(qint16 index);
     // The selected element's X: "9999", or its default X back.
-    QString SetElementNoPrint();
-    QString RestoreElementX();
+    QString setElementNoPrint();
+    QString restoreElementX();
     // Enables or disables the panels, the frame, the options, the list, the bar height and
     // "No Print", "저장" and "종료".
-    void EnableInputs(bool enabled);
+    void enableInputs(bool enabled);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -103,21 +103,21 @@ private:
     void showPreview();
     void unload() override;
 
-    std::unique_ptr<store::Recordset> FormatRecordset;
+    std::unique_ptr<store::Recordset> m_formatRecordset;
     std::function<void()> m_reopen;
-    QPointer<frmLabel> m_preview;
+    QPointer<LabelWindow> m_preview;
     bool m_previewShown = false;
 
     std::array<QRadioButton *, ElementCount> m_options{};
     QButtonGroup *m_group = nullptr;
-    QLabel *SSPanel1 = nullptr, *SSPanel2 = nullptr, *SSPanel3 = nullptr, *SSPanel4 = nullptr,
-           *SSPanel5 = nullptr, *SSPanel6 = nullptr, *SSPanel7 = nullptr;
-    QGroupBox *SSFrame1 = nullptr;
-    forms::MaskedBox *mskFmtno = nullptr, *mskTotxp = nullptr, *mskTotyp = nullptr;
-    forms::MaskedBox *mskItmxp = nullptr, *mskItmyp = nullptr, *mskItmht = nullptr;
-    QComboBox *cboRtmoj = nullptr;
-    QPushButton *cmdNoprint = nullptr, *cmdInit = nullptr, *cmdPre = nullptr, *cmdNext = nullptr,
-                *cmdDel = nullptr, *cmdSave = nullptr, *cmdExit = nullptr;
+    QLabel *m_ssPanel1 = nullptr, *m_ssPanel2 = nullptr, *m_ssPanel3 = nullptr, *m_ssPanel4 = nullptr,
+           *m_ssPanel5 = nullptr, *m_ssPanel6 = nullptr, *m_ssPanel7 = nullptr;
+    QGroupBox *m_ssFrame1 = nullptr;
+    forms::MaskedBox *m_mskFmtno = nullptr, *m_mskTotxp = nullptr, *m_mskTotyp = nullptr;
+    forms::MaskedBox *m_mskItmxp = nullptr, *m_mskItmyp = nullptr, *m_mskItmht = nullptr;
+    QComboBox *m_cboRtmoj = nullptr;
+    QPushButton *m_cmdNoprint = nullptr, *m_cmdInit = nullptr, *m_cmdPre = nullptr, *m_cmdNext = nullptr,
+                *m_cmdDel = nullptr, *m_cmdSave = nullptr, *m_cmdExit = nullptr;
 };
 
 } // namespace labelformat

@@ -11,7 +11,7 @@ public:
     // A box was pressed: select its element on the form. Runs before the drag goes on.
     virtual void selectElement(Element element) = 0;
     // Show the selected element on the form and mark its box; after a drop and a resize.
-    virtual void ShowSelectedElement() = 0;
+    virtual void showSelectedElement() = 0;
     // The element selected on the form: the marked box, and the limits of a drop on the
     // empty label.
     virtual Element selectedElement() const = 0;

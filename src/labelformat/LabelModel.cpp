@@ -37,7 +37,7 @@ constexpr double kBarLength = 1560; // the barcode's long side, 260 units
 
 double num(const store::FormatFields &f, int index)
 {
-    return store::Val(f[size_t(index)]);
+    return store::val(f[size_t(index)]);
 }
 
 // Twips to whole label units, as the read-back stores them.
@@ -195,8 +195,8 @@ void layOut(const store::FormatFields &f, LabelModel &m)
         LabelBox &box = m.boxes[size_t(n)];
         const int code = typeCode(f, e);
         box.visible = f[size_t(e.xField)] != kHidden;
-        box.height = double(ElementBoxSize(n, code, 0)) * TwipsPerUnit;
-        box.width = double(ElementBoxSize(n, code, 1)) * TwipsPerUnit;
+        box.height = double(elementBoxSize(n, code, 0)) * TwipsPerUnit;
+        box.width = double(elementBoxSize(n, code, 1)) * TwipsPerUnit;
         box.top = std::max(m.height - num(f, e.yField) * TwipsPerUnit, 0.0);
         box.left = num(f, e.xField) * TwipsPerUnit;
     }

@@ -23,7 +23,7 @@ LabelModel PreviewLayout;
 
 namespace {
 
-frmLabel *g_preview = nullptr; // the open preview, if any
+LabelWindow *g_preview = nullptr; // the open preview, if any
 
 constexpr double kTwipsPerPixel = forms::TwipsPerPixel;
 
@@ -68,7 +68,7 @@ QFont captionFont(Element e, const QFont &windowFont)
 
 } // namespace
 
-void ShowLabelLayout()
+void showLabelLayout()
 {
     layOut(store::WorkingFormat, PreviewLayout);
     if (g_preview) {
@@ -79,29 +79,29 @@ void ShowLabelLayout()
     LayoutReady = true;
 }
 
-void ReadLabelLayout()
+void readLabelLayout()
 {
     readBack(PreviewLayout, store::WorkingFormat);
     ChangeFlag = true;
 }
 
-frmLabel::frmLabel(LabelForm *form, QWidget *parent) : QWidget(parent), m_form(form)
+LabelWindow::LabelWindow(LabelForm *form, QWidget *parent) : QWidget(parent), m_form(form)
 {
     setObjectName(u"frmLabel"_s);
     setWindowTitle(u"라벨지"_s);
     setMaximumSize(toPixelsUp(MaxLabelWidth), toPixelsUp(MaxLabelHeight));
     g_preview = this;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
 }
 
-frmLabel::~frmLabel()
+LabelWindow::~LabelWindow()
 {
     if (g_preview == this)
         g_preview = nullptr;
 }
 
-void frmLabel::closeWithForm()
+void LabelWindow::closeWithForm()
 {
     m_closingWithForm = true;
     m_form = nullptr;
@@ -109,7 +109,7 @@ void frmLabel::closeWithForm()
     forms::closeWithFrame(this);
 }
 
-void frmLabel::fitToLabel()
+void LabelWindow::fitToLabel()
 {
     const QSize want = labelPixels();
     m_sizing = true;
@@ -125,7 +125,7 @@ void frmLabel::fitToLabel()
     m_sizing = false;
 }
 
-void frmLabel::showEvent(QShowEvent *event)
+void LabelWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     // The window opens at the label's size, whatever was done to it before.
@@ -134,7 +134,7 @@ void frmLabel::showEvent(QShowEvent *event)
     m_shown = true;
 }
 
-void frmLabel::resizeEvent(QResizeEvent *event)
+void LabelWindow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     // The program's own sizing, and whatever happens before the window is first shown, is not
@@ -152,13 +152,13 @@ void frmLabel::resizeEvent(QResizeEvent *event)
         return;
     store::WorkingFormat[store::format::Fhdyp] = storedNumber(height / TwipsPerUnit);
     store::WorkingFormat[store::format::Fhdxp] = storedNumber(width / TwipsPerUnit);
-    ShowLabelLayout();
-    ReadLabelLayout();
+    showLabelLayout();
+    readLabelLayout();
     if (m_form)
-        m_form->ShowSelectedElement();
+        m_form->showSelectedElement();
 }
 
-void frmLabel::closeEvent(QCloseEvent *event)
+void LabelWindow::closeEvent(QCloseEvent *event)
 {
     if (m_form && !m_closingWithForm) {
         event->ignore();
@@ -167,7 +167,7 @@ void frmLabel::closeEvent(QCloseEvent *event)
     QWidget::closeEvent(event);
 }
 
-void frmLabel::paintEvent(QPaintEvent *)
+void LabelWindow::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect label(QPoint(0, 0), labelPixels());
@@ -204,7 +204,7 @@ void frmLabel::paintEvent(QPaintEvent *)
     }
 }
 
-void frmLabel::mousePressEvent(QMouseEvent *event)
+void LabelWindow::mousePressEvent(QMouseEvent *event)
 {
     if (m_drag)
         return; // another button during a drag
@@ -222,7 +222,7 @@ void frmLabel::mousePressEvent(QMouseEvent *event)
     update();
 }
 
-void frmLabel::mouseMoveEvent(QMouseEvent *event)
+void LabelWindow::mouseMoveEvent(QMouseEvent *event)
 {
     if (!m_drag)
         return;
@@ -230,7 +230,7 @@ void frmLabel::mouseMoveEvent(QMouseEvent *event)
     update();
 }
 
-void frmLabel::mouseReleaseEvent(QMouseEvent *event)
+void LabelWindow::mouseReleaseEvent(QMouseEvent *event)
 {
     if (!m_drag || event->button() != m_dragButton)
         return;
@@ -241,7 +241,7 @@ void frmLabel::mouseReleaseEvent(QMouseEvent *event)
     drop(dragged, event->position() * kTwipsPerPixel);
 }
 
-void frmLabel::drop(Element dragged, QPointF point)
+void LabelWindow::drop(Element dragged, QPointF point)
 {
     // A release off the label is a drop nowhere: nothing moves, nothing is read back.
     if (!onLabel(PreviewLayout, point))
@@ -252,16 +252,16 @@ void frmLabel::drop(Element dragged, QPointF point)
     const std::optional<Element> target = boxAt(PreviewLayout, point);
     if (target) {
         moveBox(box, place, *target == Element::Barcode ? barcodeLimits(store::WorkingFormat) : TextBoxLimits);
-        ReadLabelLayout();
+        readLabelLayout();
     } else {
         const bool barcodeSelected = m_form && m_form->selectedElement() == Element::Barcode;
         moveBox(box, place, barcodeSelected ? barcodeLimits(store::WorkingFormat) : DropLimits{});
-        ReadLabelLayout();
-        ShowLabelLayout();
+        readLabelLayout();
+        showLabelLayout();
     }
     update();
     if (m_form)
-        m_form->ShowSelectedElement();
+        m_form->showSelectedElement();
 }
 
 } // namespace labelformat

@@ -21,17 +21,17 @@ extern bool ChangeFlag;
 extern LabelModel PreviewLayout;
 
 // Lays PreviewLayout out from store::WorkingFormat and fits the open preview to the label.
-void ShowLabelLayout();
+void showLabelLayout();
 // Reads the label's size and every element's place from PreviewLayout back into
 // store::WorkingFormat; sets ChangeFlag.
-void ReadLabelLayout();
+void readLabelLayout();
 
-class frmLabel final : public QWidget {
+class LabelWindow final : public QWidget {
     Q_OBJECT
 public:
     // Loads: lays itself out from store::WorkingFormat. form may be null (no form to ask).
-    explicit frmLabel(LabelForm *form, QWidget *parent = nullptr);
-    ~frmLabel() override;
+    explicit LabelWindow(LabelForm *form, QWidget *parent = nullptr);
+    ~LabelWindow() override;
 
     // The form is closing: the preview goes with it. Any other close is refused while the
     // form is open.

@@ -102,28 +102,28 @@ private:
 
 } // namespace
 
-void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter)
+void sendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter)
 {
     std::array<quint8, 6> frame{Stx, FrameSecond, quint8(status), quint8(letter), Etx, 0};
-    frame[5] = CheckByte(std::span(frame).subspan(1, 4));
+    frame[5] = checkByte(std::span(frame).subspan(1, 4));
     writeAll(link, frame);
 }
 
-void SendAnswer(AnswerStatus status, CommandLetter letter)
+void sendAnswer(AnswerStatus status, CommandLetter letter)
 {
-    SendAnswer(currentLink(), status, letter);
+    sendAnswer(currentLink(), status, letter);
 }
 
-void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status)
+void answerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status)
 {
     state.refused = status == AnswerStatus::Nak;
     state.accepted = status == AnswerStatus::Ack;
-    SendAnswer(link, status, state.letter);
+    sendAnswer(link, status, state.letter);
 }
 
-void AnswerRecord(ReceiveState &state, AnswerStatus status)
+void answerRecord(ReceiveState &state, AnswerStatus status)
 {
-    AnswerRecord(currentLink(), state, status);
+    answerRecord(currentLink(), state, status);
 }
 
 bool isCommandLetter(quint8 b)
@@ -140,7 +140,7 @@ bool isCommandLetter(quint8 b)
     return false;
 }
 
-quint8 CheckByte(std::span<const quint8> bytes)
+quint8 checkByte(std::span<const quint8> bytes)
 {
     quint8 x = 0;
     for (const quint8 b : bytes)
@@ -148,10 +148,10 @@ quint8 CheckByte(std::span<const quint8> bytes)
     return x;
 }
 
-qint16 SendCommand(ByteLink &link, CommandLetter letter)
+qint16 sendCommand(ByteLink &link, CommandLetter letter)
 {
     std::array<quint8, 5> frame{Stx, FrameSecond, quint8(letter), Etx, 0};
-    frame[4] = CheckByte(std::span(frame).subspan(1, 3));
+    frame[4] = checkByte(std::span(frame).subspan(1, 3));
     for (int attempt = 0; attempt < 3; ++attempt) {
         link.clearReceive();
         writeAll(link, frame);
@@ -161,12 +161,12 @@ qint16 SendCommand(ByteLink &link, CommandLetter letter)
     return 0;
 }
 
-qint16 SendCommand(CommandLetter letter)
+qint16 sendCommand(CommandLetter letter)
 {
-    return SendCommand(currentLink(), letter);
+    return sendCommand(currentLink(), letter);
 }
 
-qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data)
+qint16 sendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data)
 {
     constexpr qint16 failed = 99;
     if (length < 1 || length > XferBufSize || length > qsizetype(data.size()))
@@ -189,7 +189,7 @@ qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span
         frame[3] = quint8(count);
         std::copy_n(data.begin() + base, count, frame.begin() + 4);
         frame[4 + count] = Etx;
-        frame[5 + count] = CheckByte(std::span(frame).subspan(1, 4 + count));
+        frame[5 + count] = checkByte(std::span(frame).subspan(1, 4 + count));
         writeAll(link, std::span(frame).first(6 + count));
         link.clearReceive();
         switch (readAnswer(link, letter)) {
@@ -203,12 +203,12 @@ qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span
     return refused ? qint16(AnswerStatus::Nak) : qint16(AnswerStatus::Ack);
 }
 
-qint16 SendBlocks(CommandLetter letter, qint16 length)
+qint16 sendBlocks(CommandLetter letter, qint16 length)
 {
-    return SendBlocks(currentLink(), letter, length, XferBuf);
+    return sendBlocks(currentLink(), letter, length, XferBuf);
 }
 
-FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::span<quint8> data,
+FrameResult receiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::span<quint8> data,
                          const CancelCheck &cancel)
 {
     platform::Clock &clock = platform::clock();
@@ -270,11 +270,11 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
                 st.damaged.reset();
                 if (!st.interrupted)
                     st.top = 0;
-                SendAnswer(link, AnswerStatus::Ack, st.letter);
+                sendAnswer(link, AnswerStatus::Ack, st.letter);
                 return end(FrameResult::Command);
             }
             // A damaged command frame changes nothing; the scale sends it again.
-            SendAnswer(link, AnswerStatus::Nak, CommandLetter(c));
+            sendAnswer(link, AnswerStatus::Nak, CommandLetter(c));
             continue;
         }
 
@@ -309,7 +309,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
             // Neither the buffer nor top changes; the scale may send the block again. Its
             // number may be the damaged byte, so the number as read stays owed.
             st.damaged.set(n);
-            SendAnswer(link, AnswerStatus::Nak, st.letter);
+            sendAnswer(link, AnswerStatus::Nak, st.letter);
             continue;
         }
         if (n > st.top) {
@@ -332,7 +332,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
                 std::fill(data.begin() + at + size, data.begin() + std::min<qsizetype>(at + BlockSize, data.size()),
                           quint8(0));
             st.intact.set(n);
-            SendAnswer(link, AnswerStatus::Ack, st.letter);
+            sendAnswer(link, AnswerStatus::Ack, st.letter);
             continue;
         }
         // After a 30, or a 31 lost on the line, the scale sends block 0 again: the same bytes
@@ -347,7 +347,7 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
         for (int k = 1; k <= st.top; ++k)
             complete = complete && st.intact.test(k);
         if (!complete) {
-            SendAnswer(link, AnswerStatus::Nak, st.letter);
+            sendAnswer(link, AnswerStatus::Nak, st.letter);
             st.refusedIncomplete = true;
             return end(FrameResult::Framing);
         }
@@ -368,9 +368,9 @@ FrameResult ReceiveFrame(ByteLink &link, ReceiveState &st, qint16 &length, std::
     }
 }
 
-FrameResult ReceiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel)
+FrameResult receiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel)
 {
-    return ReceiveFrame(currentLink(), state, length, XferBuf, cancel);
+    return receiveFrame(currentLink(), state, length, XferBuf, cancel);
 }
 
 } // namespace scalelink

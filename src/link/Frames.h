@@ -53,19 +53,19 @@ inline constexpr int HighestReceivedBlock = 47;
 
 // XOR of the bytes; over a frame's bytes after the STX up to and including the ETX it is
 // the frame's check byte.
-quint8 CheckByte(std::span<const quint8> bytes);
+quint8 checkByte(std::span<const quint8> bytes);
 
 // Sends the command frame of letter (up to three attempts) and returns the status of the
 // first complete and correct answer: 49 accepted or 48 refused; 0 when all three failed.
-qint16 SendCommand(ByteLink &link, CommandLetter letter);
-qint16 SendCommand(CommandLetter letter); // on currentLink()
+qint16 sendCommand(ByteLink &link, CommandLetter letter);
+qint16 sendCommand(CommandLetter letter); // on currentLink()
 
 // Sends data[0 .. length-1] as data blocks top down to 0, each once, reading an answer after
 // each. 49 when every block was accepted; 48 when one was refused and every answer came
 // right; 99 when an answer was missing or damaged, or length is below 1 or beyond data or
 // 3073 (then nothing is written).
-qint16 SendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data);
-qint16 SendBlocks(CommandLetter letter, qint16 length); // XferBuf on currentLink()
+qint16 sendBlocks(ByteLink &link, CommandLetter letter, qint16 length, std::span<const quint8> data);
+qint16 sendBlocks(CommandLetter letter, qint16 length); // XferBuf on currentLink()
 
 // Asked at least every CancelStepMs while a frame is awaited or arriving; true ends the
 // receive with FrameResult::Cancelled. It may process events.
@@ -107,24 +107,24 @@ struct ReceiveState {
 };
 
 // Writes the answer frame 02 31 status letter 03 check.
-void SendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter);
-void SendAnswer(AnswerStatus status, CommandLetter letter); // on currentLink()
+void sendAnswer(ByteLink &link, AnswerStatus status, CommandLetter letter);
+void sendAnswer(AnswerStatus status, CommandLetter letter); // on currentLink()
 
-// Answers the block 0 of the record ReceiveFrame gave back: 31 once it is stored, 30 when it
+// Answers the block 0 of the record receiveFrame gave back: 31 once it is stored, 30 when it
 // is not. The record is kept for the scale's retry of its block 0.
-void AnswerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status);
-void AnswerRecord(ReceiveState &state, AnswerStatus status); // on currentLink()
+void answerRecord(ByteLink &link, ReceiveState &state, AnswerStatus status);
+void answerRecord(ReceiveState &state, AnswerStatus status); // on currentLink()
 
 // Receives the next command frame or whole record. A command frame and every block above 0
 // are answered here; a record comes back with its block 0 unanswered, so the caller answers
-// it with AnswerRecord once it knows whether the record is stored. After its answer, the same
+// it with answerRecord once it knows whether the record is stored. After its answer, the same
 // block 0 again gives back the same whole record (state.again), never that block alone. A damaged frame is answered
 // with 30 and the call waits on; block 0 of an incomplete record (a block still owed, or a
 // command frame in its middle) is answered with 30 and gives Framing. length is set only
 // with Record; the bytes of data past the record are zeroed then. Without a cancel check the
 // wait for a frame ends only with the line.
-FrameResult ReceiveFrame(ByteLink &link, ReceiveState &state, qint16 &length, std::span<quint8> data,
+FrameResult receiveFrame(ByteLink &link, ReceiveState &state, qint16 &length, std::span<quint8> data,
                          const CancelCheck &cancel = {});
-FrameResult ReceiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel = {}); // XferBuf
+FrameResult receiveFrame(ReceiveState &state, qint16 &length, const CancelCheck &cancel = {}); // XferBuf
 
 } // namespace scalelink

@@ -6,7 +6,7 @@
 //   scalelink::MemoryLink line;
 //   line.setResponder([](QByteArrayView frame) { return answerTo(frame); }); // scale's side
 //   line.feed(bytes);               // bytes that arrive now (or after a pause)
-//   ... SendCommand(line, ...) ...;  line.written() holds every byte the program wrote
+//   ... sendCommand(line, ...) ...;  line.written() holds every byte the program wrote
 #include "link/ByteLink.h"
 
 #include <QByteArray>

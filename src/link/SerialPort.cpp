@@ -25,7 +25,7 @@ bool PortIsOpen = false;
 namespace {
 
 std::unique_ptr<QSerialPort> g_port;
-qint64 g_deadline = 0; // seconds, for SetTimeLimit / TimeLeft
+qint64 g_deadline = 0; // seconds, for setTimeLimit / timeLeft
 // The device went away under the open port (unplugged, hung up): every read and write then
 // fails at once instead of waiting out its limit, until the port is opened again.
 bool g_lost = false;
@@ -156,9 +156,9 @@ class SerialLink final : public ByteLink {
 public:
     bool readByte(qint64 deadlineMs, quint8 &b) override { return readUntil(deadlineMs, b); }
     void expectBytes(int count, qint64 deadlineMs) override { awaitBytes(count, deadlineMs); }
-    bool writeByte(quint8 b) override { return WriteByte(b); }
-    bool writeBytes(std::span<const quint8> bytes) override { return WriteBytes(bytes); }
-    void clearReceive() override { ClearReceive(); }
+    bool writeByte(quint8 b) override { return scalelink::writeByte(b); }
+    bool writeBytes(std::span<const quint8> bytes) override { return scalelink::writeBytes(bytes); }
+    void clearReceive() override { scalelink::clearReceive(); }
     bool isOpen() const override { return PortIsOpen && !g_lost; }
     bool lost() const override { return g_lost; }
 };
@@ -210,7 +210,7 @@ QString devicePath(const QString &portName)
     return deviceFolder() + u'/' + portName;
 }
 
-bool OpenPort()
+bool openPort()
 {
     closeQuietly();
     if (!openAndConfigure(devicePath(PortName))) {
@@ -221,12 +221,12 @@ bool OpenPort()
     return true;
 }
 
-void ClosePort()
+void closePort()
 {
     closeQuietly();
 }
 
-void ShutDownPort()
+void shutDownPort()
 {
     if (g_port && g_port->isOpen()) {
         g_port->setDataTerminalReady(false);
@@ -235,13 +235,13 @@ void ShutDownPort()
     closeQuietly();
 }
 
-bool ReadByte(qint16 limit, quint8 &b)
+bool readByte(qint16 limit, quint8 &b)
 {
-    SetTimeLimit(limit);
+    setTimeLimit(limit);
     return readUntil(platform::clock().nowMs() + qint64(limit) * 1000, b);
 }
 
-bool WriteByte(const quint8 &b)
+bool writeByte(const quint8 &b)
 {
     if (!g_port || !g_port->isOpen() || g_lost)
         return false;
@@ -255,7 +255,7 @@ bool WriteByte(const quint8 &b)
     return false;
 }
 
-bool WriteBytes(std::span<const quint8> bytes)
+bool writeBytes(std::span<const quint8> bytes)
 {
     if (!g_port || !g_port->isOpen() || g_lost)
         return false;
@@ -274,18 +274,18 @@ bool WriteBytes(std::span<const quint8> bytes)
     return true;
 }
 
-void ClearReceive()
+void clearReceive()
 {
     if (g_port && g_port->isOpen())
         g_port->clear(QSerialPort::Input);
 }
 
-void SetTimeLimit(qint16 n)
+void setTimeLimit(qint16 n)
 {
     g_deadline = platform::nowSeconds() + n;
 }
 
-qint16 TimeLeft()
+qint16 timeLeft()
 {
     const qint64 now = platform::nowSeconds();
     return now >= g_deadline ? 0 : qint16(g_deadline - now);

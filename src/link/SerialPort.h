@@ -10,7 +10,7 @@ namespace scalelink {
 
 // "COM1", "COM2", a device path ("/dev/ttyUSB0") or a name under /dev/ ("ttyUSB0").
 extern QString PortName;
-// True after a successful OpenPort, false after a failed one.
+// True after a successful openPort, false after a failed one.
 extern bool PortIsOpen;
 
 // The device path a port name stands for: "COM<n>" is /dev/ttyS<n-1>, a name beginning
@@ -22,24 +22,24 @@ void setDeviceFolder(const QString &folder);
 
 // Opens PortName exclusively as a serial terminal at 38400 8N1, raw, no flow control.
 // False when it failed, leaving PortIsOpen false; the caller tells the operator.
-bool OpenPort();
+bool openPort();
 // Closes the port if it is open (the port window does this before opening it again).
-void ClosePort();
+void closePort();
 // The main window's shut-down: drops DTR, discards both queues and closes. Harmless when
 // the port never opened.
-void ShutDownPort();
+void shutDownPort();
 
 // Waits up to limit seconds (no sooner than limit seconds, counted in milliseconds) for one
 // byte. False when none came; b is then unchanged.
-bool ReadByte(qint16 limit, quint8 &b);
-bool WriteByte(const quint8 &b);
-// A whole frame in one write, bounded as WriteByte is for each byte's worth of waiting.
-bool WriteBytes(std::span<const quint8> bytes);
+bool readByte(qint16 limit, quint8 &b);
+bool writeByte(const quint8 &b);
+// A whole frame in one write, bounded as writeByte is for each byte's worth of waiting.
+bool writeBytes(std::span<const quint8> bytes);
 // Discards what has been received and not yet read; bytes still to be sent are kept.
-void ClearReceive();
+void clearReceive();
 
 // One deadline in whole seconds on a steady clock.
-void SetTimeLimit(qint16 n);
-qint16 TimeLeft();
+void setTimeLimit(qint16 n);
+qint16 timeLeft();
 
 } // namespace scalelink

@@ -25,18 +25,18 @@ int digitValue(QChar c)
 }
 } // namespace
 
-void ClearXferBuf()
+void clearXferBuf()
 {
     XferBuf.fill(0);
 }
 
-qint16 PutByte(qint16 pos, quint8 b)
+qint16 putByte(qint16 pos, quint8 b)
 {
     XferBuf[checked(pos)] = b;
     return qint16(pos + 1);
 }
 
-qint16 PutLineMode(qint16 pos, qint16 mode)
+qint16 putLineMode(qint16 pos, qint16 mode)
 {
     static constexpr quint8 sizeBytes[] = {0x0F, 0x06, 0x05};
     if (mode < 0 || mode > 2)
@@ -49,7 +49,7 @@ qint16 PutLineMode(qint16 pos, qint16 mode)
     return qint16(pos + 2);
 }
 
-QString GetLineMode(qint16 pos)
+QString getLineMode(qint16 pos)
 {
     switch (XferBuf[checked(pos + 1)]) {
     case 0x0F: return u"0"_s;
@@ -59,7 +59,7 @@ QString GetLineMode(qint16 pos)
     }
 }
 
-QString GetText(qint16 first, qint16 last)
+QString getText(qint16 first, qint16 last)
 {
     QByteArray bytes;
     for (int i = first + 2; i <= last; ++i) {
@@ -70,11 +70,11 @@ QString GetText(qint16 first, qint16 last)
     return platform::fromCp949(bytes);
 }
 
-quint8 StrToBcd(const QString &s)
+quint8 strToBcd(const QString &s)
 {
     int high = 0;
     int low = 0;
-    if (platform::AnsiLen(s) > 1) {
+    if (platform::ansiLen(s) > 1) {
         high = s.size() > 0 ? digitValue(s[0]) : 0;
         low = s.size() > 1 ? digitValue(s[1]) : 0;
     } else {
@@ -83,7 +83,7 @@ quint8 StrToBcd(const QString &s)
     return quint8(high * 16 + low);
 }
 
-quint8 BcdToByte(quint8 b)
+quint8 bcdToByte(quint8 b)
 {
     const int high = b >> 4;
     const int low = b & 0x0F;
@@ -94,14 +94,14 @@ quint8 BcdToByte(quint8 b)
     return quint8(value);
 }
 
-QString BcdToStr(qint16 pos, qint16 width)
+QString bcdToStr(qint16 pos, qint16 width)
 {
     if (width <= 0)
         return {};
     const int n = (width + 1) / 2;
     QString digits;
     for (int i = 0; i < n; ++i)
-        digits += u"%1"_s.arg(BcdToByte(XferBuf[checked(pos + i)]), 2, 10, QChar(u'0'));
+        digits += u"%1"_s.arg(bcdToByte(XferBuf[checked(pos + i)]), 2, 10, QChar(u'0'));
     // The numeric value as text, without leading zeros: exact for any width.
     qsizetype lead = 0;
     while (lead < digits.size() - 1 && digits[lead] == u'0')
@@ -112,7 +112,7 @@ QString BcdToStr(qint16 pos, qint16 width)
     return QString(width - value.size(), u' ') + value;
 }
 
-std::optional<qint16> HexToInt(QString &s)
+std::optional<qint16> hexToInt(QString &s)
 {
     s = s.toUpper();
     double sum = 0;
@@ -139,7 +139,7 @@ std::optional<qint16> HexToInt(QString &s)
     return qint16(sum);
 }
 
-bool IsHexText(QString &s)
+bool isHexText(QString &s)
 {
     s = s.toUpper();
     if (s.isEmpty())

@@ -79,7 +79,7 @@ qint16 checked16(qsizetype n)
     return static_cast<qint16>(n);
 }
 
-qint16 AnsiLen(const QString &s)
+qint16 ansiLen(const QString &s)
 {
     return checked16(toCp949(s).size());
 }
@@ -106,12 +106,12 @@ qint16 boundaryAt(const QByteArray &b, qint16 n)
 }
 } // namespace
 
-qint16 ByteBoundary(const QString &s, qint16 n)
+qint16 byteBoundary(const QString &s, qint16 n)
 {
     return boundaryAt(toCp949(s), n);
 }
 
-QString AnsiLeft(const QString &s, qint16 n)
+QString ansiLeft(const QString &s, qint16 n)
 {
     if (s.isEmpty() || n <= 0)
         return {};

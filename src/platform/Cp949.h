@@ -24,11 +24,11 @@ namespace platform {
 // Byte counts of code page 949 text, as the scale's records and the fixed-width fields measure
 // it. Counts and widths are 16-bit in the scale's world: past 32767 they raise Overflow.
 qint16 checked16(qsizetype n);
-qint16 AnsiLen(const QString &s);
+qint16 ansiLen(const QString &s);
 // Where byte n falls: 0 on a single-byte character (or outside the text), 1 on the lead byte
 // of a double-byte one, 2 on its trail byte.
-qint16 ByteBoundary(const QString &s, qint16 n);
+qint16 byteBoundary(const QString &s, qint16 n);
 // The first n bytes' worth of the text.
-QString AnsiLeft(const QString &s, qint16 n);
+QString ansiLeft(const QString &s, qint16 n);
 
 } // namespace platform

@@ -34,7 +34,7 @@ constexpr std::array<float, 5> kPresetTops{130, 1093, 2056, 3019, 3982};
 constexpr float kPresetWidth = 1020, kPresetHeight = 907;
 constexpr qint16 kPresetFontSize = 12;
 
-enum class Group { Hkey, ConKey, Reset };
+enum class Group { hkey, conKey, reset };
 
 struct FixedKey {
     Group group;
@@ -47,30 +47,30 @@ struct FixedKey {
 
 // The 24 fixed keys in the order they are placed; all centred. The captions' blanks are exact.
 constexpr FixedKey kFixedKeys[] = {
-    {Group::Hkey, 0, 9100, 130, 1020, 907, LightGreen, u" 자동 ------- 수동 ", 14, 0, 20},
-    {Group::Hkey, 1, 9100, 1093, 1020, 907, LightGreen, u"정액", 18, 40, 260},
-    {Group::Hkey, 2, 9100, 2056, 1020, 907, LightGreen, u"원산지", 14, 40, 280},
-    {Group::Hkey, 3, 9100, 3019, 1020, 907, LightGreen, u"유효일", 14, 40, 280},
-    {Group::Hkey, 4, 9100, 3982, 1020, 907, LightGreen, u"가공일", 14, 40, 280},
-    {Group::ConKey, 0, 10186, 130, 964, 907, LightGreen, u"X", 36, 0, 110},
-    {Group::ConKey, 1, 10186, 1093, 964, 907, White, u"7", 28, 0, 160},
-    {Group::ConKey, 2, 10186, 2056, 964, 907, White, u"4", 28, 0, 160},
-    {Group::ConKey, 3, 10186, 3019, 964, 907, White, u"1", 28, 0, 160},
-    {Group::ConKey, 4, 10186, 3982, 964, 907, White, u"0", 28, 0, 160},
-    {Group::ConKey, 5, 11206, 130, 964, 907, LightGreen, u"※", 36, 0, 110},
-    {Group::ConKey, 6, 11206, 1093, 964, 907, White, u"8", 28, 0, 160},
-    {Group::ConKey, 7, 11206, 2056, 964, 907, White, u"5", 28, 0, 160},
-    {Group::ConKey, 8, 11206, 3019, 964, 907, White, u"2", 28, 0, 160},
-    {Group::ConKey, 9, 11206, 3982, 964, 907, LightRed, u"소거", 18, 40, 260},
-    {Group::ConKey, 10, 12226, 130, 964, 907, LightCyan, u"용기", 18, 40, 260},
-    {Group::ConKey, 11, 12226, 1093, 964, 907, White, u"9", 28, 0, 160},
-    {Group::ConKey, 12, 12226, 2056, 964, 907, White, u"6", 28, 0, 160},
-    {Group::ConKey, 13, 12226, 3019, 964, 907, White, u"3", 28, 0, 160},
-    {Group::ConKey, 14, 12226, 3982, 964, 907, Yellow, u"송지", 18, 40, 260},
-    {Group::ConKey, 15, 13246, 130, 964, 907, LightCyan, u"영점", 18, 40, 260},
-    {Group::ConKey, 16, 13246, 1093, 964, 1871, Yellow, u"호출     ●", 20, 0, 260},
-    {Group::ConKey, 17, 13246, 3019, 964, 1871, Yellow, u"인쇄     ●", 20, 0, 260},
-    {Group::Reset, 0, 14427, 130, 964, 907, LightRed, u"리세트", 14, 10, 280},
+    {Group::hkey, 0, 9100, 130, 1020, 907, LightGreen, u" 자동 ------- 수동 ", 14, 0, 20},
+    {Group::hkey, 1, 9100, 1093, 1020, 907, LightGreen, u"정액", 18, 40, 260},
+    {Group::hkey, 2, 9100, 2056, 1020, 907, LightGreen, u"원산지", 14, 40, 280},
+    {Group::hkey, 3, 9100, 3019, 1020, 907, LightGreen, u"유효일", 14, 40, 280},
+    {Group::hkey, 4, 9100, 3982, 1020, 907, LightGreen, u"가공일", 14, 40, 280},
+    {Group::conKey, 0, 10186, 130, 964, 907, LightGreen, u"X", 36, 0, 110},
+    {Group::conKey, 1, 10186, 1093, 964, 907, White, u"7", 28, 0, 160},
+    {Group::conKey, 2, 10186, 2056, 964, 907, White, u"4", 28, 0, 160},
+    {Group::conKey, 3, 10186, 3019, 964, 907, White, u"1", 28, 0, 160},
+    {Group::conKey, 4, 10186, 3982, 964, 907, White, u"0", 28, 0, 160},
+    {Group::conKey, 5, 11206, 130, 964, 907, LightGreen, u"※", 36, 0, 110},
+    {Group::conKey, 6, 11206, 1093, 964, 907, White, u"8", 28, 0, 160},
+    {Group::conKey, 7, 11206, 2056, 964, 907, White, u"5", 28, 0, 160},
+    {Group::conKey, 8, 11206, 3019, 964, 907, White, u"2", 28, 0, 160},
+    {Group::conKey, 9, 11206, 3982, 964, 907, LightRed, u"소거", 18, 40, 260},
+    {Group::conKey, 10, 12226, 130, 964, 907, LightCyan, u"용기", 18, 40, 260},
+    {Group::conKey, 11, 12226, 1093, 964, 907, White, u"9", 28, 0, 160},
+    {Group::conKey, 12, 12226, 2056, 964, 907, White, u"6", 28, 0, 160},
+    {Group::conKey, 13, 12226, 3019, 964, 907, White, u"3", 28, 0, 160},
+    {Group::conKey, 14, 12226, 3982, 964, 907, Yellow, u"송지", 18, 40, 260},
+    {Group::conKey, 15, 13246, 130, 964, 907, LightCyan, u"영점", 18, 40, 260},
+    {Group::conKey, 16, 13246, 1093, 964, 1871, Yellow, u"호출     ●", 20, 0, 260},
+    {Group::conKey, 17, 13246, 3019, 964, 1871, Yellow, u"인쇄     ●", 20, 0, 260},
+    {Group::reset, 0, 14427, 130, 964, 907, LightRed, u"리세트", 14, 10, 280},
 };
 
 constexpr qint16 Centred = 2;
@@ -78,19 +78,19 @@ constexpr qint16 Centred = 2;
 SheetKey &keyOf(KeySheet &sheet, Group group, int index)
 {
     switch (group) {
-    case Group::Hkey:
-        return sheet.Hkey[size_t(index)];
-    case Group::ConKey:
-        return sheet.ConKey[size_t(index)];
-    case Group::Reset:
+    case Group::hkey:
+        return sheet.hkey[size_t(index)];
+    case Group::conKey:
+        return sheet.conKey[size_t(index)];
+    case Group::reset:
         break;
     }
-    return sheet.Reset;
+    return sheet.reset;
 }
 
 } // namespace
 
-void PlaceSheetKey(float left, float top, float width, float height, int red, int green, int blue,
+void placeSheetKey(float left, float top, float width, float height, int red, int green, int blue,
                    KeyShape &shape, KeyCaption &label, const QString &caption, qint16 fontSize, qint16 dx,
                    qint16 dy, qint16 alignment)
 {
@@ -104,7 +104,7 @@ void PlaceSheetKey(float left, float top, float width, float height, int red, in
 
 void KeySheet::forEachKey(const std::function<void(const SheetKey &)> &f) const
 {
-    for (const SheetKey &k : Pset)
+    for (const SheetKey &k : pset)
         f(k);
     for (const FixedKey &fk : kFixedKeys)
         f(keyOf(const_cast<KeySheet &>(*this), fk.group, fk.index));
@@ -140,14 +140,14 @@ KeySheet buildKeySheet(const QImage &background, const std::array<QString, 40> &
     sheet.size = QSizeF(background.width() * double(forms::TwipsPerPixel),
                         background.height() * double(forms::TwipsPerPixel));
     for (int k = 1; k <= PresetKeyCount; ++k) {
-        SheetKey &key = sheet.Pset[size_t(k - 1)];
-        PlaceSheetKey(kPresetLefts[size_t(keyColumn(k))], kPresetTops[size_t(keyRow(k))], kPresetWidth,
+        SheetKey &key = sheet.pset[size_t(k - 1)];
+        placeSheetKey(kPresetLefts[size_t(keyColumn(k))], kPresetTops[size_t(keyRow(k))], kPresetWidth,
                       kPresetHeight, White.r, White.g, White.b, key.shape, key.label, captions[size_t(k - 1)],
                       kPresetFontSize, 0, 0, 0);
     }
     for (const FixedKey &fk : kFixedKeys) {
         SheetKey &key = keyOf(sheet, fk.group, fk.index);
-        PlaceSheetKey(fk.left, fk.top, fk.width, fk.height, fk.colour.r, fk.colour.g, fk.colour.b, key.shape,
+        placeSheetKey(fk.left, fk.top, fk.width, fk.height, fk.colour.r, fk.colour.g, fk.colour.b, key.shape,
                       key.label, QString::fromUtf16(fk.caption), fk.fontSize, fk.dx, fk.dy, Centred);
     }
     return sheet;

@@ -48,17 +48,17 @@ struct SheetKey {
 
 // Sets the shape and the label of one key: the label stands dx, dy into the key and is dx
 // narrower than it, as high as the key.
-void PlaceSheetKey(float left, float top, float width, float height, int red, int green, int blue,
+void placeSheetKey(float left, float top, float width, float height, int red, int green, int blue,
                    KeyShape &shape, KeyCaption &label, const QString &caption, qint16 fontSize, qint16 dx,
                    qint16 dy, qint16 alignment);
 
 struct KeySheet {
     QImage background;    // the picture (white when the file could not be read)
     QSizeF size;          // the picture's size in twips
-    std::array<SheetKey, 40> Pset;  // shpPset / lblPset: preset keys 1 to 40
-    std::array<SheetKey, 5> Hkey;   // shpHkey / lblHkey: the light-green column
-    std::array<SheetKey, 18> ConKey; // shpConKey / lblConKey: numeric and function keys
-    SheetKey Reset;                  // shpReset / lblReset
+    std::array<SheetKey, 40> pset;  // shpPset / lblPset: preset keys 1 to 40
+    std::array<SheetKey, 5> hkey;   // shpHkey / lblHkey: the light-green column
+    std::array<SheetKey, 18> conKey; // shpConKey / lblConKey: numeric and function keys
+    SheetKey reset;                  // shpReset / lblReset
 
     // Every key in the order it is placed.
     void forEachKey(const std::function<void(const SheetKey &)> &f) const;

@@ -57,7 +57,7 @@ std::array<QString, 40> readCaptions()
 
 } // namespace
 
-frmKeys::frmKeys(QWidget *parent) : MdiEditor(Counted::No, parent)
+KeysWindow::KeysWindow(QWidget *parent) : MdiEditor(Counted::No, parent)
 {
     setObjectName(u"frmKeys"_s);
     setWindowTitle(u"유포지 인쇄"_s);
@@ -75,32 +75,32 @@ frmKeys::frmKeys(QWidget *parent) : MdiEditor(Counted::No, parent)
         forms::messageBox(platform::errorText(e), forms::scaleTitle());
     }
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(u"Timer1"_s);
-    Timer1->setSingleShot(true);
+    m_timer1 = new QTimer(this);
+    m_timer1->setObjectName(u"Timer1"_s);
+    m_timer1->setSingleShot(true);
 
     m_sheet = buildKeySheet(loadBackground(platform::programFolder() + u"/back.bmp"_s), captions);
-    Picture1 = new SheetPicture(m_sheet, this);
-    Picture1->setGeometry(0, 0, m_sheet.background.width(), m_sheet.background.height());
+    m_picture1 = new SheetPicture(m_sheet, this);
+    m_picture1->setGeometry(0, 0, m_sheet.background.width(), m_sheet.background.height());
     // The window takes the picture's size, so the whole picture shows inside its frame.
-    setFixedSize(Picture1->size());
+    setFixedSize(m_picture1->size());
 
-    connect(Timer1, &QTimer::timeout, this, [this] {
-        Timer1->stop();
+    connect(m_timer1, &QTimer::timeout, this, [this] {
+        m_timer1->stop();
         forms::closeWithFrame(this);
     });
-    Timer1->start(kCloseAfterMs);
+    m_timer1->start(kCloseAfterMs);
 }
 
-frmKeys::~frmKeys() = default;
+KeysWindow::~KeysWindow() = default;
 
-void frmKeys::unload()
+void KeysWindow::unload()
 {
-    Timer1->stop();
+    m_timer1->stop();
     printSheet();
 }
 
-void frmKeys::printSheet()
+void KeysWindow::printSheet()
 {
     bool printed = false;
     try {

@@ -10,22 +10,22 @@ class QTimer;
 
 namespace presets {
 
-class frmKeys final : public forms::MdiEditor {
+class KeysWindow final : public forms::MdiEditor {
     Q_OBJECT
 public:
-    explicit frmKeys(QWidget *parent = nullptr);
-    ~frmKeys() override;
+    explicit KeysWindow(QWidget *parent = nullptr);
+    ~KeysWindow() override;
 
     const KeySheet &sheet() const { return m_sheet; }
-    QTimer *timer() const { return Timer1; }
+    QTimer *timer() const { return m_timer1; }
 
 private:
     void unload() override;
     void printSheet();
 
     KeySheet m_sheet;
-    QWidget *Picture1 = nullptr;
-    QTimer *Timer1 = nullptr;
+    QWidget *m_picture1 = nullptr;
+    QTimer *m_timer1 = nullptr;
 };
 
 // Prints a sheet on a printer chosen in the print dialog, which proposes landscape for a

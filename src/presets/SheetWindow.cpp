@@ -63,12 +63,12 @@ QString keyNumberText(int n)
 // A stored text, or one blank for an empty one.
 QString storedOrBlank(const QString &text)
 {
-    return platform::AnsiLen(text) == 0 ? u" "_s : text;
+    return platform::ansiLen(text) == 0 ? u" "_s : text;
 }
 
 } // namespace
 
-frmSheet::frmSheet(QWidget *parent) : MdiEditor(Counted::Yes, parent)
+SheetWindow::SheetWindow(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmSheet"_s);
     setWindowTitle(u"프리세트 키 입력"_s);
@@ -79,43 +79,43 @@ frmSheet::frmSheet(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 
     // Load: the flag, both queries, empty displays, show mode.
     setChanged(false);
-    dtaItem->setRecordSource(store::selections::item());
-    dtaSheet->setRecordSource(store::selections::preset());
-    lblcPluno->clear();
-    lblcItmn1->clear();
-    optSeek->setChecked(true);
+    m_dtaItem->setRecordSource(store::selections::item());
+    m_dtaSheet->setRecordSource(store::selections::preset());
+    m_lblcPluno->clear();
+    m_lblcItmn1->clear();
+    m_optSeek->setChecked(true);
     forms::guarded([this] {
-        dtaItem->refresh();
-        dtaSheet->refresh();
+        m_dtaItem->refresh();
+        m_dtaSheet->refresh();
     });
 
-    forms::onActivated(this, [this] { forms::guarded([this] { Display_Text(); }); });
+    forms::onActivated(this, [this] { forms::guarded([this] { displayText(); }); });
 }
 
-frmSheet::~frmSheet() = default;
+SheetWindow::~SheetWindow() = default;
 
-void frmSheet::buildControls()
+void SheetWindow::buildControls()
 {
     const QFont bold = forms::formFont(u"굴림"_s, 12, true);
 
-    dtaItem = new forms::DataControl(this);
-    dtaItem->setObjectName(u"dtaItem"_s);
-    dtaItem->setCaption(u"아이템"_s);
-    dtaItem->hide(); // outside the visible client area
-    dtaSheet = new forms::DataControl(this);
-    dtaSheet->setObjectName(u"dtaSheet"_s);
-    dtaSheet->setCaption(u"프리세트"_s);
-    dtaSheet->hide();
+    m_dtaItem = new forms::DataControl(this);
+    m_dtaItem->setObjectName(u"dtaItem"_s);
+    m_dtaItem->setCaption(u"아이템"_s);
+    m_dtaItem->hide(); // outside the visible client area
+    m_dtaSheet = new forms::DataControl(this);
+    m_dtaSheet->setObjectName(u"dtaSheet"_s);
+    m_dtaSheet->setCaption(u"프리세트"_s);
+    m_dtaSheet->hide();
 
-    dbgItem = new forms::DataGrid(kGridColumns, this);
-    dbgItem->setObjectName(u"dbgItem"_s);
-    place(dbgItem, 60, 30, 8655, 2325);
-    dbgItem->setDataControl(dtaItem);
+    m_dbgItem = new forms::DataGrid(kGridColumns, this);
+    m_dbgItem->setObjectName(u"dbgItem"_s);
+    place(m_dbgItem, 60, 30, 8655, 2325);
+    m_dbgItem->setDataControl(m_dtaItem);
 
-    chkItem = new QCheckBox(u"품명 순"_s, this);
-    chkItem->setObjectName(u"chkItem"_s);
-    chkItem->setFont(bold);
-    place(chkItem, 6330, 2430, 2385, 285);
+    m_chkItem = new QCheckBox(u"품명 순"_s, this);
+    m_chkItem->setObjectName(u"chkItem"_s);
+    m_chkItem->setFont(bold);
+    place(m_chkItem, 6330, 2430, 2385, 285);
 
     auto option = [&](const QString &name, const QString &text, int top) {
         auto *o = new QRadioButton(text, this);
@@ -124,13 +124,13 @@ void frmSheet::buildControls()
         place(o, 6330, top, 2385, 345);
         return o;
     };
-    optSeek = option(u"optSeek"_s, u"프리세트 조회"_s, 2730);
-    optCopy = option(u"optCopy"_s, u"프리세트 복사"_s, 3060);
-    optDel = option(u"optDel"_s, u"프리세트 삭제"_s, 3390);
+    m_optSeek = option(u"optSeek"_s, u"프리세트 조회"_s, 2730);
+    m_optCopy = option(u"optCopy"_s, u"프리세트 복사"_s, 3060);
+    m_optDel = option(u"optDel"_s, u"프리세트 삭제"_s, 3390);
     m_modes = new QButtonGroup(this);
-    m_modes->addButton(optSeek);
-    m_modes->addButton(optCopy);
-    m_modes->addButton(optDel);
+    m_modes->addButton(m_optSeek);
+    m_modes->addButton(m_optCopy);
+    m_modes->addButton(m_optDel);
 
     auto label = [&](const QString &name, const QString &text, int left, int top, int width, int height) {
         auto *l = new QLabel(text, this);
@@ -139,15 +139,15 @@ void frmSheet::buildControls()
         place(l, left, top, width, height);
         return l;
     };
-    Label1 = label(u"Label1"_s, u"호출 번호 : "_s, 6330, 3810, 1305, 255);
-    lblcPluno = label(u"lblcPluno"_s, QString(), 7710, 3780, 1005, 315);
-    lblcPluno->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblcPluno->setAlignment(Qt::AlignCenter);
-    Label2 = label(u"Label2"_s, u"상품명 1단 : "_s, 6360, 4110, 1575, 285);
-    lblcItmn1 = label(u"lblcItmn1"_s, QString(), 6330, 4410, 2385, 855);
-    lblcItmn1->setFrameStyle(QFrame::Box | QFrame::Plain);
-    lblcItmn1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblcItmn1->setWordWrap(true);
+    m_label1 = label(u"Label1"_s, u"호출 번호 : "_s, 6330, 3810, 1305, 255);
+    m_lblcPluno = label(u"lblcPluno"_s, QString(), 7710, 3780, 1005, 315);
+    m_lblcPluno->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lblcPluno->setAlignment(Qt::AlignCenter);
+    m_label2 = label(u"Label2"_s, u"상품명 1단 : "_s, 6360, 4110, 1575, 285);
+    m_lblcItmn1 = label(u"lblcItmn1"_s, QString(), 6330, 4410, 2385, 855);
+    m_lblcItmn1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    m_lblcItmn1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_lblcItmn1->setWordWrap(true);
 
     auto button = [&](const QString &name, const QString &text, int left, int top, int width) {
         auto *b = new QPushButton(text, this);
@@ -157,27 +157,27 @@ void frmSheet::buildControls()
         place(b, left, top, width, 405);
         return b;
     };
-    Command1 = button(u"Command1"_s, u"전체삭제"_s, 6330, 5730, 1245);
-    cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 7650, 5730, 1065);
-    cmdSave = button(u"cmdSave"_s, u"저장(&S)"_s, 6330, 6150, 1245);
-    cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7650, 6150, 1065);
+    m_command1 = button(u"Command1"_s, u"전체삭제"_s, 6330, 5730, 1245);
+    m_cmdPrint = button(u"cmdPrint"_s, u"인쇄(&P)"_s, 7650, 5730, 1065);
+    m_cmdSave = button(u"cmdSave"_s, u"저장(&S)"_s, 6330, 6150, 1245);
+    m_cmdCancel = button(u"cmdCancel"_s, u"취소(&C)"_s, 7650, 6150, 1065);
 
     auto handle = [this](auto member) { return [this, member] { forms::guarded([&] { (this->*member)(); }); }; };
-    connect(chkItem, &QCheckBox::clicked, this, handle(&frmSheet::sortClicked));
-    connect(optCopy, &QRadioButton::clicked, this, handle(&frmSheet::copyModeClicked));
-    connect(optDel, &QRadioButton::clicked, this, handle(&frmSheet::deleteModeClicked));
-    connect(dbgItem, &QAbstractItemView::pressed, this, handle(&frmSheet::gridClicked));
-    connect(dtaItem, &forms::DataControl::repositioned, this, [this] {
+    connect(m_chkItem, &QCheckBox::clicked, this, handle(&SheetWindow::sortClicked));
+    connect(m_optCopy, &QRadioButton::clicked, this, handle(&SheetWindow::copyModeClicked));
+    connect(m_optDel, &QRadioButton::clicked, this, handle(&SheetWindow::deleteModeClicked));
+    connect(m_dbgItem, &QAbstractItemView::pressed, this, handle(&SheetWindow::gridClicked));
+    connect(m_dtaItem, &forms::DataControl::repositioned, this, [this] {
         if (mode() == Mode::Copy)
             forms::guarded([this] { showCurrentItem(); });
     });
-    connect(Command1, &QPushButton::clicked, this, handle(&frmSheet::clearAllClicked));
-    connect(cmdSave, &QPushButton::clicked, this, handle(&frmSheet::saveClicked));
-    connect(cmdCancel, &QPushButton::clicked, this, handle(&frmSheet::cancelClicked));
-    connect(cmdPrint, &QPushButton::clicked, this, handle(&frmSheet::printClicked));
+    connect(m_command1, &QPushButton::clicked, this, handle(&SheetWindow::clearAllClicked));
+    connect(m_cmdSave, &QPushButton::clicked, this, handle(&SheetWindow::saveClicked));
+    connect(m_cmdCancel, &QPushButton::clicked, this, handle(&SheetWindow::cancelClicked));
+    connect(m_cmdPrint, &QPushButton::clicked, this, handle(&SheetWindow::printClicked));
 }
 
-void frmSheet::buildCells()
+void SheetWindow::buildCells()
 {
     const QFont cellFont = forms::formFont(u"돋움"_s, 9);
     for (int i = 0; i < PresetKeyCount; ++i) {
@@ -201,14 +201,14 @@ void frmSheet::buildCells()
             if (!m_settingCells)
                 setChanged(true);
         });
-        txtSheet[size_t(i)] = cell;
+        m_txtSheet[size_t(i)] = cell;
     }
 }
 
-bool frmSheet::eventFilter(QObject *watched, QEvent *event)
+bool SheetWindow::eventFilter(QObject *watched, QEvent *event)
 {
     for (int i = 0; i < PresetKeyCount; ++i) {
-        QPlainTextEdit *cell = txtSheet[size_t(i)];
+        QPlainTextEdit *cell = m_txtSheet[size_t(i)];
         if (watched == cell) {
             if (event->type() == QEvent::KeyPress) {
                 const int key = static_cast<QKeyEvent *>(event)->key();
@@ -232,34 +232,34 @@ bool frmSheet::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-frmSheet::Mode frmSheet::mode() const
+SheetWindow::Mode SheetWindow::mode() const
 {
-    if (optCopy->isChecked())
+    if (m_optCopy->isChecked())
         return Mode::Copy;
-    if (optDel->isChecked())
+    if (m_optDel->isChecked())
         return Mode::Delete;
     return Mode::Seek;
 }
 
-QString frmSheet::cellText(int i) const
+QString SheetWindow::cellText(int i) const
 {
-    QString text = txtSheet[size_t(i)]->toPlainText();
+    QString text = m_txtSheet[size_t(i)]->toPlainText();
     text.replace(u"\n"_s, u"\r\n"_s);
     return text;
 }
 
-void frmSheet::setCell(int i, const QString &stored)
+void SheetWindow::setCell(int i, const QString &stored)
 {
     QString text = stored;
     text.replace(u"\r\n"_s, u"\n"_s);
     m_settingCells = true;
-    txtSheet[size_t(i)]->setPlainText(text); // shown whole, never cut
+    m_txtSheet[size_t(i)]->setPlainText(text); // shown whole, never cut
     m_settingCells = false;
 }
 
-void frmSheet::Display_Text()
+void SheetWindow::displayText()
 {
-    store::Recordset *rs = dtaSheet->recordset();
+    store::Recordset *rs = m_dtaSheet->recordset();
     if (!rs || !rs->isOpen() || rs->recordCount() == 0)
         return; // the cells keep what they hold
     for (int n = 1; n <= PresetKeyCount; ++n) {
@@ -267,89 +267,89 @@ void frmSheet::Display_Text()
         rs->moveFirst();
         if (rs->findFirstByNumber(preset::Preno, n)) {
             setCell(int(i), rs->textOrEmpty(preset::Preit));
-            txtPluno[i] = rs->textOrEmpty(preset::Predt);
+            m_txtPluno[i] = rs->textOrEmpty(preset::Predt);
         } else {
             setCell(int(i), QString());
-            txtPluno[i].clear();
+            m_txtPluno[i].clear();
         }
     }
 }
 
-void frmSheet::showCurrentItem()
+void SheetWindow::showCurrentItem()
 {
-    store::Recordset *rs = dtaItem->recordset();
+    store::Recordset *rs = m_dtaItem->recordset();
     if (!rs || !rs->isOpen() || rs->recordCount() == 0 || rs->eof() || rs->bof()) {
-        lblcPluno->clear();
-        lblcItmn1->clear();
+        m_lblcPluno->clear();
+        m_lblcItmn1->clear();
         return;
     }
-    lblcPluno->setText(rs->textOrEmpty(item::Pluno));
-    lblcItmn1->setText(rs->textOrEmpty(item::Itmn1));
+    m_lblcPluno->setText(rs->textOrEmpty(item::Pluno));
+    m_lblcItmn1->setText(rs->textOrEmpty(item::Itmn1));
 }
 
-void frmSheet::copyModeClicked()
+void SheetWindow::copyModeClicked()
 {
-    if (optCopy->isChecked())
+    if (m_optCopy->isChecked())
         showCurrentItem();
 }
 
-void frmSheet::deleteModeClicked()
+void SheetWindow::deleteModeClicked()
 {
-    if (optDel->isChecked()) {
-        lblcPluno->clear();
-        lblcItmn1->clear();
+    if (m_optDel->isChecked()) {
+        m_lblcPluno->clear();
+        m_lblcItmn1->clear();
     }
 }
 
-void frmSheet::gridClicked()
+void SheetWindow::gridClicked()
 {
-    if (!optCopy->isChecked()) {
-        optCopy->setChecked(true);
+    if (!m_optCopy->isChecked()) {
+        m_optCopy->setChecked(true);
         copyModeClicked();
     }
 }
 
-void frmSheet::sortClicked()
+void SheetWindow::sortClicked()
 {
-    dtaItem->setRecordSource(chkItem->isChecked() ? store::selections::itemByName() : store::selections::item());
-    dtaItem->refresh();
+    m_dtaItem->setRecordSource(m_chkItem->isChecked() ? store::selections::itemByName() : store::selections::item());
+    m_dtaItem->refresh();
 }
 
-void frmSheet::cellClicked(int i)
+void SheetWindow::cellClicked(int i)
 {
     const size_t c = size_t(i);
     switch (mode()) {
     case Mode::Copy:
-        setCell(i, lblcItmn1->text());
-        txtPluno[c] = lblcPluno->text();
+        setCell(i, m_lblcItmn1->text());
+        m_txtPluno[c] = m_lblcPluno->text();
         setChanged(true);
         break;
     case Mode::Delete:
         setCell(i, QString());
-        txtPluno[c].clear();
-        lblcItmn1->setText(cellText(i));
-        lblcPluno->setText(txtPluno[c]);
+        m_txtPluno[c].clear();
+        m_lblcItmn1->setText(cellText(i));
+        m_lblcPluno->setText(m_txtPluno[c]);
         setChanged(true);
         break;
     case Mode::Seek:
-        lblcItmn1->setText(cellText(i));
-        lblcPluno->setText(txtPluno[c]);
+        m_lblcItmn1->setText(cellText(i));
+        m_lblcPluno->setText(m_txtPluno[c]);
         break;
     }
 }
 
-void frmSheet::clearAllClicked()
+void SheetWindow::clearAllClicked()
 {
     for (int i = 0; i < PresetKeyCount; ++i) {
         setCell(i, QString());
-        txtPluno[size_t(i)].clear();
+        m_txtPluno[size_t(i)].clear();
     }
     setChanged(true);
 }
 
-void frmSheet::SavePresetSheet()
+void SheetWindow::savePresetSheet()
 {
-    store::Recordset *rs = dtaSheet->recordset();
+    store::Recordset *rs = m_dtaSheet->recordset();
     if (!rs || !rs->isOpen())
         platform::raise(store::dberr::ObjectClosed);
     for (int n = 1; n <= PresetKeyCount; ++n) {
@@ -367,16 +367,16 @@ void frmSheet::SavePresetSheet()
         store::EditScope edit(*rs);
         rs->setValue(preset::Preno, keyNumberText(n));
         rs->setValue(preset::Pretp, u" 1"_s);
-        rs->setValue(preset::Predt, storedOrBlank(txtPluno[i]));
+        rs->setValue(preset::Predt, storedOrBlank(m_txtPluno[i]));
         rs->setValue(preset::Preit, storedOrBlank(cellText(int(i))));
         edit.commit();
     }
 }
 
-bool frmSheet::saveWithMessage()
+bool SheetWindow::saveWithMessage()
 {
     try {
-        SavePresetSheet();
+        savePresetSheet();
     } catch (const platform::RuntimeError &e) {
         forms::messageBox(platform::errorText(e), forms::scaleTitle());
         return false;
@@ -386,25 +386,25 @@ bool frmSheet::saveWithMessage()
     return true;
 }
 
-bool frmSheet::askSave()
+bool SheetWindow::askSave()
 {
     return forms::messageBox(u"자료가 변경되었습니다.\r\n저장할까요?"_s, QString(), forms::Buttons::YesNo)
            == forms::Answer::Yes;
 }
 
-void frmSheet::saveClicked()
+void SheetWindow::saveClicked()
 {
     saveWithMessage();
 }
 
-void frmSheet::cancelClicked()
+void SheetWindow::cancelClicked()
 {
     if (changed() && askSave() && !saveWithMessage())
         return; // the failed save keeps the window open with its changes
     forms::closeWithFrame(this);
 }
 
-void frmSheet::printClicked()
+void SheetWindow::printClicked()
 {
     if (changed()) {
         if (!askSave()) {
@@ -412,26 +412,26 @@ void frmSheet::printClicked()
             return;
         }
         try {
-            SavePresetSheet();
+            savePresetSheet();
         } catch (const platform::RuntimeError &e) {
             forms::messageBox(platform::errorText(e), forms::scaleTitle());
             return;
         }
         setChanged(false);
-        dtaSheet->refresh();
+        m_dtaSheet->refresh();
     }
-    auto *keys = new frmKeys;
+    auto *keys = new KeysWindow;
     forms::mainWindow().addMdiChild(keys, forms::FrameKind::Fixed);
     // Wider than most frames: it stands at the top left, where the preset keys begin.
     if (QMdiSubWindow *sub = forms::mdiFrameOf(keys))
         sub->move(0, 0);
 }
 
-void frmSheet::unload()
+void SheetWindow::unload()
 {
-    forms::ShowStatus(QString(), false);
-    dtaItem->close();
-    dtaSheet->close();
+    forms::showStatus(QString(), false);
+    m_dtaItem->close();
+    m_dtaSheet->close();
 }
 
 } // namespace presets

@@ -28,23 +28,23 @@ namespace presets {
 // as CR LF and counts 2.
 inline constexpr int LabelTextBytes = 104;
 
-class frmSheet final : public forms::MdiEditor {
+class SheetWindow final : public forms::MdiEditor {
     Q_OBJECT
 public:
     enum class Mode { Seek, Copy, Delete };
 
-    explicit frmSheet(QWidget *parent = nullptr);
-    ~frmSheet() override;
+    explicit SheetWindow(QWidget *parent = nullptr);
+    ~SheetWindow() override;
 
     // Fills the 40 cells and PLU texts from table Preset; run at every activation.
-    void Display_Text();
+    void displayText();
 
     Mode mode() const;
     // Cell i (0 to 39) is key i + 1; its text as stored (line breaks as CR LF).
     QString cellText(int i) const;
-    QPlainTextEdit *cell(int i) const { return txtSheet[size_t(i)]; }
+    QPlainTextEdit *cell(int i) const { return m_txtSheet[size_t(i)]; }
     // The PLU text of key i + 1, as the hidden PLU boxes held it.
-    QString pluText(int i) const { return txtPluno[size_t(i)]; }
+    QString pluText(int i) const { return m_txtPluno[size_t(i)]; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -62,7 +62,7 @@ private:
     void cellClicked(int i);
     void clearAllClicked();
     // Writes all 40 keys; raises the database's error, leaving the keys written before it.
-    void SavePresetSheet();
+    void savePresetSheet();
     // The save button's steps; false when the save failed (its error box shown).
     bool saveWithMessage();
     // "자료가 변경되었습니다." / "저장할까요?": true for Yes.
@@ -72,24 +72,24 @@ private:
     void printClicked();
     void unload() override;
 
-    forms::DataGrid *dbgItem = nullptr;
-    forms::DataControl *dtaItem = nullptr;
-    forms::DataControl *dtaSheet = nullptr;
-    std::array<QPlainTextEdit *, 40> txtSheet{};
-    std::array<QString, 40> txtPluno;
-    QCheckBox *chkItem = nullptr;
-    QRadioButton *optSeek = nullptr;
-    QRadioButton *optCopy = nullptr;
-    QRadioButton *optDel = nullptr;
+    forms::DataGrid *m_dbgItem = nullptr;
+    forms::DataControl *m_dtaItem = nullptr;
+    forms::DataControl *m_dtaSheet = nullptr;
+    std::array<QPlainTextEdit *, 40> m_txtSheet{};
+    std::array<QString, 40> m_txtPluno;
+    QCheckBox *m_chkItem = nullptr;
+    QRadioButton *m_optSeek = nullptr;
+    QRadioButton *m_optCopy = nullptr;
+    QRadioButton *m_optDel = nullptr;
     QButtonGroup *m_modes = nullptr;
-    QLabel *Label1 = nullptr;
-    QLabel *lblcPluno = nullptr;
-    QLabel *Label2 = nullptr;
-    QLabel *lblcItmn1 = nullptr;
-    QPushButton *Command1 = nullptr;
-    QPushButton *cmdPrint = nullptr;
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdCancel = nullptr;
+    QLabel *m_label1 = nullptr;
+    QLabel *m_lblcPluno = nullptr;
+    QLabel *m_label2 = nullptr;
+    QLabel *m_lblcItmn1 = nullptr;
+    QPushButton *m_command1 = nullptr;
+    QPushButton *m_cmdPrint = nullptr;
+    QPushButton *m_cmdSave = nullptr;
+    QPushButton *m_cmdCancel = nullptr;
 
     bool m_settingCells = false; // the program, not the operator, is changing a cell
 };

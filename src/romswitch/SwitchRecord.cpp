@@ -24,7 +24,7 @@ QString switchDefault(int n)
     return QString::fromUtf16(fieldDef(n).defaultValue);
 }
 
-SwitchTexts LoadSwitchFields(const store::Recordset &rs)
+SwitchTexts loadSwitchFields(const store::Recordset &rs)
 {
     SwitchTexts texts;
     for (int n = 0; n < kBoxCount; ++n)
@@ -32,13 +32,13 @@ SwitchTexts LoadSwitchFields(const store::Recordset &rs)
     return texts;
 }
 
-void StoreSwitchFields(store::Recordset &rs, const SwitchTexts &texts)
+void storeSwitchFields(store::Recordset &rs, const SwitchTexts &texts)
 {
     for (int n = 0; n < kBoxCount; ++n)
         rs.setValue(switchField(n), texts[std::size_t(n)]);
 }
 
-void WriteDefaultSwitches(store::Recordset &rs)
+void writeDefaultSwitches(store::Recordset &rs)
 {
     for (int n = 0; n < kSwitchCount; ++n)
         rs.setValue(switchField(n), switchDefault(n));

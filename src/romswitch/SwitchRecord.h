@@ -27,10 +27,10 @@ inline QString switchField(int n) { return store::config::switchName(n); }
 QString switchDefault(int n);
 
 // The 64 box texts from the current record; a field without a value gives "".
-SwitchTexts LoadSwitchFields(const store::Recordset &rs);
+SwitchTexts loadSwitchFields(const store::Recordset &rs);
 // The 64 box texts into the record being edited.
-void StoreSwitchFields(store::Recordset &rs, const SwitchTexts &texts);
+void storeSwitchFields(store::Recordset &rs, const SwitchTexts &texts);
 // All 116 fields of a newly added record, cSw000 first, to their defaults.
-void WriteDefaultSwitches(store::Recordset &rs);
+void writeDefaultSwitches(store::Recordset &rs);
 
 } // namespace romswitch

@@ -70,7 +70,7 @@ bool databaseWork(F &&f)
 
 } // namespace
 
-frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
+SwitchWindow::SwitchWindow(QWidget *parent) : MdiEditor(Counted::Yes, parent)
 {
     setObjectName(u"frmConfg"_s);
     setWindowTitle(u"롬 스위치"_s);
@@ -98,8 +98,8 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
         forms::enterClicks(b);
         return b;
     };
-    cmdSave = button(u"cmdSave"_s, u"저장"_s, 6030);
-    cmdExit = button(u"cmdExit"_s, u"종료"_s, 8340);
+    m_cmdSave = button(u"cmdSave"_s, u"저장"_s, 6030);
+    m_cmdExit = button(u"cmdExit"_s, u"종료"_s, 8340);
 
     // Tab order: the boxes row by row, then 저장, then 종료.
     QWidget *previous = m_boxes[0];
@@ -107,8 +107,8 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
         setTabOrder(previous, m_boxes[std::size_t(n)]);
         previous = m_boxes[std::size_t(n)];
     }
-    setTabOrder(previous, cmdSave);
-    setTabOrder(cmdSave, cmdExit);
+    setTabOrder(previous, m_cmdSave);
+    setTabOrder(m_cmdSave, m_cmdExit);
 
     for (int n = 0; n < kBoxCount; ++n) {
         forms::MaskedBox *box = m_boxes[std::size_t(n)];
@@ -119,14 +119,14 @@ frmConfg::frmConfg(QWidget *parent) : MdiEditor(Counted::Yes, parent)
             forms::onLeft(box, [this, n] { boxLeft(n); });
     }
 
-    connect(cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
-    connect(cmdExit, &QPushButton::clicked, this, [this] { forms::guarded([this] { exit(); }); });
+    connect(m_cmdSave, &QPushButton::clicked, this, [this] { forms::guarded([this] { save(); }); });
+    connect(m_cmdExit, &QPushButton::clicked, this, [this] { forms::guarded([this] { exit(); }); });
     forms::onActivated(this, [this] { forms::guarded([this] { activated(); }); });
 }
 
-frmConfg::~frmConfg() = default;
+SwitchWindow::~SwitchWindow() = default;
 
-void frmConfg::showEvent(QShowEvent *event)
+void SwitchWindow::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!m_placed) {
@@ -137,34 +137,34 @@ void frmConfg::showEvent(QShowEvent *event)
     }
 }
 
-store::Recordset &frmConfg::recordset()
+store::Recordset &SwitchWindow::recordset()
 {
-    if (!ConfigRecordset)
+    if (!m_configRecordset)
         platform::raise(store::dberr::ObjectClosed);
-    return *ConfigRecordset;
+    return *m_configRecordset;
 }
 
-void frmConfg::activated()
+void SwitchWindow::activated()
 {
     // Texts not yet saved give way to the stored ones; the changed flag keeps its state.
     m_pendingCheck = -1;
-    ConfigRecordset.reset();
+    m_configRecordset.reset();
     databaseWork([this] {
         if (!store::OpenDb)
             platform::raise(store::dberr::ObjectClosed);
-        ConfigRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
+        m_configRecordset = store::Recordset::open(*store::OpenDb, store::selections::config());
     });
-    if (ConfigRecordset) {
-        store::Recordset &rs = *ConfigRecordset;
+    if (m_configRecordset) {
+        store::Recordset &rs = *m_configRecordset;
         databaseWork([&] {
             if (rs.recordCount() == 0) {
                 rs.addNew();
                 store::EditScope edit(rs);
-                WriteDefaultSwitches(rs);
+                writeDefaultSwitches(rs);
                 edit.commit();
             }
             rs.moveFirst();
-            const SwitchTexts texts = LoadSwitchFields(rs);
+            const SwitchTexts texts = loadSwitchFields(rs);
             for (int n = 0; n < kBoxCount; ++n)
                 m_boxes[std::size_t(n)]->setBoxText(texts[std::size_t(n)]);
         });
@@ -172,7 +172,7 @@ void frmConfg::activated()
     focusBox(0);
 }
 
-void frmConfg::focusBox(int n)
+void SwitchWindow::focusBox(int n)
 {
     forms::MaskedBox *box = m_boxes[std::size_t(n)];
     m_movingFocus = true;
@@ -181,7 +181,7 @@ void frmConfg::focusBox(int n)
     box->setSelection(0, box->places());
 }
 
-bool frmConfg::keyDown(int n, int key)
+bool SwitchWindow::keyDown(int n, int key)
 {
     switch (key) {
     case Qt::Key_Return:
@@ -197,7 +197,7 @@ bool frmConfg::keyDown(int n, int key)
     }
 }
 
-void frmConfg::boxLeft(int n)
+void SwitchWindow::boxLeft(int n)
 {
     if (m_movingFocus)
         return;
@@ -211,30 +211,30 @@ void frmConfg::boxLeft(int n)
     });
 }
 
-bool frmConfg::runPendingCheck()
+bool SwitchWindow::runPendingCheck()
 {
     const int n = std::exchange(m_pendingCheck, -1);
     return n < 0 || check(n);
 }
 
-bool frmConfg::check(int n)
+bool SwitchWindow::check(int n)
 {
     forms::MaskedBox *box = m_boxes[std::size_t(n)];
     const QString text = store::zeroFilledToWidth(box->boxText());
     box->setBoxText(text);
     QString probe = text;
-    if (!scalelink::IsHexText(probe)) {
+    if (!scalelink::isHexText(probe)) {
         refuse(n, kNotHex);
         return false;
     }
-    if (forms::valueOrConversionError(scalelink::HexToInt(probe)) > rangeOf(n).upper) {
+    if (forms::valueOrConversionError(scalelink::hexToInt(probe)) > rangeOf(n).upper) {
         refuse(n, outOfRange(n));
         return false;
     }
     return true;
 }
 
-void frmConfg::refuse(int n, const QString &message)
+void SwitchWindow::refuse(int n, const QString &message)
 {
     forms::messageBox(message, forms::scaleTitle(), forms::Buttons::Ok, forms::Icon::Critical);
     // The reset value is the one a new record gets.
@@ -242,7 +242,7 @@ void frmConfg::refuse(int n, const QString &message)
     focusBox(n);
 }
 
-SwitchTexts frmConfg::boxTexts() const
+SwitchTexts SwitchWindow::boxTexts() const
 {
     SwitchTexts texts;
     for (int n = 0; n < kBoxCount; ++n)
@@ -250,7 +250,7 @@ SwitchTexts frmConfg::boxTexts() const
     return texts;
 }
 
-bool frmConfg::save()
+bool SwitchWindow::save()
 {
     if (!runPendingCheck())
         return false;
@@ -260,7 +260,7 @@ bool frmConfg::save()
         rs.moveFirst();
         rs.edit();
         store::EditScope edit(rs);
-        StoreSwitchFields(rs, boxTexts());
+        storeSwitchFields(rs, boxTexts());
         edit.commit();
     });
     if (saved)
@@ -268,7 +268,7 @@ bool frmConfg::save()
     return saved;
 }
 
-void frmConfg::exit()
+void SwitchWindow::exit()
 {
     if (!runPendingCheck())
         return;
@@ -280,14 +280,14 @@ void frmConfg::exit()
     forms::closeWithFrame(this);
 }
 
-void frmConfg::unload()
+void SwitchWindow::unload()
 {
     forms::guarded([this] {
-        if (ConfigRecordset)
-            ConfigRecordset->close();
+        if (m_configRecordset)
+            m_configRecordset->close();
     });
-    ConfigRecordset.reset();
-    forms::ShowStatus(QString(), false);
+    m_configRecordset.reset();
+    forms::showStatus(QString(), false);
 }
 
 } // namespace romswitch

@@ -20,11 +20,11 @@ class Recordset;
 
 namespace romswitch {
 
-class frmConfg final : public forms::MdiEditor {
+class SwitchWindow final : public forms::MdiEditor {
     Q_OBJECT
 public:
-    explicit frmConfg(QWidget *parent = nullptr);
-    ~frmConfg() override;
+    explicit SwitchWindow(QWidget *parent = nullptr);
+    ~SwitchWindow() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,10 +46,10 @@ private:
     void unload() override;
 
     std::array<forms::MaskedBox *, kBoxCount> m_boxes{};
-    QPushButton *cmdSave = nullptr;
-    QPushButton *cmdExit = nullptr;
+    QPushButton *m_cmdSave = nullptr;
+    QPushButton *m_cmdExit = nullptr;
 
-    std::unique_ptr<store::Recordset> ConfigRecordset;
+    std::unique_ptr<store::Recordset> m_configRecordset;
     int m_pendingCheck = -1;  // the box whose leaving check is still to run
     bool m_movingFocus = false; // the window moves the focus itself: no leaving check
     bool m_placed = false;

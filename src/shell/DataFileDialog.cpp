@@ -45,7 +45,7 @@ void showRepairReport(const store::RepairReport &r)
 
 } // namespace
 
-void OpenDataFile()
+void openDataFile()
 {
     try {
         if (platform::enterDataFolder().isEmpty())
@@ -62,18 +62,18 @@ void OpenDataFile()
 
         const QString path = withSuffix(*chosen);
         store::DbPath = path;
-        forms::ShowStatus(u"데이터 베이스를 여는 중입니다."_s, true);
+        forms::showStatus(u"데이터 베이스를 여는 중입니다."_s, true);
         if (!QFileInfo(path).isFile() && !store::completeInterruptedRepair(path))
             store::Database::create(path);
-        OpenDbAtPath();
+        openDbAtPath();
     } catch (const RuntimeError &e) {
         if (e.number() == platform::err::DialogCancelled)
             return;
-        ShowDbError(e);
+        showDbError(e);
     }
 }
 
-void OpenDbAtPath()
+void openDbAtPath()
 {
     forms::setBusyCursor();
     const QString path = store::DbPath;
@@ -96,7 +96,7 @@ void OpenDbAtPath()
             forms::mainWindow().setCaption(u"MOVAN   "_s + path);
             store::OpenDb = std::move(db);
             store::DbIsOpen = true;
-            forms::ShowStatus(u"준비 "_s, false);
+            forms::showStatus(u"준비 "_s, false);
             forms::setDefaultCursor();
             return;
         }
@@ -113,7 +113,7 @@ void OpenDbAtPath()
                                         forms::Buttons::YesNo, forms::Icon::Exclamation)
                     == forms::Answer::Yes) {
                 forms::setBusyCursor();
-                forms::ShowStatus(u"복구하는 중 "_s + path, true);
+                forms::showStatus(u"복구하는 중 "_s + path, true);
                 try {
                     const store::RepairReport report = store::repairDatabase(path);
                     forms::setDefaultCursor();
@@ -128,7 +128,7 @@ void OpenDbAtPath()
             }
             // A file or folder that cannot be written is told as a failed create is.
             if (e.number() == store::dberr::CannotOpen && !repairFailed)
-                ShowDbError(e);
+                showDbError(e);
             // A repair that failed says so, whatever stopped it.
             else if (e.number() == store::NotOurDatabase || e.number() == store::dberr::NothingRecovered || repairFailed)
                 forms::messageBox(e.description() + u"\r\n\r\n"_s + path, kTitle, forms::Buttons::Ok,
@@ -140,10 +140,10 @@ void OpenDbAtPath()
     }
 }
 
-void ShowDbError(const RuntimeError &error)
+void showDbError(const RuntimeError &error)
 {
     forms::setDefaultCursor();
-    forms::ShowStatus(QString(), false);
+    forms::showStatus(QString(), false);
     const QString text = u"오류 발생 :\r\n\r\n"_s + error.description() + u"\r\n번호: "_s
         + QString::number(error.number());
     forms::beep();

@@ -11,10 +11,10 @@ namespace shell {
 // Lets the operator choose or name a file in the data folder, creates it when it does not
 // exist and opens it. The caller has closed any open database first; it reads the outcome
 // from DbIsOpen.
-void OpenDataFile();
+void openDataFile();
 // Opens the file named by DbPath; sets OpenDb, DbIsOpen, the caption and the status text.
-void OpenDbAtPath();
-// The box reporting a failure of OpenDataFile.
-void ShowDbError(const platform::RuntimeError &error);
+void openDbAtPath();
+// The box reporting a failure of openDataFile.
+void showDbError(const platform::RuntimeError &error);
 
 } // namespace shell

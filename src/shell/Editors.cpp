@@ -26,22 +26,22 @@ std::array<EditorEntry, 6> &editorTable()
         {Editor::Jumju, u"mnu_Input_Jumju"_s, u"점명 주소"_s, false,
          [](QWidget *) -> QWidget * { return new editors::JumjuForm; }, nullptr},
         {Editor::Preset, u"mnu_Input_Preset"_s, u"프리세트키"_s, false,
-         [](QWidget *) -> QWidget * { return new presets::frmSheet; }, nullptr},
+         [](QWidget *) -> QWidget * { return new presets::SheetWindow; }, nullptr},
         {Editor::Format, u"mnu_Input_Format"_s, u"라벨 포맷"_s, false,
          [](QWidget *frame) -> QWidget * {
              // "저장" opens the editor again through the menu entry's own opener.
              QPointer<MainWindow> main = qobject_cast<MainWindow *>(frame);
-             return new labelformat::frmFormat([main] {
+             return new labelformat::FormatForm([main] {
                  if (main)
                      forms::guarded([&] { main->openEditor(Editor::Format); });
              });
          },
          [](QWidget *window) {
-             if (auto *form = qobject_cast<labelformat::frmFormat *>(window))
+             if (auto *form = qobject_cast<labelformat::FormatForm *>(window))
                  form->toFront();
          }},
         {Editor::Config, u"mnu_Input_Config"_s, u"롬 스위치"_s, false,
-         [](QWidget *) -> QWidget * { return new romswitch::frmConfg; }, nullptr},
+         [](QWidget *) -> QWidget * { return new romswitch::SwitchWindow; }, nullptr},
     }};
     return table;
 }

@@ -256,7 +256,7 @@ void MainWindow::startUp()
     // A failing step is skipped; only the port reports its own failure.
     move(0, 0);
     platform::enterDataFolder();
-    store::CloseDb();
+    store::closeDb();
     store::DbPath.clear();
     forms::OpenWindowCount = 0;
     transfer::SendKind = transfer::Kind::Item;
@@ -290,8 +290,8 @@ void MainWindow::closeEvent(QCloseEvent *event)
 void MainWindow::shutDown()
 {
     m_shutDown = true;
-    guarded([] { scalelink::ShutDownPort(); });
-    guarded([] { store::CloseDb(); });
+    guarded([] { scalelink::shutDownPort(); });
+    guarded([] { store::closeDb(); });
 }
 
 // --- status bar, caption and children, for the layers below -------------------------------
@@ -399,7 +399,7 @@ bool MainWindow::refuseWhileWindowsOpen() const
 void MainWindow::closeDatabaseForNewFile()
 {
     if (store::DbIsOpen) {
-        store::CloseDb();
+        store::closeDb();
         setCaption(u"MOVAN   "_s);
     }
 }
@@ -409,14 +409,14 @@ void MainWindow::openFileThen(const std::function<void()> &opened, bool toFront)
     if (refuseWhileWindowsOpen())
         return;
     closeDatabaseForNewFile();
-    OpenDataFile();
+    openDataFile();
     if (toFront)
         bringToFront();
     if (store::DbIsOpen)
         opened();
     else
         forms::messageBox(u"파일 열기가 취소 되었습니다."_s, kTitle);
-    forms::ShowStatus(u"준비 "_s, false);
+    forms::showStatus(u"준비 "_s, false);
 }
 
 void MainWindow::fileOpen()

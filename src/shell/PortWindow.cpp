@@ -63,7 +63,7 @@ void PortWindow::choose(const QString &name)
 void PortWindow::unload()
 {
     if (scalelink::PortIsOpen)
-        scalelink::ClosePort();
+        scalelink::closePort();
     forms::mainWindow().setPanelText(2, scalelink::PortName);
     platform::setSettingsValue(u"Port"_s, scalelink::PortName);
     openPortOrSay();
@@ -71,7 +71,7 @@ void PortWindow::unload()
 
 void openPortOrSay()
 {
-    if (!scalelink::OpenPort())
+    if (!scalelink::openPort())
         forms::messageBox(u"통신포트 열기 실패"_s, forms::scaleTitle());
 }
 

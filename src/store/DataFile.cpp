@@ -6,7 +6,7 @@ std::unique_ptr<Database> OpenDb;
 QString DbPath;
 bool DbIsOpen = false;
 
-void CloseDb()
+void closeDb()
 {
     OpenDb.reset();
     DbIsOpen = false;

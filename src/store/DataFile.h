@@ -15,6 +15,6 @@ extern QString DbPath;
 extern bool DbIsOpen;
 
 // Closes OpenDb (if open) and sets DbIsOpen false. The caption is the caller's business.
-void CloseDb();
+void closeDb();
 
 } // namespace store

@@ -82,7 +82,7 @@ const FormatFields &defaultFormat()
     return d;
 }
 
-void LoadFormatFields(const Recordset &formats, FormatFields &record)
+void loadFormatFields(const Recordset &formats, FormatFields &record)
 {
     FormatFields loaded;
     for (int i = 0; i < FormatFieldCount; ++i)
@@ -90,18 +90,18 @@ void LoadFormatFields(const Recordset &formats, FormatFields &record)
     record = std::move(loaded);
 }
 
-void StoreFormatFields(Recordset &formats, const FormatFields &record)
+void storeFormatFields(Recordset &formats, const FormatFields &record)
 {
     for (int i = 0; i < FormatFieldCount; ++i)
         formats.setValue(formatFieldName(i), record[size_t(i)]);
 }
 
-void WriteDefaultFormat(Recordset &formats)
+void writeDefaultFormat(Recordset &formats)
 {
-    StoreFormatFields(formats, defaultFormat());
+    storeFormatFields(formats, defaultFormat());
 }
 
-void SetDefaultFormat(FormatFields &record, bool resetNumber)
+void setDefaultFormat(FormatFields &record, bool resetNumber)
 {
     const FormatFields &d = defaultFormat();
     for (int i = resetNumber ? 0 : 1; i < FormatFieldCount; ++i)

@@ -26,13 +26,13 @@ const FormatFields &defaultFormat();
 
 // Reads the 61 fields of the recordset's current row into record. All or none: a row with a
 // field holding no value (94) or no current row (3021) leaves record as it was.
-void LoadFormatFields(const Recordset &formats, FormatFields &record);
+void loadFormatFields(const Recordset &formats, FormatFields &record);
 // Sets the 61 fields of the row being edited or added to the record's texts, unchanged.
 // The caller began Edit or AddNew and completes with Update.
-void StoreFormatFields(Recordset &formats, const FormatFields &record);
+void storeFormatFields(Recordset &formats, const FormatFields &record);
 // Sets the 61 fields of a row the caller began with AddNew to the default format 10.
-void WriteDefaultFormat(Recordset &formats);
+void writeDefaultFormat(Recordset &formats);
 // Sets texts 1 to 60 to the default format; text 0 becomes "10" only when resetNumber.
-void SetDefaultFormat(FormatFields &record, bool resetNumber);
+void setDefaultFormat(FormatFields &record, bool resetNumber);
 
 } // namespace store

@@ -77,12 +77,12 @@ std::optional<QString> rightAlignedDigits(const QString &text, int places)
 
 QString squeezeBlanks(const QString &text)
 {
-    return rightInField(withoutBlanks(text), platform::AnsiLen(text), Cut::Never);
+    return rightInField(withoutBlanks(text), platform::ansiLen(text), Cut::Never);
 }
 
 QString zeroFilledToWidth(const QString &text)
 {
-    return zeroFilled(withoutBlanks(text), platform::AnsiLen(text), Cut::KeepLast).toUpper();
+    return zeroFilled(withoutBlanks(text), platform::ansiLen(text), Cut::KeepLast).toUpper();
 }
 
 QString keyNumberText(double number)

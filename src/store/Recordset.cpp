@@ -406,7 +406,7 @@ struct Recordset::Impl {
     {
         if (!v)
             return std::nullopt; // a missing value equals no number
-        return Val(*v);
+        return val(*v);
     }
 
     // A column's UTF-8 bytes, nullopt when it holds no value.
@@ -440,7 +440,7 @@ struct Recordset::Impl {
                 if (numberOf(original[size_t(i)]) != numberOf(buffer[size_t(i)]))
                     return true;
             } catch (const platform::RuntimeError &) {
-                return true; // a value Val refuses: the maps must be built again to raise it
+                return true; // a value val refuses: the maps must be built again to raise it
             }
         }
         return false;
@@ -454,7 +454,7 @@ struct Recordset::Impl {
 
     // The first row in recordset order whose field reads as number, by one pass over the
     // column: a single find need not pay for a map. Every row of the recordset that is not a
-    // plain number gets the full reading, as building the map gives it, so a value Val refuses
+    // plain number gets the full reading, as building the map gives it, so a value val refuses
     // raises 6 here just the same. -1: no such row.
     int scanForNumber(int f, double number)
     {
@@ -479,7 +479,7 @@ struct Recordset::Impl {
             idx = indexOf(sqlite3_column_int64(s.get(), 0), idx + 1);
             if (idx < 0 || rows[size_t(idx)].deleted)
                 continue;
-            const double n = plain ? *plain : Val(QString::fromUtf8(*text));
+            const double n = plain ? *plain : val(QString::fromUtf8(*text));
             if (n == number && (best < 0 || idx < best))
                 best = idx;
         }
@@ -499,7 +499,7 @@ struct Recordset::Impl {
     {
         if (NumberMap *built = builtMap(f))
             return *built;
-        // Built apart and kept only when complete: a value Val refuses (6) must not leave a
+        // Built apart and kept only when complete: a value val refuses (6) must not leave a
         // partial map behind, in which later finds would silently miss.
         NumberMap map;
         const sql::Statement s = selectNumbers(f);

@@ -150,7 +150,7 @@ bool fits(const TableSource &src, const pages::Row &row, bool checkWidths)
         return true;
     for (size_t i = 0; i < src.table->fields.size(); ++i) {
         const std::optional<QByteArray> &v = row.values[src.columnOf[qsizetype(i)]];
-        if (v && platform::AnsiLen(QString::fromUtf8(*v)) > src.table->fields[i].size)
+        if (v && platform::ansiLen(QString::fromUtf8(*v)) > src.table->fields[i].size)
             return false;
     }
     return true;

@@ -73,19 +73,19 @@ std::optional<double> plainWholeNumber(const Unit *p, qsizetype n)
 }
 } // namespace
 
-QString RepeatText(const QString &text, qint16 count)
+QString repeatText(const QString &text, qint16 count)
 {
     if (count <= 0 || text.isEmpty())
         return {};
-    platform::checked16(qsizetype(platform::AnsiLen(text)) * count);
+    platform::checked16(qsizetype(platform::ansiLen(text)) * count);
     return text.repeated(count);
 }
 
-double Val(const QString &s)
+double val(const QString &s)
 {
     if (const auto plain = plainWholeNumber(s.utf16(), s.size()))
         return *plain;
-    // Val ignores blanks, tabs and line ends anywhere before and inside the number.
+    // val ignores blanks, tabs and line ends anywhere before and inside the number.
     QString t;
     for (QChar c : s)
         if (c != u' ' && c != u'\t' && c != u'\n' && c != u'\r')
@@ -137,7 +137,7 @@ double valOfUtf8(QByteArrayView utf8)
 {
     if (const auto plain = plainVal(utf8))
         return *plain;
-    return Val(QString::fromUtf8(utf8));
+    return val(QString::fromUtf8(utf8));
 }
 
 } // namespace store

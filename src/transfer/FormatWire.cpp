@@ -12,7 +12,7 @@
 #include <array>
 
 using namespace Qt::StringLiterals;
-using scalelink::PutByte;
+using scalelink::putByte;
 
 namespace transfer {
 
@@ -58,7 +58,7 @@ const Entry kEntries[19] = {
 qint16 putHex(qint16 pos, const char *hex)
 {
     for (char c : QByteArray::fromHex(QByteArray(hex)))
-        pos = PutByte(pos, quint8(c));
+        pos = putByte(pos, quint8(c));
     return pos;
 }
 
@@ -66,14 +66,14 @@ qint16 putHex(qint16 pos, const char *hex)
 // out as the label's edge.
 qint16 putPosition(qint16 pos, const QString &text)
 {
-    if (store::Val(text) < 0)
+    if (store::val(text) < 0)
         return putBcd(pos, 0, 4);
     return putBcdField(pos, text, 4);
 }
 
 qint16 putTypeByte(qint16 pos, const QString &text)
 {
-    return PutByte(pos, quint8(wholeNumber(text, 255, Fraction::RoundHalfEven)));
+    return putByte(pos, quint8(wholeNumber(text, 255, Fraction::RoundHalfEven)));
 }
 
 QString typeText(int pos)
@@ -86,15 +86,15 @@ QString typeText(int pos)
 qint16 encodeFormat(store::Recordset &row, int)
 {
     FormatTexts f;
-    store::LoadFormatFields(row, f);
-    scalelink::ClearXferBuf(); // positions 424 to 1023 go out as zeros
+    store::loadFormatFields(row, f);
+    scalelink::clearXferBuf(); // positions 424 to 1023 go out as zeros
     qint16 pos = putBcdField(0, f[Fmtno], 2);
-    pos = PutByte(pos, 0);
+    pos = putByte(pos, 0);
     pos = putPosition(pos, f[Fhdxp]);
     pos = putPosition(pos, f[Fhdyp]);
-    pos = PutByte(pos, 0x20);
+    pos = putByte(pos, 0x20);
     for (int i = 0; i < 17; ++i)
-        pos = PutByte(pos, 0);
+        pos = putByte(pos, 0);
     pos = putHex(pos, "3070");
 
     pos = putPosition(pos, f[Barxp]);
@@ -108,7 +108,7 @@ qint16 encodeFormat(store::Recordset &row, int)
     for (const Entry &e : kEntries) {
         pos = putPosition(pos, f[size_t(e.x)]);
         pos = putPosition(pos, f[size_t(e.x + 1)]);
-        pos = e.type < 0 ? PutByte(pos, e.fixedType) : putTypeByte(pos, f[size_t(e.type)]);
+        pos = e.type < 0 ? putByte(pos, e.fixedType) : putTypeByte(pos, f[size_t(e.type)]);
         pos = putHex(pos, e.tail);
     }
     Q_ASSERT(pos == 424);
@@ -117,27 +117,27 @@ qint16 encodeFormat(store::Recordset &row, int)
 
 void decodeFormat(ReceiveTables &tables, qint16)
 {
-    using scalelink::BcdToStr;
+    using scalelink::bcdToStr;
     FormatTexts f;
-    f[Fmtno] = BcdToStr(0, 2);
-    f[Fhdxp] = BcdToStr(2, 4);
-    f[Fhdyp] = BcdToStr(4, 4);
-    f[Barxp] = BcdToStr(26, 4);
-    f[Baryp] = BcdToStr(28, 4);
-    f[Barrt] = BcdToStr(36, 1);
-    f[Barht] = BcdToStr(39, 4);
+    f[Fmtno] = bcdToStr(0, 2);
+    f[Fhdxp] = bcdToStr(2, 4);
+    f[Fhdyp] = bcdToStr(4, 4);
+    f[Barxp] = bcdToStr(26, 4);
+    f[Baryp] = bcdToStr(28, 4);
+    f[Barrt] = bcdToStr(36, 1);
+    f[Barht] = bcdToStr(39, 4);
     for (int k = 1; k <= 19; ++k) {
         const Entry &e = kEntries[k - 1];
         const int at = 26 + 20 * k;
-        f[size_t(e.x)] = BcdToStr(qint16(at), 4);
-        f[size_t(e.x + 1)] = BcdToStr(qint16(at + 2), 4);
+        f[size_t(e.x)] = bcdToStr(qint16(at), 4);
+        f[size_t(e.x + 1)] = bcdToStr(qint16(at + 2), 4);
         if (e.type >= 0)
             f[size_t(e.type)] = typeText(at + 4);
     }
 
     store::Recordset &rs = tables[Kind::Format];
     editOrAdd(rs, store::format::Number, f[Fmtno]);
-    store::StoreFormatFields(rs, f);
+    store::storeFormatFields(rs, f);
     rs.update();
 }
 

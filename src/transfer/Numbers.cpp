@@ -11,7 +11,7 @@ namespace transfer {
 
 qint64 wholeNumber(const QString &text, qint64 max, Fraction fraction)
 {
-    double v = store::Val(text);
+    double v = store::val(text);
     if (fraction == Fraction::RoundHalfEven)
         v = std::nearbyint(v); // the default rounding mode rounds a half to the even number
     if (!(v >= 0.0) || v > double(max) || v != std::floor(v))
@@ -29,11 +29,11 @@ qint16 putBcd(qint16 pos, qint64 value, int digits)
     const QString d = digitText(value, digits);
     int i = 0;
     if (digits % 2 == 1) {
-        pos = scalelink::PutByte(pos, scalelink::StrToBcd(d.mid(0, 1)));
+        pos = scalelink::putByte(pos, scalelink::strToBcd(d.mid(0, 1)));
         i = 1;
     }
     for (; i < digits; i += 2)
-        pos = scalelink::PutByte(pos, scalelink::StrToBcd(d.mid(i, 2)));
+        pos = scalelink::putByte(pos, scalelink::strToBcd(d.mid(i, 2)));
     return pos;
 }
 

@@ -67,25 +67,25 @@ ReceiveOutcome receiveLoop(ReceiveTables &tables, const scalelink::CancelCheck &
     ReceiveOutcome out;
     qint16 length = 0;
     for (;;) {
-        const FrameResult r = scalelink::ReceiveFrame(state, length, cancelCheck);
+        const FrameResult r = scalelink::receiveFrame(state, length, cancelCheck);
         if (r == FrameResult::Record) {
             const KindInfo *kind = kindForLetter(state.letter);
             if (!kind) {
                 // No command frame has named its kind: nothing to store it as.
-                scalelink::AnswerRecord(state, AnswerStatus::Nak);
+                scalelink::answerRecord(state, AnswerStatus::Nak);
                 ++out.lost;
                 out.end = ReceiveEnd::BadData;
                 return out;
             }
             if (state.acceptedAgain) {
                 // Its 31 was lost on the line: the record is in the file, and 31 says so again.
-                scalelink::AnswerRecord(state, AnswerStatus::Ack);
+                scalelink::answerRecord(state, AnswerStatus::Ack);
                 onFrame(false, kind);
                 continue;
             }
             // The answer waits for the file: 31 promises the scale that the record is kept.
             std::optional<platform::RuntimeError> failure = decodeReceived(*kind, tables, length);
-            scalelink::AnswerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
+            scalelink::answerRecord(state, failure ? AnswerStatus::Nak : AnswerStatus::Ack);
             tables.betweenRecords(); // while the next frame travels
             // A record counts once however often the scale tries it, and not once it is stored.
             if (!state.again && failure)

@@ -32,12 +32,12 @@ const QString kTimeOut = u"데이터 있는지 없는지 모름, 에러"_s;
 void finish()
 {
     forms::countWindowClosed();
-    forms::ShowStatus(u"준비 "_s, false);
+    forms::showStatus(u"준비 "_s, false);
 }
 
 } // namespace
 
-frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
+ReceiveWindow::ReceiveWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSusin"_s);
     // Room below the labels for the cancel button.
@@ -54,15 +54,15 @@ frmSusin::frmSusin(QWidget *parent) : QDialog(parent)
     m_cancel = new QPushButton(u"취소"_s, this);
     m_cancel->setObjectName(u"cmdCancel"_s);
     place(m_cancel, 5775, 840, 1200, 375);
-    connect(m_cancel, &QPushButton::clicked, this, &frmSusin::cancel);
+    connect(m_cancel, &QPushButton::clicked, this, &ReceiveWindow::cancel);
 }
 
-QString frmSusin::kindText() const
+QString ReceiveWindow::kindText() const
 {
     return m_kind->text();
 }
 
-void frmSusin::closeEvent(QCloseEvent *event)
+void ReceiveWindow::closeEvent(QCloseEvent *event)
 {
     // While the receive runs the close box cancels it; the receive then closes the window.
     if (m_running) {
@@ -73,13 +73,13 @@ void frmSusin::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmSusin::reject()
+void ReceiveWindow::reject()
 {
     if (!m_running)
         QDialog::reject();
 }
 
-void frmSusin::run()
+void ReceiveWindow::run()
 {
     ReceiveTables tables;
     try {

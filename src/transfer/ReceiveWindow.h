@@ -8,10 +8,10 @@ class QPushButton;
 
 namespace transfer {
 
-class frmSusin final : public QDialog {
+class ReceiveWindow final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSusin(QWidget *parent = nullptr);
+    explicit ReceiveWindow(QWidget *parent = nullptr);
 
     // While a receive runs the window is painted at least this often (on platform::clock()).
     static constexpr int PaintEveryMs = 100;

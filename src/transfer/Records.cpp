@@ -16,7 +16,7 @@
 #include <vector>
 
 using namespace Qt::StringLiterals;
-using scalelink::PutByte;
+using scalelink::putByte;
 using scalelink::XferBuf;
 
 namespace transfer {
@@ -29,14 +29,14 @@ constexpr qint16 NameLimit = 104; // bytes of a received name or message line th
 qint16 putText(qint16 pos, const QByteArray &bytes)
 {
     for (char c : bytes)
-        pos = PutByte(pos, quint8(c));
+        pos = putByte(pos, quint8(c));
     return pos;
 }
 
 qint16 putLength(qint16 pos, int length)
 {
-    pos = PutByte(pos, quint8(length / 256));
-    return PutByte(pos, quint8(length % 256));
+    pos = putByte(pos, quint8(length / 256));
+    return putByte(pos, quint8(length % 256));
 }
 
 qint16 sizeCode(const store::Recordset &row, const QString &field)
@@ -82,12 +82,12 @@ Line receivedLine(const std::vector<qint16> &markers, size_t k, qint16 recordEnd
 {
     const qint16 end = k + 1 < markers.size() ? qint16(markers[k + 1] - 1) : recordEnd;
     Line line;
-    line.text = trimRight(scalelink::GetText(markers[k], end));
-    if (platform::AnsiLen(line.text) > NameLimit)
-        line.text = platform::AnsiLeft(line.text, NameLimit);
+    line.text = trimRight(scalelink::getText(markers[k], end));
+    if (platform::ansiLen(line.text) > NameLimit)
+        line.text = platform::ansiLeft(line.text, NameLimit);
     if (line.text.isEmpty())
         line.text = u" "_s;
-    line.size = scalelink::GetLineMode(markers[k]);
+    line.size = scalelink::getLineMode(markers[k]);
     if (line.size.isEmpty())
         line.size = defaultSize;
     return line;
@@ -139,7 +139,7 @@ constexpr store::Field kItemSizes[] = {store::item::Junb1, store::item::Junb2, s
 
 void editOrAdd(store::Recordset &rs, const QString &keyField, const QString &key)
 {
-    if (rs.findFirstByNumber(keyField, store::Val(key)))
+    if (rs.findFirstByNumber(keyField, store::val(key)))
         rs.edit();
     else
         rs.addNew();
@@ -170,15 +170,15 @@ qint16 encodeItem(store::Recordset &row, int)
     if (z == 2)
         return 0;
 
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     qint16 pos = 0;
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
         pos = putBcdField(pos, numbers[i], kItemNumbers[i].digits());
     for (int i = 0; i < 5; ++i)
-        pos = PutByte(pos, 0);
+        pos = putByte(pos, 0);
     pos = putLength(pos, z);
     for (int k = 0; k < n; ++k) {
-        pos = scalelink::PutLineMode(pos, sizes[k]);
+        pos = scalelink::putLineMode(pos, sizes[k]);
         pos = putText(pos, lines[k]);
     }
     return pos;
@@ -188,7 +188,7 @@ void decodeItem(ReceiveTables &tables, qint16)
 {
     QString numbers[std::size(kItemNumbers)];
     for (size_t i = 0; i < std::size(kItemNumbers); ++i)
-        numbers[i] = scalelink::BcdToStr(kItemNumbers[i].offset, kItemNumbers[i].digits());
+        numbers[i] = scalelink::bcdToStr(kItemNumbers[i].offset, kItemNumbers[i].digits());
     const int z = receivedLength(26);
     const qint16 recordEnd = qint16(27 + z);
     const std::vector<qint16> markers = findLines(28, 26 + z, 4);
@@ -220,17 +220,17 @@ qint16 encodeMessage(store::Recordset &row, int)
     if (text.isEmpty())
         return 0;
 
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     qint16 pos = putBcdField(0, number, store::kanggo::Mesno.size);
-    pos = PutByte(pos, 0);
+    pos = putByte(pos, 0);
     pos = putLength(pos, 2 + int(text.size()));
-    pos = scalelink::PutLineMode(pos, size);
+    pos = scalelink::putLineMode(pos, size);
     return putText(pos, text);
 }
 
 void decodeMessage(ReceiveTables &tables, qint16)
 {
-    const QString number = scalelink::BcdToStr(0, store::kanggo::Mesno.size);
+    const QString number = scalelink::bcdToStr(0, store::kanggo::Mesno.size);
     const int l = receivedLength(2);
     const std::vector<qint16> markers = findLines(4, 2 + l, 2);
     const Line line = markers.empty() ? Line{u" "_s, u"1"_s} : receivedLine(markers, 0, qint16(3 + l), u"1"_s);
@@ -260,10 +260,10 @@ qint16 putShopBlock(qint16 pos, const QString &text, int room)
 {
     const QByteArray bytes = platform::toCp949(text);
     pos = putLength(pos, int(bytes.size()) + 2);
-    pos = scalelink::PutLineMode(pos, 1);
+    pos = scalelink::putLineMode(pos, 1);
     pos = putText(pos, bytes);
     for (int i = int(bytes.size()); i < room; ++i)
-        pos = PutByte(pos, 0);
+        pos = putByte(pos, 0);
     return pos;
 }
 } // namespace
@@ -277,9 +277,9 @@ qint16 encodeShop(store::Recordset &row, int)
 {
     const QString name = shopText(row, store::jumju::Shopn);
     const QString address = shopText(row, store::jumju::Addrn);
-    scalelink::ClearXferBuf();
-    qint16 pos = PutByte(0, scalelink::StrToBcd(u"00"_s));
-    pos = PutByte(pos, scalelink::StrToBcd(u"01"_s));
+    scalelink::clearXferBuf();
+    qint16 pos = putByte(0, scalelink::strToBcd(u"00"_s));
+    pos = putByte(pos, scalelink::strToBcd(u"01"_s));
     pos = putShopBlock(pos, name, ShopNameRoom);
     return putShopBlock(pos, address, ShopAddressRoom);
 }
@@ -292,11 +292,11 @@ void decodeShop(ReceiveTables &tables, qint16 length)
     const int addressLength = XferBuf[ShopAddressAt] * 256 + XferBuf[ShopAddressAt + 1];
     if (ShopAddressAt + 2 + addressLength > length)
         platform::raise(platform::err::IndexOutOfRange);
-    QString name = trimRight(scalelink::GetText(4, qint16(4 + nameLength - 1)));
-    QString address = trimRight(scalelink::GetText(ShopAddressAt + 2, qint16(ShopAddressAt + 2 + addressLength - 1)));
-    if (platform::AnsiLen(name) == 0)
+    QString name = trimRight(scalelink::getText(4, qint16(4 + nameLength - 1)));
+    QString address = trimRight(scalelink::getText(ShopAddressAt + 2, qint16(ShopAddressAt + 2 + addressLength - 1)));
+    if (platform::ansiLen(name) == 0)
         name = u" "_s;
-    if (platform::AnsiLen(address) == 0)
+    if (platform::ansiLen(address) == 0)
         address = u" "_s;
 
     store::Recordset &rs = tables[Kind::Jumju];
@@ -310,18 +310,18 @@ void decodeShop(ReceiveTables &tables, qint16 length)
 
 qint16 encodePreset(store::Recordset &rows, int key)
 {
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     if (!rows.findFirstByNumber(store::preset::Preno, key)) {
         // A key the table lacks goes out empty, never as the record of another key.
-        qint16 pos = PutByte(0, quint8(key));
-        pos = PutByte(pos, 1);
+        qint16 pos = putByte(0, quint8(key));
+        pos = putByte(pos, 1);
         return putBcd(pos, 0, store::preset::Predt.size);
     }
     const qint64 number = wholeNumber(rows.text(store::preset::Preno), 255, Fraction::RoundHalfEven);
     const qint64 type = wholeNumber(rows.text(store::preset::Pretp), 255, Fraction::RoundHalfEven);
     const qint64 plu = wholeNumber(rows.text(store::preset::Predt), 999999, Fraction::RoundHalfEven);
-    qint16 pos = PutByte(0, quint8(number));
-    pos = PutByte(pos, quint8(type));
+    qint16 pos = putByte(0, quint8(number));
+    pos = putByte(pos, quint8(type));
     return putBcd(pos, plu, store::preset::Predt.size);
 }
 
@@ -329,11 +329,11 @@ void decodePreset(ReceiveTables &tables, qint16)
 {
     const QString number = store::zeroFilled(QString::number(XferBuf[0]), store::preset::Preno.size, store::Cut::Never);
     const QString type = store::zeroFilled(QString::number(XferBuf[1]), store::preset::Pretp.size, store::Cut::Never);
-    const QString plu = scalelink::BcdToStr(2, store::preset::Predt.size);
+    const QString plu = scalelink::bcdToStr(2, store::preset::Predt.size);
 
     store::Recordset &items = tables[Kind::Item];
     store::Value name = u" "_s;
-    if (items.findFirstByNumber(store::item::Pluno, store::Val(plu)))
+    if (items.findFirstByNumber(store::item::Pluno, store::val(plu)))
         name = items.value(store::item::Itmn1);
 
     store::Recordset &rs = tables[Kind::Preset];
@@ -356,14 +356,14 @@ QString switchField(int k)
 
 qint16 encodeConfig(store::Recordset &row, int)
 {
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     qint16 pos = 0;
     for (int k = 0; k < SwitchCount; ++k) {
         QString text = row.text(switchField(k));
-        const qint16 value = forms::valueOrConversionError(scalelink::HexToInt(text));
+        const qint16 value = forms::valueOrConversionError(scalelink::hexToInt(text));
         if (value > 255)
             platform::raise(platform::err::Overflow);
-        pos = PutByte(pos, quint8(value));
+        pos = putByte(pos, quint8(value));
     }
     return pos;
 }

@@ -131,7 +131,7 @@ QString recordName(const KindInfo &kind, store::Recordset &rows, int step)
     if (kind.walk == Walk::PresetKeys)
         name += keyText(step);
     else if (kind.keyField)
-        name += keyText(store::Val(rows.textOrEmpty(QString::fromUtf16(kind.keyField))));
+        name += keyText(store::val(rows.textOrEmpty(QString::fromUtf16(kind.keyField))));
     return name;
 }
 
@@ -162,7 +162,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
                 ahead.build(sending + 1, sending >= 0);
         });
 
-        if (scalelink::SendCommand(line, kind.letter) != Accepted) {
+        if (scalelink::sendCommand(line, kind.letter) != Accepted) {
             forms::messageBox(u"데이터 전송에 실패하였습니다."_s, forms::scaleTitle());
             return false;
         }
@@ -177,14 +177,14 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
                 // A row without any text ends the send; the scale gets "E" so it is not left
                 // waiting, and the operator learns which row stopped it.
                 sending = steps; // nothing more to build
-                scalelink::SendCommand(line, scalelink::CommandLetter::End);
+                scalelink::sendCommand(line, scalelink::CommandLetter::End);
                 forms::messageBox(recordName(kind, rows, step) + QString::fromUtf16(kind.noTextText)
                                          + kCrLf + u"전송을 중단하였습니다."_s,
                                      forms::scaleTitle(kind.sendTag));
                 return false;
             }
             sending = i;
-            const qint16 answer = scalelink::SendBlocks(line, kind.letter, length, scalelink::XferBuf);
+            const qint16 answer = scalelink::sendBlocks(line, kind.letter, length, scalelink::XferBuf);
             if (answer != Accepted) {
                 const QString name = recordName(kind, rows, step) + u"의 전송에 실패하였습니다."_s + kCrLf;
                 if (answer == Refused)
@@ -196,7 +196,7 @@ bool runSendRoutine(const KindInfo &kind, store::Recordset &rows, SendProgress &
             progress.showSent(i + 1, float(double(i + 1) / double(denominator) * 100.0));
         }
         result = true;
-        scalelink::SendCommand(line, scalelink::CommandLetter::End);
+        scalelink::sendCommand(line, scalelink::CommandLetter::End);
     } catch (const platform::RuntimeError &e) {
         forms::messageBox(platform::errorText(e), forms::scaleTitle(kind.sendTag));
         return false;

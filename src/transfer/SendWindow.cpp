@@ -41,7 +41,7 @@ QString countText(int n)
 
 } // namespace
 
-frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
+SendWindow::SendWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmJunsong"_s);
     fixedDialog(this, u"전송 현황"_s, 4605, 1725);
@@ -60,9 +60,9 @@ frmJunsong::frmJunsong(QWidget *parent) : QDialog(parent)
     m_sent = label(this, "Label6", {}, {2160, 1320, 1575, 255}, f);
 }
 
-void frmJunsong::run(Kind kind)
+void SendWindow::run(Kind kind)
 {
-    forms::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    forms::showStatus(u"저울에 데이타 전송 중입니다."_s, true);
     setWindowModality(Qt::ApplicationModal);
     m_running = true;
     forms::showPainted(this);
@@ -72,13 +72,13 @@ void frmJunsong::run(Kind kind)
     close();
 }
 
-void frmJunsong::showTotal(int rows)
+void SendWindow::showTotal(int rows)
 {
     m_total->setText(countText(rows));
     paint();
 }
 
-void frmJunsong::showSent(int count, float percent)
+void SendWindow::showSent(int count, float percent)
 {
     // Both only ask for a paint, which comes on the clock (or under the result box): a bar
     // left to itself would paint at once.
@@ -89,7 +89,7 @@ void frmJunsong::showSent(int count, float percent)
     m_bar->setUpdatesEnabled(true);
 }
 
-void frmJunsong::whileWaiting()
+void SendWindow::whileWaiting()
 {
     // The screen shows the counts on a clock, not per record, which would cost line time
     // and show the operator nothing more.
@@ -97,13 +97,13 @@ void frmJunsong::whileWaiting()
         paint();
 }
 
-void frmJunsong::paint()
+void SendWindow::paint()
 {
     forms::paintNow(this);
     m_painted.start();
 }
 
-void frmJunsong::closeEvent(QCloseEvent *event)
+void SendWindow::closeEvent(QCloseEvent *event)
 {
     // A send has no cancel: the window stays until the send has ended.
     if (m_running) {
@@ -113,17 +113,17 @@ void frmJunsong::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-QString frmJunsong::totalText() const
+QString SendWindow::totalText() const
 {
     return m_total->text();
 }
 
-QString frmJunsong::sentText() const
+QString SendWindow::sentText() const
 {
     return m_sent->text();
 }
 
-frmSong1::frmSong1(QWidget *parent) : QDialog(parent)
+SendQuestion::SendQuestion(QWidget *parent) : QDialog(parent)
 {
     setObjectName(u"frmSong1"_s);
     fixedDialog(this, u"전송 ?"_s, 3165, 1395);
@@ -137,23 +137,23 @@ frmSong1::frmSong1(QWidget *parent) : QDialog(parent)
     cancel->setObjectName(u"cmdCancel"_s);
     place(cancel, 1620, 765, 1200, 375);
     cancel->setFont(f);
-    connect(send, &QPushButton::clicked, this, &frmSong1::send);
-    connect(cancel, &QPushButton::clicked, this, &frmSong1::reject);
+    connect(send, &QPushButton::clicked, this, &SendQuestion::send);
+    connect(cancel, &QPushButton::clicked, this, &SendQuestion::reject);
 }
 
-void frmSong1::send()
+void SendQuestion::send()
 {
     if (m_status)
         return;
     // The send runs to its end right here, with the status window on screen and modal.
-    frmJunsong status(this);
+    SendWindow status(this);
     m_status = &status;
     status.run(SendKind);
     m_status = nullptr;
     accept();
 }
 
-void frmSong1::closeEvent(QCloseEvent *event)
+void SendQuestion::closeEvent(QCloseEvent *event)
 {
     if (m_status) {
         event->ignore();
@@ -162,12 +162,12 @@ void frmSong1::closeEvent(QCloseEvent *event)
     QDialog::closeEvent(event);
 }
 
-void frmSong1::done(int result)
+void SendQuestion::done(int result)
 {
     if (!m_closed) {
         m_closed = true;
         forms::countWindowClosed();
-        forms::ShowStatus(u"준비 "_s, false);
+        forms::showStatus(u"준비 "_s, false);
     }
     QDialog::done(result);
 }

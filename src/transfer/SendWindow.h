@@ -11,10 +11,10 @@ class QProgressBar;
 namespace transfer {
 
 // frmJunsong "전송 현황": the transfer-status window in which the send runs.
-class frmJunsong final : public QDialog, public SendProgress {
+class SendWindow final : public QDialog, public SendProgress {
     Q_OBJECT
 public:
-    explicit frmJunsong(QWidget *parent = nullptr);
+    explicit SendWindow(QWidget *parent = nullptr);
 
     // Shows the window modal, painted, and runs the send of kind in it; then closes it.
     void run(Kind kind);
@@ -42,13 +42,13 @@ private:
 };
 
 // frmSong1 "전송 ?": the send's confirmation, which asks before the send starts.
-class frmSong1 final : public QDialog {
+class SendQuestion final : public QDialog {
     Q_OBJECT
 public:
-    explicit frmSong1(QWidget *parent = nullptr);
+    explicit SendQuestion(QWidget *parent = nullptr);
 
     // The status window of the send now running, or null.
-    frmJunsong *statusWindow() const { return m_status; }
+    SendWindow *statusWindow() const { return m_status; }
 
     void done(int result) override;
 
@@ -58,7 +58,7 @@ protected:
 private:
     void send();
 
-    frmJunsong *m_status = nullptr;
+    SendWindow *m_status = nullptr;
     bool m_closed = false;
 };
 

@@ -9,13 +9,13 @@ Kind SendKind = Kind::Item;
 
 void showSendWindow(QWidget *parent)
 {
-    frmSong1 dialog(parent);
+    SendQuestion dialog(parent);
     dialog.exec();
 }
 
 void showReceiveWindow(QWidget *parent)
 {
-    frmSusin window(parent);
+    ReceiveWindow window(parent);
     window.run();
 }
 

@@ -305,9 +305,9 @@ void ItemFormTest::strayTypingIsNeverWritten()
     QFETCH(QString, then);
     addItem({{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"사과"_s}, {u"cItmco"_s, u"     101"_s}});
     addItem({{u"cPluno"_s, u"     2"_s}, {u"cItmn1"_s, u"배"_s}});
-    store::CloseDb();
+    store::closeDb();
     const QByteArray before = fileBytes(store::DbPath);
-    shell::OpenDbAtPath();
+    shell::openDbAtPath();
     QVERIFY(store::DbIsOpen);
     openForm();
     auto *line = child<LineBox>(u"txtcItmn1"_s);
@@ -324,7 +324,7 @@ void ItemFormTest::strayTypingIsNeverWritten()
         child<QCheckBox>(u"chkItem"_s)->click();
     m_form->close();
     m_form.reset();
-    store::CloseDb();
+    store::closeDb();
     QCOMPARE(fileBytes(store::DbPath), before);
 }
 
@@ -515,7 +515,7 @@ void ItemFormTest::hintsAndClosing()
     QCOMPARE(forms::mainWindow().panelText(1), hints.last().second);
     moveOver(m_form.get());
     QCOMPARE(forms::mainWindow().panelText(1), u"준비"_s);
-    forms::ShowStatus(u"x"_s, false);
+    forms::showStatus(u"x"_s, false);
     QCOMPARE(forms::OpenWindowCount, qint16(1));
     m_form->close();
     m_form->done(0);
@@ -1153,7 +1153,7 @@ void ItemFormTest::editThatRenumbersIsChecked()
     const QList<QStringList> stored = db().rows(u"Item"_s);
     openForm();
     child<QPushButton>(u"cmdEdit"_s)->click();
-    QCOMPARE(store::Val(child<MaskedBox>(u"mskcPluno"_s)->boxText()), 15.0);
+    QCOMPARE(store::val(child<MaskedBox>(u"mskcPluno"_s)->boxText()), 15.0);
     child<QPushButton>(u"cmdEdit"_s)->click();
     QCOMPARE(boxes().texts(), QStringList{kInUse});
     QCOMPARE(boxes().shown().front().title, u"베르딘 전자저울(Edit_Item2)"_s);

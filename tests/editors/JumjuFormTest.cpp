@@ -86,7 +86,7 @@ void JumjuFormTest::init()
 void JumjuFormTest::cleanup()
 {
     m_window.reset();
-    scalelink::ShutDownPort();
+    scalelink::shutDownPort();
     finishForm();
     platform::setProgramFolder({});
     scalelink::setDeviceFolder({});

@@ -531,7 +531,7 @@ void KanggoFormTest::closing()
         typeNumber(u"8"_s);
         typeMessage(u"EIGHT"_s);
     }
-    forms::ShowStatus(u"다른 글"_s, false);
+    forms::showStatus(u"다른 글"_s, false);
     m_form->close();
     QCOMPARE(rows(), (Rows{{u" 0"_s, u"영"_s, u"1"_s}, {u" 1"_s, u"하나"_s, u"1"_s}}));
     QCOMPARE(forms::OpenWindowCount, qint16(0));

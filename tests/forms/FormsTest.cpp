@@ -724,17 +724,17 @@ void FormsTest::showStatus()
 {
     auto &win = forms::mainWindow();
     forms::setBusyCursor();
-    forms::ShowStatus(QString(), true);
+    forms::showStatus(QString(), true);
     QCOMPARE(win.panelText(1), u"준비"_s);
     QVERIFY(!forms::isBusyCursor());
 
     forms::setBusyCursor();
-    forms::ShowStatus(u"준비 "_s, false);
+    forms::showStatus(u"준비 "_s, false);
     QCOMPARE(win.panelText(1), u"준비 "_s);
     QVERIFY(forms::isBusyCursor());
     forms::setDefaultCursor();
 
-    forms::ShowStatus(u"저울에 데이타 전송 중입니다."_s, true);
+    forms::showStatus(u"저울에 데이타 전송 중입니다."_s, true);
     QCOMPARE(win.panelText(1), u"저울에 데이타 전송 중입니다., 기다려 주십시오..."_s);
 }
 

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         return 0;
     static Target target;
     const size_t length = std::min<size_t>(size - 1, scalelink::XferBufSize);
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     std::copy_n(bytes + 1, length, scalelink::XferBuf.begin());
     const transfer::KindInfo &kind = transfer::kinds()[bytes[0] % 6];
     transfer::decodeReceived(kind, target.tables, qint16(length));

@@ -28,26 +28,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     std::memcpy(&b, bytes + 3, 2);
     const uint8_t *rest = bytes + 5;
     const size_t restSize = size - 5;
-    ClearXferBuf();
+    clearXferBuf();
     std::copy_n(rest, std::min<size_t>(restSize, XferBufSize), XferBuf.begin());
     QString text = QString::fromUtf16(reinterpret_cast<const char16_t *>(rest), qsizetype(restSize / 2));
 
     try {
         switch (bytes[0] % 9) {
-        case 0: PutByte(a, quint8(b)); break;
-        case 1: PutLineMode(a, b); break;
-        case 2: GetLineMode(a); break;
-        case 3: GetText(a, b); break;
-        case 4: StrToBcd(text); break;
-        case 5: BcdToByte(quint8(a)); break;
+        case 0: putByte(a, quint8(b)); break;
+        case 1: putLineMode(a, b); break;
+        case 2: getLineMode(a); break;
+        case 3: getText(a, b); break;
+        case 4: strToBcd(text); break;
+        case 5: bcdToByte(quint8(a)); break;
         case 6: {
-            const QString s = BcdToStr(a, b);
+            const QString s = bcdToStr(a, b);
             if (s.size() != std::max<qint16>(b, 0))
                 __builtin_trap();
             break;
         }
-        case 7: forms::valueOrConversionError(HexToInt(text)); break;
-        case 8: IsHexText(text); break;
+        case 7: forms::valueOrConversionError(hexToInt(text)); break;
+        case 8: isHexText(text); break;
         }
     } catch (const platform::RuntimeError &e) {
         if (e.number() != platform::err::IndexOutOfRange && e.number() != platform::err::Overflow

@@ -2,7 +2,7 @@
 // must never read or write outside the buffer they were given, and always return.
 //
 // Input: byte 0 chooses the routine (low two bits) and the gap between incoming bytes (next
-// two bits); for SendBlocks bytes 1 and 2 are the record's length; the rest is what the
+// two bits); for sendBlocks bytes 1 and 2 are the record's length; the rest is what the
 // scale sends.
 #include "link/Frames.h"
 #include "link/MemoryLink.h"
@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         const CancelCheck drained = [&] { return line.pending() == 0; };
         std::vector<quint8> answered; // the record last answered
         for (;;) {
-            const FrameResult r = mode == 0 ? ReceiveFrame(line, state, length, data, drained)
-                                            : ReceiveFrame(state, length, drained);
+            const FrameResult r = mode == 0 ? receiveFrame(line, state, length, data, drained)
+                                            : receiveFrame(state, length, drained);
             if (r == FrameResult::Record && (length < 0 || length > XferBufSize))
                 __builtin_trap();
             if (r == FrameResult::Record) {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
                 // Records whose first byte is odd are refused, as a decoder's failure would.
                 const bool refuse = (record[0] & 1) != 0;
                 answered.assign(record, record + length);
-                AnswerRecord(line, state, refuse ? AnswerStatus::Nak : AnswerStatus::Ack);
+                answerRecord(line, state, refuse ? AnswerStatus::Nak : AnswerStatus::Ack);
             }
             if (r != FrameResult::Record && r != FrameResult::Command)
                 break;
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
     case 2: {
         line.setResponder([&](QByteArrayView) { return QByteArray(); });
         line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 1, gap);
-        SendCommand(line, CommandLetter::Item);
+        sendCommand(line, CommandLetter::Item);
         break;
     }
     case 3: {
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size)
         std::memcpy(&length, bytes + 1, 2);
         at = 3;
         line.feed(QByteArrayView(bytes + at, qsizetype(size - at)), 1, gap);
-        const qint16 r = SendBlocks(line, CommandLetter::Format, length, data);
+        const qint16 r = sendBlocks(line, CommandLetter::Format, length, data);
         if (r != 48 && r != 49 && r != 99)
             __builtin_trap();
         break;

@@ -68,15 +68,15 @@ void CharTypesTest::everyType()
         const auto [h, w] = cellOf(name);
         QCOMPARE(QString::fromUtf16(charTypes()[size_t(i)].name), name);
         QCOMPARE(int(charTypes()[size_t(i)].code), r.code);
-        QVERIFY2(near(FontCellSize(r.code, 0), h), qPrintable(name));
-        QVERIFY2(near(FontCellSize(r.code, 1), w), qPrintable(name));
-        QVERIFY2(near(FontCellSize(r.code, 7), w), qPrintable(name)); // any other dimension: width
+        QVERIFY2(near(fontCellSize(r.code, 0), h), qPrintable(name));
+        QVERIFY2(near(fontCellSize(r.code, 1), w), qPrintable(name));
+        QVERIFY2(near(fontCellSize(r.code, 7), w), qPrintable(name)); // any other dimension: width
         // Position to code and back.
-        QCOMPARE(FontCodeToIndex(FontIndexToCode(i).value()), i);
+        QCOMPARE(labelformat::fontCodeToIndex(labelformat::fontIndexToCode(i).value()), i);
     }
     // Codes no type has: 25 to 239, and beyond.
     for (int code : {-1, 25, 100, 239, 248, 255})
-        QCOMPARE(FontCellSize(code, 0) + FontCellSize(code, 1), 0.0f);
+        QCOMPARE(fontCellSize(code, 0) + fontCellSize(code, 1), 0.0f);
 }
 
 void CharTypesTest::fontIndexToCode_data()
@@ -96,7 +96,7 @@ void CharTypesTest::fontIndexToCode()
 {
     QFETCH(int, position);
     QFETCH(std::optional<QString>, code);
-    QCOMPARE(FontIndexToCode(position), code);
+    QCOMPARE(labelformat::fontIndexToCode(position), code);
 }
 
 void CharTypesTest::fontCodeToIndex_data()
@@ -121,19 +121,19 @@ void CharTypesTest::fontCodeToIndex()
 {
     QFETCH(QString, code);
     QFETCH(int, position);
-    QCOMPARE(int(FontCodeToIndex(code)), position);
+    QCOMPARE(int(labelformat::fontCodeToIndex(code)), position);
 }
 
 void CharTypesTest::rotations()
 {
     QCOMPARE(rotationTexts(), (std::array<QString, 4>{u"  0도"_s, u" 90도"_s, u"180도"_s, u"270도"_s}));
     for (int i = 0; i < RotationCount; ++i) {
-        QCOMPARE(RotationIndexToCode(i), std::optional(QString::number(i)));
-        QCOMPARE(CodeToIndex(RotationIndexToCode(i).value()), i);
+        QCOMPARE(rotationIndexToCode(i), std::optional(QString::number(i)));
+        QCOMPARE(labelformat::codeToIndex(rotationIndexToCode(i).value()), i);
     }
     // No silent "1" for a list without a selection.
-    QCOMPARE(RotationIndexToCode(-1), std::nullopt);
-    QCOMPARE(RotationIndexToCode(4), std::nullopt);
+    QCOMPARE(rotationIndexToCode(-1), std::nullopt);
+    QCOMPARE(rotationIndexToCode(4), std::nullopt);
 }
 
 void CharTypesTest::codeToIndex_data()
@@ -155,7 +155,7 @@ void CharTypesTest::codeToIndex()
 {
     QFETCH(QString, text);
     QFETCH(int, index);
-    QCOMPARE(CodeToIndex(text), index);
+    QCOMPARE(labelformat::codeToIndex(text), index);
 }
 
 void CharTypesTest::elementBoxSize_data()
@@ -190,7 +190,7 @@ void CharTypesTest::elementBoxSize()
     QFETCH(int, code);
     QFETCH(double, height);
     QFETCH(double, width);
-    const float h = ElementBoxSize(element, code, 0), w = ElementBoxSize(element, code, 1);
+    const float h = labelformat::elementBoxSize(element, code, 0), w = labelformat::elementBoxSize(element, code, 1);
     QVERIFY2(near(h, height), qPrintable(QString::number(h)));
     QVERIFY2(near(w, width), qPrintable(QString::number(w)));
 }

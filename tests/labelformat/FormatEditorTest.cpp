@@ -23,7 +23,7 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-using labelformat::frmFormat;
+using labelformat::FormatForm;
 
 class FormatEditorTest : public QObject, private testsupport::FormTestBase<> {
     Q_OBJECT
@@ -37,7 +37,7 @@ private Q_SLOTS:
 
 private:
     void openEditor();
-    frmFormat *form() const { return m_window->findChild<frmFormat *>(); }
+    FormatForm *form() const { return m_window->findChild<FormatForm *>(); }
     QStringList openWindows() const;
     int formatRows();
 
@@ -100,7 +100,7 @@ void FormatEditorTest::menuOpensThePairCountedOnce()
     openEditor();
     QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(openWindows(), (QStringList{u"라벨 포맷"_s, u"라벨지"_s}));
-    frmFormat *f = form();
+    FormatForm *f = form();
     QVERIFY(f);
     QVERIFY(f->preview());
     QCOMPARE(formatRows(), 1);
@@ -121,7 +121,7 @@ void FormatEditorTest::menuOpensThePairCountedOnce()
 void FormatEditorTest::saveReopensOnFormatTen()
 {
     openEditor();
-    QPointer<frmFormat> first = form();
+    QPointer<FormatForm> first = form();
     auto *number = first->findChild<forms::MaskedBox *>(u"mskFmtno"_s);
     number->setFocus(Qt::TabFocusReason);
     number->selectAll();
@@ -144,7 +144,7 @@ void FormatEditorTest::saveReopensOnFormatTen()
 void FormatEditorTest::saveWithoutDatabaseReopensNothing()
 {
     openEditor();
-    QPointer<frmFormat> first = form();
+    QPointer<FormatForm> first = form();
     store::DbIsOpen = false;
     QTest::mouseClick(first->findChild<QPushButton *>(u"cmdSave"_s), Qt::LeftButton);
     QTRY_VERIFY(!first);

@@ -107,7 +107,7 @@ private:
     }
     MaskedBox *box(const QString &name) const { return child<MaskedBox>(name); }
 
-    QPointer<frmFormat> m_form;
+    QPointer<FormatForm> m_form;
     int m_reopened = 0;
 };
 
@@ -156,7 +156,7 @@ int FormatFormTest::rowCount()
 void FormatFormTest::openForm()
 {
     forms::countWindowOpened(); // as the menu entry does
-    m_form = new frmFormat([this] { ++m_reopened; });
+    m_form = new FormatForm([this] { ++m_reopened; });
     m_form->show();
     QVERIFY(m_form->preview());
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -304,8 +304,8 @@ void FormatFormTest::sizeBoxes()
     QCOMPARE(ChangeFlag, message.isEmpty());
     if (message.isEmpty()) {
         QCOMPARE(b->boxText(), stored);
-        QCOMPARE(PreviewLayout.width, store::Val(WorkingFormat[Width]) * 6);
-        QCOMPARE(PreviewLayout.height, store::Val(WorkingFormat[Length]) * 6);
+        QCOMPARE(PreviewLayout.width, store::val(WorkingFormat[Width]) * 6);
+        QCOMPARE(PreviewLayout.height, store::val(WorkingFormat[Length]) * 6);
     }
 }
 
@@ -441,7 +441,7 @@ void FormatFormTest::deletes()
     QList<int> numbers;
     auto rs = store::Recordset::open(*store::OpenDb, store::selections::formatByNumber());
     for (; !rs->eof(); rs->moveNext())
-        numbers << int(store::Val(rs->text(u"cFmtno"_s)));
+        numbers << int(store::val(rs->text(u"cFmtno"_s)));
     QCOMPARE(numbers, left);
     QCOMPARE(WorkingFormat[Fmtno], shown);
 }
@@ -703,7 +703,7 @@ void FormatFormTest::closingTakesThePreview()
 {
     openForm();
     forms::mainWindow().setPanelText(1, u"busy"_s);
-    QPointer<frmLabel> preview = m_form->preview();
+    QPointer<LabelWindow> preview = m_form->preview();
     ChangeFlag = true;
     m_form->close(); // its close box: ChangeFlag is not looked at
     QCOMPARE(forms::OpenWindowCount, qint16(0));
@@ -759,7 +759,7 @@ void FormatFormTest::exitRefusesABadNumber()
 void FormatFormTest::previewPressSelects()
 {
     openForm();
-    frmLabel *preview = m_form->preview();
+    LabelWindow *preview = m_form->preview();
     // The count box of format 10: X 321, Y 249 on a label 440 long, so at 128 × 76 pixels.
     const LabelBox &count = PreviewLayout.box(Element::Count);
     const QPoint at(int(count.left / 15) + 2, int(count.top / 15) + 2);
@@ -774,7 +774,7 @@ void FormatFormTest::previewPressSelects()
 void FormatFormTest::dragReadBackIsSaved()
 {
     openForm();
-    frmLabel *preview = m_form->preview();
+    LabelWindow *preview = m_form->preview();
     const LabelBox &price = PreviewLayout.box(Element::UnitPrice);
     // A point of the unit-price box that no later box covers, moved 8 px right onto the label.
     const QPoint from(int(price.left / 15) + 2, int(price.top / 15) + 1);

@@ -77,7 +77,7 @@ void LabelLayoutTest::init()
 
 void LabelLayoutTest::format10()
 {
-    ShowLabelLayout();
+    showLabelLayout();
     QVERIFY(LayoutReady);
     QVERIFY(!ChangeFlag);
     QCOMPARE(PreviewLayout.width, 3600.0);
@@ -164,7 +164,7 @@ void LabelLayoutTest::barcodeRotations()
     set(BarRot, rotation);
     set(BarX, x);
     set(BarY, y);
-    ShowLabelLayout();
+    showLabelLayout();
     const LabelBox &b = PreviewLayout.box(Element::Barcode);
     QVERIFY2(matches(b, box), describe(b));
     QCOMPARE(b.visible, x != u"9999"_s);
@@ -172,15 +172,15 @@ void LabelLayoutTest::barcodeRotations()
 
 void LabelLayoutTest::unknownRotationKeepsTheBox()
 {
-    ShowLabelLayout();
+    showLabelLayout();
     const LabelBox before = PreviewLayout.box(Element::Barcode);
     set(BarRot, u"7"_s);
     set(BarX, u" 300"_s);
     set(BarHeight, u"  50"_s);
-    ShowLabelLayout();
+    showLabelLayout();
     QVERIFY(matches(PreviewLayout.box(Element::Barcode), {before.left, before.top, before.width, before.height}));
     // The read-back leaves the barcode's fields as they are, too.
-    ReadLabelLayout();
+    readLabelLayout();
     QCOMPARE(WorkingFormat[BarX], u" 300"_s);
     QCOMPARE(WorkingFormat[BarY], u" 240"_s);
 }
@@ -193,7 +193,7 @@ void LabelLayoutTest::labelSizeAndBadTypes()
     set(DanType, u" 30"_s); // 12 units
     set(TsuType, u"abc"_s); // reads as 0, "F007X05"
     set(PumY, u" 400"_s);   // above the label's length
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(PreviewLayout.width, 3600.0);
     QCOMPARE(PreviewLayout.height, 1800.0);
     QVERIFY(matches(PreviewLayout.box(Element::PackDate), {66, 1800 - 1722, 120, 0}));
@@ -202,7 +202,7 @@ void LabelLayoutTest::labelSizeAndBadTypes()
     QCOMPARE(PreviewLayout.box(Element::ProductName).top, 0.0);
     // A negative length is an empty label.
     set(Length, u"  -5"_s);
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(PreviewLayout.height, 0.0);
 }
 
@@ -230,8 +230,8 @@ void LabelLayoutTest::storedNumber()
 
 void LabelLayoutTest::readBackOfFormat10IsFormat10()
 {
-    ShowLabelLayout();
-    ReadLabelLayout();
+    showLabelLayout();
+    readLabelLayout();
     QVERIFY(ChangeFlag);
     QCOMPARE(list(WorkingFormat), list(store::defaultFormat()));
 }
@@ -271,15 +271,15 @@ void LabelLayoutTest::readBackBarcode()
     set(BarRot, rotation);
     set(BarX, x);
     set(BarY, y);
-    ShowLabelLayout();
+    showLabelLayout();
     // Before the move the read-back gives the anchor it was laid out from.
-    ReadLabelLayout();
+    readLabelLayout();
     QCOMPARE(WorkingFormat[BarX], x);
     QCOMPARE(WorkingFormat[BarY], y);
     LabelBox &b = PreviewLayout.box(Element::Barcode);
     b.left += moveBy.x();
     b.top += moveBy.y();
-    ReadLabelLayout();
+    readLabelLayout();
     QCOMPARE(WorkingFormat[BarX], xRead);
     QCOMPARE(WorkingFormat[BarY], yRead);
 }
@@ -291,54 +291,54 @@ void LabelLayoutTest::hiddenElementsKeep9999()
         set(BarRot, rotation);
         set(BarX, u"9999"_s);
         set(PdaX, u"9999"_s);
-        ShowLabelLayout();
+        showLabelLayout();
         QVERIFY(!PreviewLayout.box(Element::Barcode).visible);
         QVERIFY(!PreviewLayout.box(Element::PackDate).visible);
         // Wherever the hidden boxes come to stand, they stay hidden.
         PreviewLayout.box(Element::Barcode).left -= 7;
         PreviewLayout.box(Element::PackDate).left += 13;
-        ReadLabelLayout();
+        readLabelLayout();
         QCOMPARE(WorkingFormat[BarX], u"9999"_s);
         QCOMPARE(WorkingFormat[PdaX], u"9999"_s);
         QCOMPARE(WorkingFormat[PdaY], u" 287"_s);
-        ShowLabelLayout();
+        showLabelLayout();
         QVERIFY(!PreviewLayout.box(Element::Barcode).visible);
     }
 }
 
 void LabelLayoutTest::textLimits()
 {
-    ShowLabelLayout();
+    showLabelLayout();
     PreviewLayout.box(Element::PackDate).left = -30;
     PreviewLayout.box(Element::ProductName).top = -60;
     PreviewLayout.box(Element::Address).top = 2700; // below the bottom edge: no limit
-    ReadLabelLayout();
+    readLabelLayout();
     QCOMPARE(WorkingFormat[PdaX], u"   0"_s);
     QCOMPARE(WorkingFormat[PumY], u" 440"_s);
     QCOMPARE(WorkingFormat[size_t(elementDef(Element::Address).yField)], u" -10"_s);
     // The limit is the largest label's length, whatever this label's own.
     set(Length, u" 300"_s);
     set(PdaY, u" 400"_s);
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(PreviewLayout.box(Element::PackDate).top, 0.0);
-    ReadLabelLayout();
+    readLabelLayout();
     QCOMPARE(WorkingFormat[PdaY], u" 300"_s);
 }
 
 void LabelLayoutTest::topmostBoxAtAPoint()
 {
     set(PdaY, u" 430"_s); // the pack date under the product name: Top 60, Left 66
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(boxAt(PreviewLayout, {300, 100}), std::optional(Element::ProductName));
     QCOMPARE(boxAt(PreviewLayout, {100, 100}), std::optional(Element::PackDate));
     QCOMPARE(boxAt(PreviewLayout, {3590, 2630}), std::nullopt);
     // A hidden box is not there to be pressed or dropped onto.
     set(PumX, u"9999"_s);
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(boxAt(PreviewLayout, {300, 100}), std::optional(Element::PackDate));
     // The barcode at 0 degrees reaches past the bottom edge; off the label there is no box.
     set(BarY, u" 100"_s);
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(boxAt(PreviewLayout, {300, 2630}), std::optional(Element::Barcode));
     QCOMPARE(boxAt(PreviewLayout, {300, 2700}), std::nullopt);
     QCOMPARE(boxAt(PreviewLayout, {-1, 2630}), std::nullopt);

@@ -56,7 +56,7 @@ private Q_SLOTS:
 private:
     void open()
     {
-        m_window = std::make_unique<frmLabel>(&m_form);
+        m_window = std::make_unique<LabelWindow>(&m_form);
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     }
@@ -68,7 +68,7 @@ private:
     }
 
     StubLabelForm m_form;
-    std::unique_ptr<frmLabel> m_window;
+    std::unique_ptr<LabelWindow> m_window;
 };
 
 void LabelWindowTest::init()
@@ -225,7 +225,7 @@ void LabelWindowTest::releaseOffTheLabel()
 void LabelWindowTest::resizeMovesWithTheBottom()
 {
     WorkingFormat[PdaY] = u" 400"_s;
-    ShowLabelLayout();
+    showLabelLayout();
     ChangeFlag = false;
     // The operator makes the preview 120 pixels high: 1800 twips, a label 300 units long.
     m_window->resize(240, 120);
@@ -245,7 +245,7 @@ void LabelWindowTest::resizeBeyondTheLimit()
 {
     WorkingFormat[Width] = u" 500"_s;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(m_window->width(), 200);
     m_window->resize(300, 176);
     QCOMPARE(m_window->width(), 240);
@@ -274,7 +274,7 @@ void LabelWindowTest::programSizingIsNoResize()
     WorkingFormat[Length] = u" 301"_s;
     WorkingFormat[BarY] = u" 400"_s;
     QVERIFY(LayoutReady);
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(m_window->size(), QSize(240, 121));
     QVERIFY(LayoutReady);
     QVERIFY(!ChangeFlag);
@@ -285,7 +285,7 @@ void LabelWindowTest::programSizingIsNoResize()
     // Sizing before the window is first shown is not the operator's either.
     init();
     m_window->closeWithForm();
-    m_window = std::make_unique<frmLabel>(&m_form);
+    m_window = std::make_unique<LabelWindow>(&m_form);
     m_window->resize(100, 60);
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
@@ -301,7 +301,7 @@ void LabelWindowTest::smallLabelKeepsItsSize()
     WorkingFormat[Width] = u"  20"_s;
     WorkingFormat[Length] = u"  10"_s;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(m_window->size(), QSize(100, 100));
     QCOMPARE(PreviewLayout.width, 120.0);
     QCOMPARE(PreviewLayout.height, 60.0);
@@ -327,7 +327,7 @@ void LabelWindowTest::closesOnlyWithItsForm()
     m_window->closeWithForm();
     QVERIFY(!m_window->isVisible());
     // Without a form to stay for, it closes like any window.
-    frmLabel alone(nullptr);
+    LabelWindow alone(nullptr);
     alone.show();
     QVERIFY(alone.close());
 }
@@ -339,7 +339,7 @@ void LabelWindowTest::insideASubWindow()
     QMdiArea area;
     area.resize(700, 500);
     area.show();
-    auto *preview = new frmLabel(&m_form);
+    auto *preview = new LabelWindow(&m_form);
     QMdiSubWindow *sub = area.addSubWindow(preview);
     sub->show();
     QCOMPARE(preview->size(), QSize(240, 176));
@@ -349,7 +349,7 @@ void LabelWindowTest::insideASubWindow()
     // A layout resizes the frame around the label.
     WorkingFormat[Width] = u" 400"_s;
     LayoutReady = false;
-    ShowLabelLayout();
+    showLabelLayout();
     QCOMPARE(preview->size(), QSize(160, 176));
     QCOMPARE(sub->size(), frame + QSize(160, 176));
     QVERIFY(!ChangeFlag);

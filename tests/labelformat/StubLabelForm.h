@@ -12,7 +12,7 @@ public:
         if (followPresses)
             selected = element;
     }
-    void ShowSelectedElement() override { ++showCalls; }
+    void showSelectedElement() override { ++showCalls; }
     labelformat::Element selectedElement() const override { return selected; }
 
     labelformat::Element selected = labelformat::Element::Barcode;

@@ -65,9 +65,9 @@ class FramesTest : public QObject {
     // ReceiveFrame, with a record's block 0 answered 31 as the receive does once it is stored.
     FrameResult receive(ReceiveState &st, qint16 &length, const CancelCheck &cancel = {})
     {
-        const FrameResult r = ReceiveFrame(m_line, st, length, m_data, cancel);
+        const FrameResult r = receiveFrame(m_line, st, length, m_data, cancel);
         if (r == FrameResult::Record)
-            SendAnswer(m_line, AnswerStatus::Ack, st.letter);
+            sendAnswer(m_line, AnswerStatus::Ack, st.letter);
         return r;
     }
 
@@ -84,8 +84,8 @@ private Q_SLOTS:
     void checkByte()
     {
         const std::array<quint8, 4> body{0x31, 0x49, 0x03, 0x00};
-        QCOMPARE(CheckByte(std::span(body).first(3)), quint8(0x7B));
-        QCOMPARE(CheckByte({}), quint8(0));
+        QCOMPARE(scalelink::checkByte(std::span(body).first(3)), quint8(0x7B));
+        QCOMPARE(scalelink::checkByte({}), quint8(0));
     }
 
     // Every command frame with its accepting and refusing answers.
@@ -124,7 +124,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, answer);
         QFETCH(int, result);
         script({answer});
-        QCOMPARE(int(SendCommand(m_line, letterOf(letter))), result);
+        QCOMPARE(int(sendCommand(m_line, letterOf(letter))), result);
         QCOMPARE(m_line.written(), frame);
         QCOMPARE(m_line.writeCalls(), 1); // the frame goes out in one call
     }
@@ -165,7 +165,7 @@ private Q_SLOTS:
             m_data[i] = quint8(i % 251);
         m_data[size_t(length)] = 0x55; // never sent
         script(QList<QByteArray>(6, ack('I')));
-        QCOMPARE(int(SendBlocks(m_line, CommandLetter::Item, qint16(length), m_data)), 49);
+        QCOMPARE(int(sendBlocks(m_line, CommandLetter::Item, qint16(length), m_data)), 49);
         QCOMPARE(m_line.written().toHex(' '), frames.toHex(' '));
         // Cleared after each block's last byte, before its answer.
         QCOMPARE(m_line.clears(), (length + 249) / 250);
@@ -281,7 +281,7 @@ private Q_SLOTS:
         m_line.feed(dataBlock(1, record.left(250)) + dataBlock(0, record.mid(250)));
         ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::Record);
+        QCOMPARE(receiveFrame(m_line, st, length, m_data), FrameResult::Record);
         QCOMPARE(length, qint16(274));
         // Block 1 is answered, block 0 is left to the caller.
         QCOMPARE(m_line.written(), ack('I'));
@@ -342,7 +342,7 @@ private Q_SLOTS:
         m_line.feed(hex(u"02 31 00 02 11 22 03 00"_qs));
         ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [this] { return m_line.pending() == 0; }),
+        QCOMPARE(receiveFrame(m_line, st, length, m_data, [this] { return m_line.pending() == 0; }),
                  FrameResult::Cancelled);
         QCOMPARE(m_data[0], quint8(0xEE));
         QCOMPARE(m_data[1], quint8(0xEE));
@@ -365,7 +365,7 @@ private Q_SLOTS:
         m_line.feed(hex(u"02 31 49 03 7B"_qs), 60'000, gapMs);
         ReceiveState st;
         qint16 length = 0;
-        QCOMPARE(int(ReceiveFrame(m_line, st, length, m_data)), result);
+        QCOMPARE(int(receiveFrame(m_line, st, length, m_data)), result);
     }
 
     void blockTimeLimit_data()
@@ -386,7 +386,7 @@ private Q_SLOTS:
         m_line.feed(hex(u"02 31 00 01 AA 03 99"_qs), 1000, gapMs);
         ReceiveState st{CommandLetter::Item};
         qint16 length = 0;
-        QCOMPARE(int(ReceiveFrame(m_line, st, length, m_data, [] { return false; })), result);
+        QCOMPARE(int(receiveFrame(m_line, st, length, m_data, [] { return false; })), result);
         if (result == int(FrameResult::TimeOut)) {
             QCOMPARE(m_clock.nowMs(), stx + 10'000);
             QVERIFY(m_line.written().isEmpty());
@@ -437,17 +437,17 @@ private Q_SLOTS:
         ReceiveState st;
         qint16 length = 0;
         const qint64 start = m_clock.nowMs();
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [] { return false; }), FrameResult::TimeOut);
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
-        QCOMPARE(SendCommand(m_line, CommandLetter::Item), qint16(0));
-        QCOMPARE(SendBlocks(m_line, CommandLetter::Item, 600, m_data), qint16(99));
+        QCOMPARE(receiveFrame(m_line, st, length, m_data, [] { return false; }), FrameResult::TimeOut);
+        QCOMPARE(receiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
+        QCOMPARE(sendCommand(m_line, CommandLetter::Item), qint16(0));
+        QCOMPARE(sendBlocks(m_line, CommandLetter::Item, 600, m_data), qint16(99));
         QCOMPARE(m_clock.nowMs(), start);
         // Bytes that came before the hang-up are still read.
         m_line.reset();
         m_line.feed(hex(u"02 31 49 03 7B 02 31"_qs));
         m_line.hangUp();
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::Command);
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
+        QCOMPARE(receiveFrame(m_line, st, length, m_data), FrameResult::Command);
+        QCOMPARE(receiveFrame(m_line, st, length, m_data), FrameResult::TimeOut);
         QCOMPARE(m_clock.nowMs(), start);
     }
 
@@ -457,7 +457,7 @@ private Q_SLOTS:
         ReceiveState st;
         qint16 length = 0;
         const qint64 start = m_clock.nowMs();
-        QCOMPARE(ReceiveFrame(m_line, st, length, m_data, [&] { return ++asked == 5; }),
+        QCOMPARE(receiveFrame(m_line, st, length, m_data, [&] { return ++asked == 5; }),
                  FrameResult::Cancelled);
         QCOMPARE(asked, 5);
         QVERIFY(m_clock.nowMs() - start <= 1000); // asked several times a second
@@ -502,7 +502,7 @@ private Q_SLOTS:
         QFETCH(int, result);
         QFETCH(int, attempts);
         script(replies, gapMs);
-        QCOMPARE(int(SendCommand(m_line, CommandLetter::Item)), result);
+        QCOMPARE(int(sendCommand(m_line, CommandLetter::Item)), result);
         QCOMPARE(m_line.written(), hex(u"02 31 49 03 7B"_qs).repeated(attempts));
         QCOMPARE(m_line.clears(), attempts);
     }
@@ -510,7 +510,7 @@ private Q_SLOTS:
     void sendCommandSilentCostsThreeTimeLimits()
     {
         const qint64 start = m_clock.nowMs();
-        QCOMPARE(SendCommand(m_line, CommandLetter::Jumju), qint16(0));
+        QCOMPARE(sendCommand(m_line, CommandLetter::Jumju), qint16(0));
         QCOMPARE(m_clock.nowMs() - start, qint64(3 * 3000));
     }
 
@@ -519,7 +519,7 @@ private Q_SLOTS:
         // Bytes keep coming every 100 ms, never a whole answer: each attempt ends at 10 s.
         m_line.feed(QByteArray(400, '\x55'), 1, 100);
         const qint64 start = m_clock.nowMs();
-        QCOMPARE(SendCommand(m_line, CommandLetter::Item), qint16(0));
+        QCOMPARE(sendCommand(m_line, CommandLetter::Item), qint16(0));
         QVERIFY(m_clock.nowMs() - start <= 3 * 10'000 + 300);
         QVERIFY(m_clock.nowMs() - start >= 3 * 10'000 - 300);
     }
@@ -546,7 +546,7 @@ private Q_SLOTS:
         QFETCH(int, result);
         m_data.fill(0);
         script(replies);
-        QCOMPARE(int(SendBlocks(m_line, CommandLetter::Preset, 600, m_data)), result);
+        QCOMPARE(int(sendBlocks(m_line, CommandLetter::Preset, 600, m_data)), result);
         // Every block once, none again, whatever the answers.
         QCOMPARE(m_line.written().size(), qsizetype(3 * 6 + 600));
         QCOMPARE(m_line.clears(), 3);
@@ -564,10 +564,10 @@ private Q_SLOTS:
     {
         QFETCH(int, length);
         script({ack('I')});
-        QCOMPARE(SendBlocks(m_line, CommandLetter::Item, qint16(length), m_data), qint16(99));
+        QCOMPARE(sendBlocks(m_line, CommandLetter::Item, qint16(length), m_data), qint16(99));
         QVERIFY(m_line.written().isEmpty());
         // Nor beyond the array it was given.
-        QCOMPARE(SendBlocks(m_line, CommandLetter::Item, 11, std::span(m_data).first(10)), qint16(99));
+        QCOMPARE(sendBlocks(m_line, CommandLetter::Item, 11, std::span(m_data).first(10)), qint16(99));
         QVERIFY(m_line.written().isEmpty());
     }
 
@@ -575,7 +575,7 @@ private Q_SLOTS:
     {
         m_data.fill(0x11);
         script(QList<QByteArray>(13, ack('F')));
-        QCOMPARE(SendBlocks(m_line, CommandLetter::Format, 3073, m_data), qint16(49));
+        QCOMPARE(sendBlocks(m_line, CommandLetter::Format, 3073, m_data), qint16(49));
         QCOMPARE(m_line.written().size(), qsizetype(13 * 6 + 3073));
         QCOMPARE(quint8(m_line.written()[2]), quint8(12)); // blocks 12 down to 0
     }
@@ -584,7 +584,7 @@ private Q_SLOTS:
     {
         // An answer that was already there before the block went out is not its answer.
         m_line.feed(ack('I'));
-        QCOMPARE(SendBlocks(m_line, CommandLetter::Item, 1, m_data), qint16(99));
+        QCOMPARE(sendBlocks(m_line, CommandLetter::Item, 1, m_data), qint16(99));
     }
 
     void sendOnCurrentLink()
@@ -592,8 +592,8 @@ private Q_SLOTS:
         setCurrentLink(&m_line);
         script({ack('C'), ack('C')});
         XferBuf.fill(0);
-        QCOMPARE(SendCommand(CommandLetter::Config), qint16(49));
-        QCOMPARE(SendBlocks(CommandLetter::Config, 3), qint16(49));
+        QCOMPARE(sendCommand(CommandLetter::Config), qint16(49));
+        QCOMPARE(sendBlocks(CommandLetter::Config, 3), qint16(49));
         setCurrentLink(nullptr);
         QCOMPARE(m_line.written(), hex(u"02 31 43 03 71 02 31 00 03 00 00 00 03 31"_qs));
     }

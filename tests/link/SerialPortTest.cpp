@@ -44,13 +44,13 @@ class SerialPortTest : public QObject {
         if (!m_pty->ok())
             return false;
         PortName = m_pty->slavePath();
-        return OpenPort() && PortIsOpen;
+        return openPort() && PortIsOpen;
     }
 
 private Q_SLOTS:
     void cleanup()
     {
-        ShutDownPort();
+        shutDownPort();
         m_pty.reset();
     }
 
@@ -111,10 +111,10 @@ private Q_SLOTS:
         }
         PortName = name == u"plain"_s ? plain : name;
         // The failure is reported, not shown: the shell says it (ShellTest::portFailureSays).
-        QVERIFY(!OpenPort());
+        QVERIFY(!openPort());
         QVERIFY(!PortIsOpen);
-        QVERIFY(!WriteByte(0x41));
-        ClearReceive(); // harmless without a port
+        QVERIFY(!writeByte(0x41));
+        clearReceive(); // harmless without a port
         QFile f(plain);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("keep"));
@@ -128,13 +128,13 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         quint8 b = 0x55;
-        QVERIFY(ReadByte(3, b));
+        QVERIFY(readByte(3, b));
         QCOMPARE(b, quint8(0x00));
-        QVERIFY(ReadByte(3, b));
+        QVERIFY(readByte(3, b));
         QCOMPARE(b, quint8(0xFF));
         QVERIFY(t.elapsed() < 1000);
-        QVERIFY(WriteByte(0x0D));
-        QVERIFY(WriteByte(0x11));
+        QVERIFY(writeByte(0x0D));
+        QVERIFY(writeByte(0x11));
         QCOMPARE(m_pty->read(1000), QByteArray("\x0D\x11"));
     }
 
@@ -145,7 +145,7 @@ private Q_SLOTS:
         QElapsedTimer t;
         t.start();
         quint8 b = 0x55;
-        QVERIFY(!ReadByte(1, b));
+        QVERIFY(!readByte(1, b));
         QCOMPARE(b, quint8(0x55));
         // No sooner than the limit, counted in milliseconds.
         QVERIFY2(t.elapsed() >= 1000, qPrintable(QString::number(t.elapsed())));
@@ -158,11 +158,11 @@ private Q_SLOTS:
             QSKIP("no pseudo-terminal port");
         QVERIFY(m_pty->write("abc"));
         quint8 b = 0;
-        QVERIFY(ReadByte(3, b)); // one byte taken, two still waiting
+        QVERIFY(readByte(3, b)); // one byte taken, two still waiting
         QTest::qWait(20);
-        ClearReceive();
+        clearReceive();
         QVERIFY(m_pty->write("z"));
-        QVERIFY(ReadByte(3, b));
+        QVERIFY(readByte(3, b));
         QCOMPARE(b, quint8('z'));
     }
 
@@ -170,13 +170,13 @@ private Q_SLOTS:
     {
         if (!openPty())
             QSKIP("no pseudo-terminal port");
-        ClosePort();
+        closePort();
         QVERIFY(!PortIsOpen);
-        QVERIFY(OpenPort());
+        QVERIFY(openPort());
         QVERIFY(PortIsOpen);
-        ShutDownPort();
+        shutDownPort();
         QVERIFY(!PortIsOpen);
-        ShutDownPort(); // again, harmless
+        shutDownPort(); // again, harmless
     }
 
     void openIsExclusive()
@@ -197,7 +197,7 @@ private Q_SLOTS:
         QString odd = m_pty->slavePath();
         odd.replace(u"/dev/"_s, u"/dev/../dev/"_s);
         PortName = odd;
-        QVERIFY(OpenPort());
+        QVERIFY(openPort());
         QVERIFY(PortIsOpen);
         QSerialPort other;
         other.setPortName(m_pty->slavePath());
@@ -233,9 +233,9 @@ private Q_SLOTS:
         const auto run = [&] {
             switch (routine) {
             case 0:
-            case 1: return int(ReceiveFrame(serialLink(), st, length, XferBuf, [] { return false; }));
-            case 2: return int(SendCommand(serialLink(), CommandLetter::Item));
-            default: return int(SendBlocks(serialLink(), CommandLetter::Item, 600, XferBuf));
+            case 1: return int(receiveFrame(serialLink(), st, length, XferBuf, [] { return false; }));
+            case 2: return int(sendCommand(serialLink(), CommandLetter::Item));
+            default: return int(sendBlocks(serialLink(), CommandLetter::Item, 600, XferBuf));
             }
         };
         const int expected = routine < 2 ? int(FrameResult::TimeOut) : routine == 2 ? 0 : 99;
@@ -251,12 +251,12 @@ private Q_SLOTS:
     void failedPortWaitsItsLimitOnTheClock()
     {
         PortName = u"/dev/ttyNoSuchPort"_s;
-        QVERIFY(!OpenPort());
+        QVERIFY(!openPort());
         platform::ManualClock clock;
         platform::setClock(&clock);
         const qint64 start = clock.nowMs();
         quint8 b = 0;
-        const bool read = ReadByte(3, b);
+        const bool read = readByte(3, b);
         const qint64 waited = clock.nowMs() - start;
         platform::setClock(nullptr);
         QVERIFY(!read);
@@ -265,11 +265,11 @@ private Q_SLOTS:
 
     void timeLimitInWholeSeconds()
     {
-        SetTimeLimit(2);
-        const qint16 left = TimeLeft();
+        setTimeLimit(2);
+        const qint16 left = timeLeft();
         QVERIFY(left == 1 || left == 2);
-        SetTimeLimit(0);
-        QCOMPARE(TimeLeft(), qint16(0));
+        setTimeLimit(0);
+        QCOMPARE(timeLeft(), qint16(0));
     }
 
     void sendToScale()
@@ -279,13 +279,13 @@ private Q_SLOTS:
         testsupport::SimulatedScale scale(*m_pty);
         const QByteArray record = awkwardRecord(500);
         std::copy(record.begin(), record.end(), XferBuf.begin());
-        QCOMPARE(SendCommand(serialLink(), CommandLetter::Item), qint16(49));
-        QCOMPARE(SendBlocks(serialLink(), CommandLetter::Item, 500, XferBuf), qint16(49));
+        QCOMPARE(sendCommand(serialLink(), CommandLetter::Item), qint16(49));
+        QCOMPARE(sendBlocks(serialLink(), CommandLetter::Item, 500, XferBuf), qint16(49));
         scale.refuseBlock(1);
-        QCOMPARE(SendBlocks(serialLink(), CommandLetter::Item, 500, XferBuf), qint16(48));
+        QCOMPARE(sendBlocks(serialLink(), CommandLetter::Item, 500, XferBuf), qint16(48));
         scale.sendGarbageFirst();
         scale.paceAtLineRate();
-        QCOMPARE(SendCommand(serialLink(), CommandLetter::End), qint16(49));
+        QCOMPARE(sendCommand(serialLink(), CommandLetter::End), qint16(49));
         const QList<QByteArray> frames = scale.framesReceived();
         QCOMPARE(frames.size(), 6);
         QCOMPARE(frames[0], QByteArray("\x02\x31\x49\x03\x7B"));
@@ -300,17 +300,17 @@ private Q_SLOTS:
             QSKIP("no pseudo-terminal port");
         testsupport::SimulatedScale scale(*m_pty);
         scale.answerWithWrongCheckByte();
-        QCOMPARE(SendCommand(serialLink(), CommandLetter::Preset), qint16(0));
+        QCOMPARE(sendCommand(serialLink(), CommandLetter::Preset), qint16(0));
         QCOMPARE(scale.framesReceived().size(), 3);
         // One real 3-second limit: block 0 unanswered.
         scale.staySilent();
         XferBuf.fill(0);
         QElapsedTimer t;
         t.start();
-        QCOMPARE(SendBlocks(serialLink(), CommandLetter::Preset, 30, XferBuf), qint16(99));
+        QCOMPARE(sendBlocks(serialLink(), CommandLetter::Preset, 30, XferBuf), qint16(99));
         QVERIFY2(t.elapsed() >= 3000 && t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
         scale.answerSlowly(400);
-        QCOMPARE(SendCommand(serialLink(), CommandLetter::Preset), qint16(49));
+        QCOMPARE(sendCommand(serialLink(), CommandLetter::Preset), qint16(49));
     }
 
     void receiveFromScale()
@@ -324,15 +324,15 @@ private Q_SLOTS:
         scale.playSend('F', records);
         ReceiveState st;
         qint16 length = 0;
-        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
+        QCOMPARE(receiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
         QCOMPARE(st.letter, CommandLetter::Format);
         for (const QByteArray &record : records) {
-            QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Record);
+            QCOMPARE(receiveFrame(serialLink(), st, length, XferBuf), FrameResult::Record);
             QCOMPARE(length, qint16(record.size()));
             QCOMPARE(QByteArray(reinterpret_cast<const char *>(XferBuf.data()), length), record);
-            SendAnswer(serialLink(), AnswerStatus::Ack, st.letter);
+            sendAnswer(serialLink(), AnswerStatus::Ack, st.letter);
         }
-        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
+        QCOMPARE(receiveFrame(serialLink(), st, length, XferBuf), FrameResult::Command);
         QCOMPARE(st.letter, CommandLetter::End);
         QVERIFY(scale.waitUntilPlayed(5000));
         QVERIFY(scale.playSucceeded());
@@ -349,7 +349,7 @@ private Q_SLOTS:
         qint16 length = 0;
         QElapsedTimer t;
         t.start();
-        QCOMPARE(ReceiveFrame(serialLink(), st, length, XferBuf), FrameResult::TimeOut);
+        QCOMPARE(receiveFrame(serialLink(), st, length, XferBuf), FrameResult::TimeOut);
         QVERIFY2(t.elapsed() >= 3000 && t.elapsed() < 4000, qPrintable(QString::number(t.elapsed())));
     }
 };

@@ -41,7 +41,7 @@ private Q_SLOTS:
         QFETCH(int, pos);
         QFETCH(int, error);
         qint16 next = 0;
-        QCOMPARE(errorOf([&] { next = PutByte(qint16(pos), 0x42); }), error);
+        QCOMPARE(errorOf([&] { next = scalelink::putByte(qint16(pos), 0x42); }), error);
         if (error == 0) {
             QCOMPARE(next, qint16(pos + 1));
             QCOMPARE(XferBuf[size_t(pos)], quint8(0x42));
@@ -70,7 +70,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, error);
         qint16 next = 0;
-        QCOMPARE(errorOf([&] { next = PutLineMode(qint16(pos), qint16(mode)); }), error);
+        QCOMPARE(errorOf([&] { next = scalelink::putLineMode(qint16(pos), qint16(mode)); }), error);
         if (error == 0)
             QCOMPARE(next, qint16(pos + 2));
         if (bytes.isEmpty())
@@ -94,10 +94,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, marker);
         QFETCH(QString, mode);
         load(100, marker);
-        QCOMPARE(GetLineMode(100), mode);
+        QCOMPARE(scalelink::getLineMode(100), mode);
     }
 
-    void getLineModeOutOfRange() { QCOMPARE(errorOf([] { GetLineMode(3072); }), 9); }
+    void getLineModeOutOfRange() { QCOMPARE(errorOf([] { scalelink::getLineMode(3072); }), 9); }
 
     void getText_data()
     {
@@ -115,14 +115,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, line);
         QFETCH(QString, text);
         load(200, line);
-        QCOMPARE(GetText(200, qint16(200 + line.size() - 1)), text);
+        QCOMPARE(scalelink::getText(200, qint16(200 + line.size() - 1)), text);
     }
 
     void getTextBounds()
     {
-        QCOMPARE(GetText(3072, 3073), QString()); // first + 2 > last: nothing is read
-        QCOMPARE(errorOf([] { GetText(3070, 3073); }), 9);
-        QCOMPARE(errorOf([] { GetText(-4, 1); }), 9);
+        QCOMPARE(scalelink::getText(3072, 3073), QString()); // first + 2 > last: nothing is read
+        QCOMPARE(errorOf([] { scalelink::getText(3070, 3073); }), 9);
+        QCOMPARE(errorOf([] { scalelink::getText(-4, 1); }), 9);
     }
 
     void strToBcd_data()
@@ -144,7 +144,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, byte);
-        QCOMPARE(int(StrToBcd(text)), byte);
+        QCOMPARE(int(scalelink::strToBcd(text)), byte);
     }
 
     void bcdToByte_data()
@@ -166,7 +166,7 @@ private Q_SLOTS:
         QFETCH(int, byte);
         QFETCH(int, value);
         int got = -1;
-        const int error = errorOf([&] { got = BcdToByte(quint8(byte)); });
+        const int error = errorOf([&] { got = scalelink::bcdToByte(quint8(byte)); });
         QCOMPARE(error, value < 0 ? 6 : 0);
         if (value >= 0)
             QCOMPARE(got, value);
@@ -193,16 +193,16 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(QString, text);
         load(300, bytes);
-        QCOMPARE(BcdToStr(300, qint16(width)), text);
+        QCOMPARE(scalelink::bcdToStr(300, qint16(width)), text);
     }
 
     void bcdToStrErrors()
     {
         load(3071, hex("1234"));
-        QCOMPARE(BcdToStr(3071, 4), u"1234"_s);
-        QCOMPARE(errorOf([] { BcdToStr(3071, 6); }), 9);
+        QCOMPARE(scalelink::bcdToStr(3071, 4), u"1234"_s);
+        QCOMPARE(errorOf([] { scalelink::bcdToStr(3071, 6); }), 9);
         load(10, hex("5A"));
-        QCOMPARE(errorOf([] { BcdToStr(10, 2); }), 6);
+        QCOMPARE(errorOf([] { scalelink::bcdToStr(10, 2); }), 6);
     }
 
     void hexToInt_data()
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QFETCH(QString, upper);
         QFETCH(bool, failed);
         // A failure is the caller's to show ("변환오류", FormsTest::conversionError), with 0.
-        const std::optional<qint16> result = HexToInt(text);
+        const std::optional<qint16> result = scalelink::hexToInt(text);
         QCOMPARE(int(result.value_or(0)), value);
         QCOMPARE(text, upper);
         QCOMPARE(!result.has_value(), failed);
@@ -254,13 +254,13 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, hexText);
         QFETCH(QString, upper);
-        QCOMPARE(IsHexText(text), hexText);
+        QCOMPARE(scalelink::isHexText(text), hexText);
         QCOMPARE(text, upper);
     }
 
     void clearXferBuf()
     {
-        ClearXferBuf();
+        scalelink::clearXferBuf();
         QVERIFY(std::all_of(XferBuf.begin(), XferBuf.end(), [](quint8 b) { return b == 0; }));
     }
 };

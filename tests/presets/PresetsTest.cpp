@@ -50,8 +50,8 @@
 #include <memory>
 
 using namespace Qt::StringLiterals;
-using presets::frmKeys;
-using presets::frmSheet;
+using presets::KeysWindow;
+using presets::SheetWindow;
 
 namespace {
 
@@ -117,14 +117,14 @@ private Q_SLOTS:
 
 private:
     shell::MainWindow &start();
-    frmSheet *openSheet();
+    SheetWindow *openSheet();
     void addItem(const QString &pluno, const QString &name);
     void addPreset(const PresetRow &row);
     QList<PresetRow> presetRows();
     QMdiSubWindow *subOf(QWidget *w) const;
-    frmKeys *findKeys() const;
-    void clickCell(frmSheet *sheet, int i);
-    void clickGridRow(frmSheet *sheet, int row);
+    KeysWindow *findKeys() const;
+    void clickCell(SheetWindow *sheet, int i);
+    void clickGridRow(SheetWindow *sheet, int row);
 
     std::unique_ptr<QTemporaryDir> m_tmp;
     std::unique_ptr<testsupport::ScriptedBoxes> m_boxes;
@@ -167,8 +167,8 @@ void PresetsTest::init()
 void PresetsTest::cleanup()
 {
     m_window.reset();
-    scalelink::ShutDownPort();
-    store::CloseDb();
+    scalelink::shutDownPort();
+    store::closeDb();
     forms::setPrinterHandler({});
     m_boxes.reset();
     platform::setProgramFolder({});
@@ -184,17 +184,17 @@ shell::MainWindow &PresetsTest::start()
     if (!QTest::qWaitForWindowActive(m_window.get()))
         qWarning("main window not active");
     store::DbPath = m_dbPath;
-    shell::OpenDbAtPath();
+    shell::openDbAtPath();
     m_boxes->clear(); // the port's box of the start
     return *m_window;
 }
 
-frmSheet *PresetsTest::openSheet()
+SheetWindow *PresetsTest::openSheet()
 {
     if (!m_window)
         start();
     m_window->menuAction(u"mnu_Input_Preset"_s)->trigger();
-    auto *sheet = m_window->findChild<frmSheet *>();
+    auto *sheet = m_window->findChild<SheetWindow *>();
     if (sheet && !QTest::qWaitFor([sheet] { return forms::Activation::instance().current() == sheet; }))
         qWarning("the sheet was not activated");
     return sheet;
@@ -236,18 +236,18 @@ QMdiSubWindow *PresetsTest::subOf(QWidget *w) const
     return w ? qobject_cast<QMdiSubWindow *>(w->parentWidget()) : nullptr;
 }
 
-frmKeys *PresetsTest::findKeys() const
+KeysWindow *PresetsTest::findKeys() const
 {
-    return m_window ? m_window->findChild<frmKeys *>() : nullptr;
+    return m_window ? m_window->findChild<KeysWindow *>() : nullptr;
 }
 
-void PresetsTest::clickCell(frmSheet *sheet, int i)
+void PresetsTest::clickCell(SheetWindow *sheet, int i)
 {
     QWidget *vp = sheet->cell(i)->viewport();
     QTest::mouseClick(vp, Qt::LeftButton, {}, vp->rect().center());
 }
 
-void PresetsTest::clickGridRow(frmSheet *sheet, int row)
+void PresetsTest::clickGridRow(SheetWindow *sheet, int row)
 {
     auto *grid = sheet->findChild<QTableView *>(u"dbgItem"_s);
     const QRect r = grid->visualRect(grid->model()->index(row, 0));
@@ -258,12 +258,12 @@ void PresetsTest::clickGridRow(frmSheet *sheet, int row)
 
 void PresetsTest::menuOpensTheSheetLaidOut()
 {
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QVERIFY(sheet);
     QCOMPARE(forms::OpenWindowCount, 1);
     QCOMPARE(subOf(sheet)->windowTitle(), u"프리세트 키 입력"_s);
     QCOMPARE(sheet->size(), QSize(586, 440)); // 8790 x 6600 twips
-    QCOMPARE(sheet->mode(), frmSheet::Mode::Seek);
+    QCOMPARE(sheet->mode(), SheetWindow::Mode::Seek);
     // Key k in row (k - 1) div 8 and column (k - 1) mod 8.
     QCOMPARE(sheet->cell(0)->geometry(), QRect(4, 160, 51, 55));
     QCOMPARE(sheet->cell(7)->pos(), QPoint(359, 160));
@@ -279,7 +279,7 @@ void PresetsTest::menuOpensTheSheetLaidOut()
     // A second choice of the menu only brings it forward.
     m_window->menuAction(u"mnu_Input_Preset"_s)->trigger();
     QCOMPARE(forms::OpenWindowCount, 1);
-    QCOMPARE(m_window->findChildren<frmSheet *>().size(), 1);
+    QCOMPARE(m_window->findChildren<SheetWindow *>().size(), 1);
 }
 
 void PresetsTest::assigningFromTheGridAndSavingIntoAnEmptyTable()
@@ -287,9 +287,9 @@ void PresetsTest::assigningFromTheGridAndSavingIntoAnEmptyTable()
     start();
     addItem(u"   123"_s, u"사과"_s);
     addItem(u"    45"_s, u"배"_s);
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     clickGridRow(sheet, 1); // PLU 123 stands second by number
-    QCOMPARE(sheet->mode(), frmSheet::Mode::Copy);
+    QCOMPARE(sheet->mode(), SheetWindow::Mode::Copy);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcPluno"_s)->text(), u"   123"_s);
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcItmn1"_s)->text(), u"사과"_s);
     QVERIFY(!sheet->changed());
@@ -320,7 +320,7 @@ void PresetsTest::typedClearedAndClearedAll()
     start();
     for (int n = 1; n <= 3; ++n)
         addPreset({u" "_s + QString::number(n), u" 1"_s, u"    1"_s + QString::number(n), u"키"_s + QString::number(n)});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QCOMPARE(sheet->cellText(1), u"키2"_s);
     QCOMPARE(sheet->pluText(1), u"    12"_s);
 
@@ -373,7 +373,7 @@ void PresetsTest::typedClearedAndClearedAll()
 
 void PresetsTest::blankCellStoredAsBlank()
 {
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QPlainTextEdit *c = sheet->cell(5);
     c->setFocus();
     QTest::keyClick(c, Qt::Key_Space);
@@ -393,7 +393,7 @@ void PresetsTest::copyModeFollowsTheGrid()
     addItem(u"     1"_s, u"다"_s);
     addItem(u"     2"_s, u"가"_s);
     addItem(u"     3"_s, u"나"_s);
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     auto *pluno = sheet->findChild<QLabel *>(u"lblcPluno"_s);
     auto *grid = sheet->findChild<QTableView *>(u"dbgItem"_s);
     // In show mode a move of the grid changes no display.
@@ -422,7 +422,7 @@ void PresetsTest::copyModeFollowsTheGrid()
 
 void PresetsTest::inputMethodCommitIsAChange()
 {
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QVERIFY(!sheet->changed());
     commit(sheet->cell(9), u"한"_s);
     QCOMPARE(sheet->cellText(9), u"한"_s);
@@ -433,7 +433,7 @@ void PresetsTest::leadingZeroKeyRewritten()
 {
     start();
     addPreset({u"07"_s, u"01"_s, u"   777"_s, u"일곱"_s});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QCOMPARE(sheet->cellText(6), u"일곱"_s);
     QCOMPARE(sheet->pluText(6), u"   777"_s);
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();
@@ -458,7 +458,7 @@ void PresetsTest::failingSaveKeepsTheFlag()
     // so rewriting "07" as " 7" meets the unique key.
     start();
     addPreset({u"07"_s, u" 1"_s, u" "_s, u"일곱"_s});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     addPreset({u" 7"_s, u" 1"_s, u" "_s, u"칠"_s});
     QTest::keyClicks(sheet->cell(0), u"A"_s);
     QVERIFY(sheet->changed());
@@ -479,7 +479,7 @@ void PresetsTest::failingSaveKeepsTheFlag()
     QCOMPARE(m_boxes->shown().size(), size_t(2));
     QCOMPARE(m_boxes->shown().at(0).text, kAsk);
     QVERIFY(m_boxes->shown().at(1).text.endsWith(u"(3022) 에러입니다."_s));
-    QVERIFY(m_window->findChild<frmSheet *>());
+    QVERIFY(m_window->findChild<SheetWindow *>());
     QCOMPARE(forms::OpenWindowCount, 1);
 
     // Print with Yes: the same failure, and no overlay.
@@ -510,7 +510,7 @@ void PresetsTest::cellLimitInBytes()
     QFETCH(QString, kept);
     QFETCH(QString, inserted);
     QFETCH(QString, result);
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QPlainTextEdit *c = sheet->cell(3);
     c->setPlainText(kept);
     c->moveCursor(QTextCursor::End);
@@ -548,7 +548,7 @@ void PresetsTest::longStoredTextShownWhole()
     sqlite3_bind_text(st, 1, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
     QCOMPARE(sqlite3_step(st), SQLITE_DONE);
     sqlite3_finalize(st);
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QCOMPARE(sheet->cellText(1).size(), longText.size());
     QCOMPARE(sheet->cellText(1), longText); // shown whole, never cut
     QPlainTextEdit *c = sheet->cell(1);
@@ -569,7 +569,7 @@ void PresetsTest::activationReloads()
 {
     start();
     addPreset({u" 1"_s, u" 1"_s, u"     9"_s, u"저장"_s});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QCOMPARE(sheet->cellText(0), u"저장"_s);
     QPlainTextEdit *c = sheet->cell(0);
     c->setFocus();
@@ -605,7 +605,7 @@ void PresetsTest::emptyItemListCopiesNothing()
 {
     start();
     addPreset({u" 1"_s, u" 1"_s, u"     9"_s, u"저장"_s});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     sheet->findChild<QRadioButton *>(u"optCopy"_s)->click();
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcPluno"_s)->text(), QString());
     QCOMPARE(sheet->findChild<QLabel *>(u"lblcItmn1"_s)->text(), QString());
@@ -619,7 +619,7 @@ void PresetsTest::printAnsweredNoKeepsChanges()
 {
     start();
     addPreset({u" 1"_s, u" 1"_s, u" "_s, u"저장"_s});
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QTest::keyClicks(sheet->cell(0), u"Z"_s);
     const QString typed = sheet->cellText(0);
     m_boxes->answer(forms::Answer::No);
@@ -639,7 +639,7 @@ void PresetsTest::printAnsweredNoKeepsChanges()
 void PresetsTest::cancelAsksAndCloseBoxDoesNot()
 {
     start();
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QTest::keyClicks(sheet->cell(0), u"Q"_s);
     // The close box: nothing asked, nothing stored, counted out, "준비".
     m_window->setPanelText(1, u"바쁨"_s);
@@ -648,7 +648,7 @@ void PresetsTest::cancelAsksAndCloseBoxDoesNot()
     QCOMPARE(presetRows().size(), 0);
     QCOMPARE(forms::OpenWindowCount, 0);
     QCOMPARE(m_window->panelText(1), u"준비"_s);
-    QTRY_VERIFY(!m_window->findChild<frmSheet *>());
+    QTRY_VERIFY(!m_window->findChild<SheetWindow *>());
 
     // Cancel with changes: the question; Yes saves with its message and closes.
     sheet = openSheet();
@@ -671,7 +671,7 @@ void PresetsTest::cancelAsksAndCloseBoxDoesNot()
 void PresetsTest::printAnsweredYesSavesThenPrints()
 {
     start();
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QTest::keyClicks(sheet->cell(4), u"K5"_s);
     m_boxes->answer(forms::Answer::Yes);
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
@@ -679,9 +679,9 @@ void PresetsTest::printAnsweredYesSavesThenPrints()
     QCOMPARE(m_boxes->texts(), QStringList{kAsk});
     QVERIFY(!sheet->changed());
     QCOMPARE(presetRows().size(), 40);
-    frmKeys *keys = findKeys();
+    KeysWindow *keys = findKeys();
     QVERIFY(keys);
-    QCOMPARE(keys->sheet().Pset[4].label.text, u"K5"_s);
+    QCOMPARE(keys->sheet().pset[4].label.text, u"K5"_s);
     QCOMPARE(subOf(keys)->pos(), QPoint(0, 0));
     QCOMPARE(forms::OpenWindowCount, 1);
     // It closes itself, asks for a printer (cancelled here) and the sheet is active again.
@@ -755,9 +755,9 @@ void PresetsTest::fixedKeysAsTheTableSays()
     QFETCH(int, fontSize);
     QFETCH(QRectF, label);
     const presets::KeySheet sheet = presets::buildKeySheet(presets::loadBackground(QString()), {});
-    const presets::SheetKey &key = group == u"H"_s   ? sheet.Hkey[size_t(index)]
-                                   : group == u"C"_s ? sheet.ConKey[size_t(index)]
-                                                     : sheet.Reset;
+    const presets::SheetKey &key = group == u"H"_s   ? sheet.hkey[size_t(index)]
+                                   : group == u"C"_s ? sheet.conKey[size_t(index)]
+                                                     : sheet.reset;
     QCOMPARE(key.shape.rect, shape);
     QCOMPARE(key.shape.colour, colour);
     QCOMPARE(key.label.text, caption);
@@ -780,7 +780,7 @@ void PresetsTest::presetKeysInTheirBlock()
     };
     for (const Expect &e : {Expect{1, 492, 130}, Expect{8, 8024, 130}, Expect{13, 4796, 1093},
                             Expect{33, 492, 3982}, Expect{40, 8024, 3982}, Expect{22, 5882, 2056}}) {
-        const presets::SheetKey &k = sheet.Pset[size_t(e.key - 1)];
+        const presets::SheetKey &k = sheet.pset[size_t(e.key - 1)];
         QCOMPARE(k.shape.rect, QRectF(e.left, e.top, 1020, 907));
         QCOMPARE(k.label.rect, k.shape.rect);
         QCOMPARE(k.shape.colour, QColor(255, 255, 255));
@@ -855,7 +855,7 @@ void PresetsTest::captionsByKeyNumber()
         const qsizetype eq = r.indexOf(u'=');
         addPreset({r.left(eq), u" 1"_s, u" "_s, r.mid(eq + 1)});
     }
-    auto *keys = new frmKeys;
+    auto *keys = new KeysWindow;
     m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     keys->timer()->stop(); // looked at before it closes
     std::array<QString, 40> expected;
@@ -864,8 +864,8 @@ void PresetsTest::captionsByKeyNumber()
         expected[size_t(c.left(eq).toInt() - 1)] = c.mid(eq + 1);
     }
     for (int k = 0; k < 40; ++k)
-        QCOMPARE(keys->sheet().Pset[size_t(k)].label.text, expected[size_t(k)]);
-    QCOMPARE(keys->sheet().Hkey[1].label.text, u"정액"_s);
+        QCOMPARE(keys->sheet().pset[size_t(k)].label.text, expected[size_t(k)]);
+    QCOMPARE(keys->sheet().hkey[1].label.text, u"정액"_s);
     subOf(keys)->close();
 }
 
@@ -888,7 +888,7 @@ void PresetsTest::pictureSizesTheSheet()
     pic.fill(QColor(200, 200, 200));
     QVERIFY(pic.save(m_tmp->filePath(u"program/back.bmp"_s), "BMP"));
     start();
-    auto *keys = new frmKeys;
+    auto *keys = new KeysWindow;
     m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     keys->timer()->stop();
     QCOMPARE(keys->sheet().size, QSizeF(16500, 9600));
@@ -902,7 +902,7 @@ void PresetsTest::cancelledDialogClosesUncounted()
 {
     start();
     forms::countWindowOpened(); // some counted window is open
-    auto *keys = new frmKeys;
+    auto *keys = new KeysWindow;
     m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QVERIFY(keys->timer()->isActive());
     QCOMPARE(keys->timer()->interval(), 100);
@@ -918,7 +918,7 @@ void PresetsTest::failingPrinterReadsAsCancelled()
     start();
     const QString nowhere = m_tmp->filePath(u"no/such/folder/sheet.pdf"_s);
     m_printer = [nowhere] { return forms::pdfPrinter(nowhere); };
-    auto *keys = new frmKeys;
+    auto *keys = new KeysWindow;
     m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QTRY_VERIFY(!findKeys());
     QCOMPARE(m_boxes->texts(), QStringList{kPrintCancelled});
@@ -938,8 +938,8 @@ void PresetsTest::sheetPrintedToPdf()
         p->setPageSize(QPageSize(QPageSize::A4));
         return p;
     };
-    auto *keys = new frmKeys;
-    QPointer<frmKeys> watch(keys);
+    auto *keys = new KeysWindow;
+    QPointer<KeysWindow> watch(keys);
     m_window->addMdiChild(keys, forms::FrameKind::Fixed);
     QTRY_VERIFY(!watch);
     QVERIFY(m_boxes->shown().empty());
@@ -954,7 +954,7 @@ void PresetsTest::sheetPrintedToPdf()
 void PresetsTest::programClosedWhileOverlayWaits()
 {
     start();
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     QVERIFY(sheet);
     sheet->findChild<QPushButton *>(u"cmdPrint"_s)->click();
     QVERIFY(findKeys());
@@ -969,7 +969,7 @@ void PresetsTest::closedRecordSetReadsOneText()
 {
     // 3420 reads the one text of its number, as in every other window.
     start();
-    frmSheet *sheet = openSheet();
+    SheetWindow *sheet = openSheet();
     sheet->findChild<forms::DataControl *>(u"dtaSheet"_s)->close();
     QTest::keyClicks(sheet->cell(0), u"A"_s);
     sheet->findChild<QPushButton *>(u"cmdSave"_s)->click();

@@ -61,7 +61,7 @@ void SwitchSendTest::editSavedThenSent()
 
     // "롬 스위치" of the input menu: the editor, placed at (45, 330) twips and counted.
     main.menuAction(u"mnu_Input_Config"_s)->trigger();
-    auto *editor = main.findChild<romswitch::frmConfg *>(u"frmConfg"_s);
+    auto *editor = main.findChild<romswitch::SwitchWindow *>(u"frmConfg"_s);
     QVERIFY(editor);
     QCOMPARE(forms::OpenWindowCount, qint16(1));
     QCOMPARE(qobject_cast<QMdiSubWindow *>(editor->parentWidget())->pos(), QPoint(3, 22));
@@ -80,7 +80,7 @@ void SwitchSendTest::editSavedThenSent()
     }
     QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdSave"_s), Qt::LeftButton);
     QTest::mouseClick(editor->findChild<QPushButton *>(u"cmdExit"_s), Qt::LeftButton);
-    QTRY_VERIFY(main.findChild<romswitch::frmConfg *>() == nullptr);
+    QTRY_VERIFY(main.findChild<romswitch::SwitchWindow *>() == nullptr);
     QCOMPARE(boxes.texts(), QStringList());
     QCOMPARE(forms::OpenWindowCount, qint16(0));
     QCOMPARE(main.panelText(1), u"준비"_s);
@@ -102,7 +102,7 @@ void SwitchSendTest::editSavedThenSent()
     QCOMPARE(boxes.unexpected(), 0);
 
     main.close();
-    scalelink::ShutDownPort();
+    scalelink::shutDownPort();
     platform::setProgramFolder({});
     QDir::setCurrent(QDir::tempPath());
 }

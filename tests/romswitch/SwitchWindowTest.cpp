@@ -35,7 +35,7 @@
 
 using namespace Qt::StringLiterals;
 using fixture::Row;
-using romswitch::frmConfg;
+using romswitch::SwitchWindow;
 
 namespace {
 
@@ -149,7 +149,7 @@ private Q_SLOTS:
     void inputRefusesHangul();
 
 private:
-    frmConfg *open();
+    SwitchWindow *open();
     bool closed(); // the window's frame closes with it, after the current event
     forms::MaskedBox *box(int n) const;
     QPushButton *button(const QString &name) const;
@@ -158,7 +158,7 @@ private:
 
     std::unique_ptr<QMainWindow> m_frame;
     QMdiArea *m_area = nullptr;
-    QPointer<frmConfg> m_window;
+    QPointer<SwitchWindow> m_window;
 };
 
 void SwitchWindowTest::initTestCase()
@@ -188,9 +188,9 @@ void SwitchWindowTest::cleanup()
 }
 
 // Opens the window as the menu does: counted, shown in the frame, activated.
-frmConfg *SwitchWindowTest::open()
+SwitchWindow *SwitchWindowTest::open()
 {
-    auto *w = new frmConfg;
+    auto *w = new SwitchWindow;
     forms::countWindowOpened();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->show();
@@ -245,7 +245,7 @@ void SwitchWindowTest::record()
     db().add(u"Config"_s, distinctRow());
     auto rs = store::Recordset::open(*store::OpenDb, store::selections::config());
     rs->moveFirst();
-    const romswitch::SwitchTexts loaded = romswitch::LoadSwitchFields(*rs);
+    const romswitch::SwitchTexts loaded = romswitch::loadSwitchFields(*rs);
     for (int n = 0; n < 64; ++n)
         QCOMPARE(loaded[std::size_t(n)], distinctRow().value(field(n)));
 
@@ -253,7 +253,7 @@ void SwitchWindowTest::record()
     for (int n = 0; n < 64; ++n)
         texts[std::size_t(n)] = n == 9 ? u"5 "_s : n == 10 ? u"zz"_s : n == 11 ? u"A"_s : distinctRow().value(field(63 - n));
     rs->edit();
-    romswitch::StoreSwitchFields(*rs, texts);
+    romswitch::storeSwitchFields(*rs, texts);
     rs->update();
     const QList<Row> rows = db().rows(u"Config"_s);
     QCOMPARE(rows.size(), 1);
@@ -266,7 +266,7 @@ void SwitchWindowTest::record()
     empty->addNew();
     for (int n = 0; n < 116; ++n)
         empty->setValue(field(n), u"zz"_s);
-    romswitch::WriteDefaultSwitches(*empty);
+    romswitch::writeDefaultSwitches(*empty);
     for (int n = 0; n < 116; ++n)
         QCOMPARE(empty->text(field(n)), handDefaults().at(n));
     empty->cancelUpdate();
@@ -284,7 +284,7 @@ void SwitchWindowTest::recordNullField()
 
 void SwitchWindowTest::emptyTableGetsTheDefaults()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     QCOMPARE(stored(0, 115), handDefaults());
     QCOMPARE(box(0)->boxText(), u"32"_s);
     for (int n = 1; n < 64; ++n)
@@ -312,7 +312,7 @@ void SwitchWindowTest::secondActivationWritesNoDefaults()
 
 void SwitchWindowTest::layoutAndTabOrder()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     QCOMPARE(w->windowTitle(), u"롬 스위치"_s);
     QCOMPARE(w->size(), QSize(712, 277));
     QCOMPARE(w->font().family(), u"NanumGothic"_s);
@@ -367,7 +367,7 @@ void SwitchWindowTest::leavingChecks()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(QString, message);
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     typeInto(n, typed);
     QTest::keyClick(box(n), Qt::Key_Tab);
     settle();
@@ -433,7 +433,7 @@ void SwitchWindowTest::buttonAfterRefusedText()
     // A click straight from a refused text: the check first, one message, and nothing else.
     QFETCH(QString, button);
     db().add(u"Config"_s, {{u"cSw000"_s, u"10"_s}});
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     typeInto(5, u"20"_s);
     typeInto(0, u"65"_s);
     QTest::mouseClick(this->button(button), Qt::LeftButton);
@@ -466,7 +466,7 @@ void SwitchWindowTest::enterMovesOn()
 {
     QFETCH(int, n);
     QFETCH(QString, next);
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     box(n)->setFocus(Qt::TabFocusReason);
     settle();
     QTest::keyClick(box(n), Qt::Key_Return);
@@ -494,7 +494,7 @@ void SwitchWindowTest::keysSetTheFlag_data()
 void SwitchWindowTest::keysSetTheFlag()
 {
     QFETCH(int, key);
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     QTest::keyClick(box(10), Qt::Key(key));
     QVERIFY(w->changed());
     boxes().answer(forms::Answer::No);
@@ -507,7 +507,7 @@ void SwitchWindowTest::menuPasteSetsTheFlag()
 {
     // The box's context menu pastes without a key: through the box's filter (no Hangul), and
     // a change all the same, or 종료 would drop it.
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     QGuiApplication::clipboard()->setText(u"1가F"_s);
     bool pasted = false;
     QTimer::singleShot(0, [&] {
@@ -535,7 +535,7 @@ void SwitchWindowTest::menuPasteSetsTheFlag()
 
 void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     for (int n = 0; n < 64; ++n) {
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(box(n)));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -556,7 +556,7 @@ void SwitchWindowTest::tabThroughEveryBoxAsksNothing()
 
 void SwitchWindowTest::saveThenExitAsksNothing()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     typeInto(5, u"a5"_s);
     button(u"cmdSave"_s)->click();
     QVERIFY(!w->changed());
@@ -609,7 +609,7 @@ void SwitchWindowTest::closeBoxAsksNothing()
 
 void SwitchWindowTest::anotherChildAndBackReloads()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     typeInto(5, u"20"_s);
     QVERIFY(w->changed());
     auto *other = m_area->addSubWindow(new QWidget);
@@ -700,7 +700,7 @@ void SwitchWindowTest::everyBoxAtItsOwnField()
 
 void SwitchWindowTest::failingUpdateKeepsTheFlag()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     exec("CREATE TRIGGER refuse BEFORE UPDATE ON Config BEGIN SELECT RAISE(ABORT, 'refused'); END");
     typeInto(8, u"3C"_s);
     button(u"cmdSave"_s)->click();
@@ -731,7 +731,7 @@ void SwitchWindowTest::failingUpdateKeepsTheFlag()
 void SwitchWindowTest::missingTable()
 {
     db().dropTable(u"Config"_s);
-    auto *w = new frmConfg;
+    auto *w = new SwitchWindow;
     forms::countWindowOpened();
     QMdiSubWindow *sub = m_area->addSubWindow(w);
     sub->show();
@@ -777,7 +777,7 @@ void SwitchWindowTest::failingAdd()
 
 void SwitchWindowTest::inputRefusesHangul()
 {
-    frmConfg *w = open();
+    SwitchWindow *w = open();
     box(4)->setFocus(Qt::TabFocusReason);
     settle();
     QInputMethodEvent commit;

@@ -129,7 +129,7 @@ void DataFileTest::init()
     platform::setProgramFolder(m_root->path());
     m_boxes.emplace();
     m_requests.clear();
-    CloseDb();
+    closeDb();
     DbPath.clear();
     forms::setMainWindow(nullptr);
     forms::mainWindow().setCaption(u"MOVAN"_s);
@@ -138,7 +138,7 @@ void DataFileTest::init()
 
 void DataFileTest::cleanup()
 {
-    CloseDb();
+    closeDb();
     forms::setFileDialogHandler({});
     QCOMPARE(m_boxes->unexpected(), 0);
     m_boxes.reset();
@@ -176,7 +176,7 @@ void DataFileTest::newNameIsCreatedAndOpened()
     QFETCH(QString, created);
     QDir().mkpath(dataFolder() + u"/v1.2"_s);
     answerDialog(typed);
-    OpenDataFile();
+    openDataFile();
 
     const QString path = dataFolder() + u'/' + created;
     QVERIFY(DbIsOpen);
@@ -203,7 +203,7 @@ void DataFileTest::cancelAndEmptyNameChangeNothing()
     for (const std::optional<QString> &answer : {std::optional<QString>(), std::optional<QString>(QString())}) {
         DbPath = u"/previous/file.MDB"_s;
         answerDialog(answer);
-        OpenDataFile();
+        openDataFile();
         QVERIFY(!DbIsOpen);
         QCOMPARE(DbPath, u"/previous/file.MDB"_s);
         QCOMPARE(forms::mainWindow().caption(), u"MOVAN"_s);
@@ -227,13 +227,13 @@ void DataFileTest::existingFileOpensUnchanged()
     }
     const QByteArray before = readAll(path);
     answerDialog(u"old.MDB"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(DbIsOpen);
     QCOMPARE(DbPath, path);
     auto rs = Recordset::open(*OpenDb, selections::item());
     QVERIFY(rs->findFirstByNumber(u"cPluno"_s, 12));
     rs.reset();
-    CloseDb();
+    closeDb();
     QCOMPARE(readAll(path), before);
     QVERIFY(m_boxes->shown().empty());
 }
@@ -242,7 +242,7 @@ void DataFileTest::creationFailureShowsDbError()
 {
     answerDialog(u"no/such/folder/shop"_s);
     const int beeps = forms::beepCount();
-    OpenDataFile();
+    openDataFile();
     const QString path = dataFolder() + u"/no/such/folder/shop.MDB"_s;
     QVERIFY(!DbIsOpen);
     QCOMPARE(DbPath, path);
@@ -267,7 +267,7 @@ void DataFileTest::damagedFileAnsweredNo()
     const QByteArray before = readAll(path);
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::No);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(!OpenDb);
     QVERIFY(DbPath.isEmpty());
@@ -292,7 +292,7 @@ void DataFileTest::damagedFileAnsweredYes()
     const QByteArray before = readAll(path);
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::Yes);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(DbIsOpen);
     QCOMPARE(DbPath, path);
     QCOMPARE(forms::mainWindow().panelText(1), u"준비 "_s);
@@ -322,7 +322,7 @@ void DataFileTest::repairThatFindsNothingRefusesTheOpen()
     const QByteArray before = readAll(path);
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::Yes);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
     QCOMPARE(m_boxes->texts(), (QStringList{u"데이터베이스가 손상되었습니다\r\n\r\n복구하시겠습니까?"_s,
@@ -349,7 +349,7 @@ void DataFileTest::repairThatCannotCountSaysSo()
     }
     answerDialog(u"bad.MDB"_s);
     m_boxes->answer(Answer::Yes);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(DbIsOpen);
     QCOMPARE(m_boxes->texts().value(1), u"복구하였습니다.\r\n\r\n옮긴 자료: 30\r\n잃은 자료: 알 수 없음\r\n"
                                           u"읽을 수 없는 테이블: Jumju\r\n원래 파일: "_s
@@ -367,7 +367,7 @@ void DataFileTest::otherFilesRefusedUnchanged()
     }
     const QByteArray before = readAll(path);
     answerDialog(u"notes.mdb"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
     QCOMPARE(m_boxes->shown().size(), size_t(1));
@@ -388,7 +388,7 @@ void DataFileTest::readOnlyFileRefusedWithItsReason()
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
     const QByteArray before = readAll(path);
     answerDialog(u"ro.MDB"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
     // The same box as a failed create, so the operator learns why the open is cancelled.
@@ -456,7 +456,7 @@ void DataFileTest::foreignFilesRefusedWithEverythingBeside()
     const QMap<QString, QByteArray> before = folderBytes(dataFolder());
     QVERIFY(before.size() >= 1);
     answerDialog(u"other.mdb"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QVERIFY(DbPath.isEmpty());
     QCOMPARE(m_boxes->texts(), QStringList{u"이 프로그램의 데이터베이스 파일이 아닙니다\r\n\r\n"_s + path});
@@ -475,7 +475,7 @@ void DataFileTest::unfinishedChangeIsKeptBeforeRollBack()
     const QByteArray file = readAll(path);
     const QByteArray journal = readAll(path + u"-journal"_s);
     answerDialog(u"shop.MDB"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY2(DbIsOpen, qPrintable(m_boxes->texts().join(u" / "_s)));
     const QString copy = path + u".bak1"_s;
     QCOMPARE(m_boxes->texts(), QStringList{u"마치지 못한 변경을 되돌렸습니다.\r\n원래 파일: "_s + copy});
@@ -512,7 +512,7 @@ void DataFileTest::journalThatUndoesNothingIsNotTold()
     }
     const QByteArray file = readAll(path);
     answerDialog(u"shop.MDB"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY2(DbIsOpen, qPrintable(m_boxes->texts().join(u" / "_s)));
     QVERIFY(m_boxes->shown().empty());
     QCOMPARE(readAll(path), file);
@@ -527,7 +527,7 @@ void DataFileTest::createNeverWritesThroughALink()
     QDir().mkpath(outside);
     QVERIFY(QFile::link(outside + u"/new.MDB"_s, dataFolder() + u"/new.MDB"_s)); // leads nowhere
     answerDialog(u"new.MDB"_s);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(!DbIsOpen);
     QCOMPARE(m_boxes->shown().size(), size_t(1));
     QVERIFY2(m_boxes->shown()[0].text.startsWith(u"오류 발생 :\r\n\r\n"_s), qPrintable(m_boxes->shown()[0].text));
@@ -539,10 +539,10 @@ void DataFileTest::createNeverWritesThroughALink()
 void DataFileTest::missingDataFolderIsMadeAgain()
 {
     answerDialog(std::nullopt);
-    OpenDataFile();
+    openDataFile();
     QVERIFY(QFileInfo(dataFolder()).isDir());
     QVERIFY(QDir(dataFolder()).removeRecursively());
-    OpenDataFile();
+    openDataFile();
     QVERIFY(QFileInfo(dataFolder()).isDir());
     QCOMPARE(QFileInfo(QDir::currentPath()).canonicalFilePath(), QFileInfo(dataFolder()).canonicalFilePath());
 }

@@ -232,7 +232,7 @@ void ShellTest::init()
         ++m_dialogs;
         return m_chosen;
     });
-    store::CloseDb();
+    store::closeDb();
     forms::OpenWindowCount = 0;
     scalelink::PortName.clear();
     for (shell::EditorEntry &e : shell::editorTable()) {
@@ -245,8 +245,8 @@ void ShellTest::init()
 void ShellTest::cleanup()
 {
     m_window.reset();
-    scalelink::ShutDownPort();
-    store::CloseDb();
+    scalelink::shutDownPort();
+    store::closeDb();
     m_boxes.reset();
     forms::setFileDialogHandler({});
     shell::setHelpOpener({});
@@ -1268,7 +1268,7 @@ void ShellTest::windowFrames()
     if (window == u"frmSong1"_s || window == u"frmJunsong"_s) {
         db.add(u"Item"_s, {{u"cPluno"_s, u"     1"_s}, {u"cItmn1"_s, u"A"_s}});
         transfer::SendKind = transfer::Kind::Item;
-        auto *dialog = new transfer::frmSong1(&w);
+        auto *dialog = new transfer::SendQuestion(&w);
         owned.reset(dialog);
         dialog->show();
         QVERIFY(QTest::qWaitForWindowExposed(dialog));
@@ -1284,7 +1284,7 @@ void ShellTest::windowFrames()
             dialog->findChild<QPushButton *>(u"cmdSend"_s)->click();
         }
     } else if (window == u"frmSusin"_s) {
-        transfer::frmSusin receive(&w);
+        transfer::ReceiveWindow receive(&w);
         forms::setMessageBoxHandler([&](const forms::ShownBox &) {
             if (!got.shown)
                 look(&receive, &w);

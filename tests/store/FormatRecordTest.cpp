@@ -69,11 +69,11 @@ void FormatRecordTest::setDefaultKeepsOrResetsNumber()
 {
     FormatFields r = numbered(u"x"_s);
     r[0] = u"25"_s;
-    SetDefaultFormat(r, false);
+    setDefaultFormat(r, false);
     QStringList want = kDefault10;
     want[0] = u"25"_s;
     QCOMPARE(toList(r), want);
-    SetDefaultFormat(r, true);
+    setDefaultFormat(r, true);
     QCOMPARE(toList(r), kDefault10);
 }
 
@@ -83,20 +83,20 @@ void FormatRecordTest::writeDefaultThenLoadEqualsSetDefault()
     {
         auto rs = Recordset::openTable(tmp.db(), u"Format"_s);
         rs->addNew();
-        WriteDefaultFormat(*rs);
+        writeDefaultFormat(*rs);
         rs->update();
     }
     tmp.reopen();
     auto rs = Recordset::open(tmp.db(), selections::format());
     QVERIFY(rs->findFirstByNumber(u"cFmtno"_s, 10));
     FormatFields loaded;
-    LoadFormatFields(*rs, loaded);
+    loadFormatFields(*rs, loaded);
     FormatFields reset = numbered(u"y"_s);
-    SetDefaultFormat(reset, true);
+    setDefaultFormat(reset, true);
     QCOMPARE(toList(loaded), toList(reset));
     // A second format 10 is refused by the unique index.
     rs->addNew();
-    WriteDefaultFormat(*rs);
+    writeDefaultFormat(*rs);
     QCOMPARE(errorOf([&] { rs->update(); }), 3022);
 }
 
@@ -109,19 +109,19 @@ void FormatRecordTest::loadStoreRoundTripKeepsTexts()
     r[1] = u"600"_s; // three characters stay three
     r[9] = u" 7 "_s;
     rs->addNew();
-    StoreFormatFields(*rs, r);
+    storeFormatFields(*rs, r);
     rs->update();
     rs->requery();
     FormatFields loaded;
-    LoadFormatFields(*rs, loaded);
+    loadFormatFields(*rs, loaded);
     QCOMPARE(toList(loaded), toList(r));
     rs->edit();
-    StoreFormatFields(*rs, loaded);
+    storeFormatFields(*rs, loaded);
     rs->update();
     tmp.reopen();
     auto again = Recordset::openTable(tmp.db(), u"Format"_s);
     FormatFields reloaded;
-    LoadFormatFields(*again, reloaded);
+    loadFormatFields(*again, reloaded);
     QCOMPARE(reloaded[1], u"600"_s);
     QCOMPARE(reloaded[9], u" 7 "_s);
     QCOMPARE(toList(reloaded), toList(r));
@@ -133,15 +133,15 @@ void FormatRecordTest::loadIsAllOrNone()
     auto rs = Recordset::openTable(tmp.db(), u"Format"_s);
     // Another writer left cTkmmj (index 30) without a value; the schema allows that.
     rs->addNew();
-    WriteDefaultFormat(*rs);
+    writeDefaultFormat(*rs);
     rs->setValue(u"cTkmmj"_s, std::nullopt);
     rs->update();
     rs->requery();
     FormatFields r = numbered(u"old"_s);
-    QCOMPARE(errorOf([&] { LoadFormatFields(*rs, r); }), 94);
+    QCOMPARE(errorOf([&] { loadFormatFields(*rs, r); }), 94);
     QCOMPARE(toList(r), toList(numbered(u"old"_s)));
     rs->moveNext();
-    QCOMPARE(errorOf([&] { LoadFormatFields(*rs, r); }), 3021);
+    QCOMPARE(errorOf([&] { loadFormatFields(*rs, r); }), 3021);
     QCOMPARE(toList(r), toList(numbered(u"old"_s)));
 }
 
@@ -149,32 +149,32 @@ void FormatRecordTest::storeRefusals()
 {
     testsupport::TempDatabase tmp;
     auto rs = Recordset::openTable(tmp.db(), u"Format"_s);
-    QCOMPARE(errorOf([&] { StoreFormatFields(*rs, defaultFormat()); }), 3020);
-    QCOMPARE(errorOf([&] { WriteDefaultFormat(*rs); }), 3020);
+    QCOMPARE(errorOf([&] { storeFormatFields(*rs, defaultFormat()); }), 3020);
+    QCOMPARE(errorOf([&] { writeDefaultFormat(*rs); }), 3020);
 
     // Every field refuses the empty text, so the never-filled record cannot be stored.
     rs->addNew();
-    StoreFormatFields(*rs, FormatFields{});
+    storeFormatFields(*rs, FormatFields{});
     QCOMPARE(errorOf([&] { rs->update(); }), 3314);
     rs->cancelUpdate();
 
     rs->addNew();
-    WriteDefaultFormat(*rs);
+    writeDefaultFormat(*rs);
     rs->update();
     rs->requery();
     FormatFields tooLong = defaultFormat();
     tooLong[2] = u"12345"_s;
     rs->edit();
-    QCOMPARE(errorOf([&] { StoreFormatFields(*rs, tooLong); }), 3163);
+    QCOMPARE(errorOf([&] { storeFormatFields(*rs, tooLong); }), 3163);
     rs->cancelUpdate();
     FormatFields emptyOne = defaultFormat();
     emptyOne[60] = QString();
     rs->edit();
-    StoreFormatFields(*rs, emptyOne);
+    storeFormatFields(*rs, emptyOne);
     QCOMPARE(errorOf([&] { rs->update(); }), 3315);
     rs->cancelUpdate();
     FormatFields stored;
-    LoadFormatFields(*rs, stored);
+    loadFormatFields(*rs, stored);
     QCOMPARE(toList(stored), kDefault10);
 }
 

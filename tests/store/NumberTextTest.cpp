@@ -20,7 +20,7 @@ const std::map<QString, Rule> &rules()
 {
     static const std::map<QString, Rule> r = {
         // A digits box shows a stored text (the item and message editors).
-        {u"box of digits"_s, [](const QString &t, double, int w) { return boxDigitsText(Val(t), w); }},
+        {u"box of digits"_s, [](const QString &t, double, int w) { return boxDigitsText(val(t), w); }},
         // A digits box the focus leaves; a text of zeros or blanks stays.
         {u"box left"_s, [](const QString &t, double, int w) { return rightAlignedDigits(t, w).value_or(t); }},
         // A typed key number, trimmed first (the message editor).

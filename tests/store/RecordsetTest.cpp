@@ -366,7 +366,7 @@ void RecordsetTest::findThenEditReadsTheRowOnce()
 
 void RecordsetTest::findRefusingAKeyNeverMissesLater()
 {
-    // Another tool may store a key Val cannot read ("&H" beyond 32 bits: 6, overflow).
+    // Another tool may store a key val cannot read ("&H" beyond 32 bits: 6, overflow).
     // Every find raises it; none silently misses a row behind it, none leaves a statement open.
     testsupport::TempDatabase tmp;
     {
@@ -537,7 +537,7 @@ void RecordsetTest::rowJoiningBelowTheLastRowidIsFound()
     for (int pass = 0; pass < 2; ++pass) {
         for (const double n : {15.0, 10.0, 20.0}) {
             QVERIFY(fmt->findFirstByNumber(u"cFmtno"_s, n));
-            QCOMPARE(Val(fmt->text(u"cFmtno"_s)), n);
+            QCOMPARE(val(fmt->text(u"cFmtno"_s)), n);
         }
         QVERIFY(!fmt->findFirstByNumber(u"cFmtno"_s, 5));
     }

@@ -37,7 +37,7 @@ void TextHelpersTest::ansiLen()
 {
     QFETCH(QString, s);
     QFETCH(int, bytes);
-    QCOMPARE(platform::AnsiLen(s), bytes);
+    QCOMPARE(platform::ansiLen(s), bytes);
 }
 
 void TextHelpersTest::byteBoundary()
@@ -45,10 +45,10 @@ void TextHelpersTest::byteBoundary()
     const QString s = u"A가나"_s;
     const int expected[] = {0, 1, 2, 1, 2, 0};
     for (int n = 1; n <= 6; ++n)
-        QCOMPARE(platform::ByteBoundary(s, qint16(n)), expected[n - 1]);
-    QCOMPARE(platform::ByteBoundary(s, 0), 0);
-    QCOMPARE(platform::ByteBoundary(s, -3), 0);
-    QCOMPARE(platform::ByteBoundary(u"똠A"_s, 2), 2);
+        QCOMPARE(platform::byteBoundary(s, qint16(n)), expected[n - 1]);
+    QCOMPARE(platform::byteBoundary(s, 0), 0);
+    QCOMPARE(platform::byteBoundary(s, -3), 0);
+    QCOMPARE(platform::byteBoundary(u"똠A"_s, 2), 2);
 }
 
 void TextHelpersTest::ansiLeft_data()
@@ -73,29 +73,29 @@ void TextHelpersTest::ansiLeft()
     QFETCH(QString, s);
     QFETCH(int, n);
     QFETCH(QString, expected);
-    const QString r = platform::AnsiLeft(s, qint16(n));
+    const QString r = platform::ansiLeft(s, qint16(n));
     QCOMPARE(r, expected);
-    if (n > 0 && n < platform::AnsiLen(s))
-        QCOMPARE(platform::AnsiLen(r), n);
+    if (n > 0 && n < platform::ansiLen(s))
+        QCOMPARE(platform::ansiLen(r), n);
 }
 
 void TextHelpersTest::repeatText()
 {
-    QCOMPARE(RepeatText(u"-"_s, 98), QString(98, u'-'));
-    QCOMPARE(RepeatText(u"ab"_s, 0), QString());
-    QCOMPARE(RepeatText(u"ab"_s, -1), QString());
-    QCOMPARE(RepeatText(QString(), 5), QString());
+    QCOMPARE(store::repeatText(u"-"_s, 98), QString(98, u'-'));
+    QCOMPARE(store::repeatText(u"ab"_s, 0), QString());
+    QCOMPARE(store::repeatText(u"ab"_s, -1), QString());
+    QCOMPARE(store::repeatText(QString(), 5), QString());
 }
 
 void TextHelpersTest::overflowRaisesError6()
 {
     try {
-        RepeatText(u"가"_s, 20000);
+        store::repeatText(u"가"_s, 20000);
         QFAIL("no overflow");
     } catch (const platform::RuntimeError &e) {
         QCOMPARE(e.number(), platform::err::Overflow);
     }
-    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, platform::AnsiLen(QString(40000, u'x')));
+    QVERIFY_THROWS_EXCEPTION(platform::RuntimeError, platform::ansiLen(QString(40000, u'x')));
 }
 
 void TextHelpersTest::val_data()
@@ -134,7 +134,7 @@ void TextHelpersTest::val()
 {
     QFETCH(QString, s);
     QFETCH(double, v);
-    QCOMPARE(Val(s), v);
+    QCOMPARE(store::val(s), v);
     QCOMPARE(valOfUtf8(s.toUtf8()), v); // as the finds read the file's bytes
 }
 

@@ -6,7 +6,7 @@ namespace testsupport {
 
 ProgramDatabase::ProgramDatabase()
 {
-    store::CloseDb();
+    store::closeDb();
     store::OpenDb = m_tmp.take();
     store::DbIsOpen = true;
     store::DbPath = m_tmp.path();
@@ -14,7 +14,7 @@ ProgramDatabase::ProgramDatabase()
 
 ProgramDatabase::~ProgramDatabase()
 {
-    store::CloseDb();
+    store::closeDb();
     store::DbPath.clear();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // A label-printing scale on the master side of a PtyPair, for tests of the serial link end
 // to end. It runs in a thread of its own, so it answers while the program blocks in
-// ReadByte. It parses the frames the program writes with code of its own (not the program's):
+// readByte. It parses the frames the program writes with code of its own (not the program's):
 //
 //   command frame  02 31 letter 03 check        data block  02 31 N C data[C] 03 check
 //   its answers    02 31 status letter 03 check (status 31 accepted, 30 refused; the letter
@@ -13,13 +13,13 @@
 //
 //   testsupport::PtyPair pty;  if (!pty.ok()) QSKIP(...);
 //   testsupport::SimulatedScale scale(pty);       // accepts everything
-//   scalelink::PortName = pty.slavePath(); scalelink::OpenPort();
+//   scalelink::PortName = pty.slavePath(); scalelink::openPort();
 //   scale.refuseBlock(0);                          // behaviours apply to the next frames
-//   ... scalelink::SendCommand(...), SendBlocks(...) ...
+//   ... scalelink::sendCommand(...), sendBlocks(...) ...
 //   scale.received();                              // every byte the program wrote
 //
 //   scale.playSend('I', {record1, record2});       // the scale sends towards the program
-//   ... loop on scalelink::ReceiveFrame(...) ...
+//   ... loop on scalelink::receiveFrame(...) ...
 //   QVERIFY(scale.waitUntilPlayed(5000)); QVERIFY(scale.playSucceeded());
 #include "PtyPair.h"
 

@@ -135,12 +135,12 @@ private Q_SLOTS:
         if (!m_pty->ok())
             QSKIP(qPrintable(m_pty->error()));
         scalelink::PortName = m_pty->slavePath();
-        scalelink::OpenPort();
+        scalelink::openPort();
         QVERIFY(scalelink::PortIsOpen);
     }
     void cleanup()
     {
-        scalelink::ShutDownPort();
+        scalelink::shutDownPort();
         m_pty.reset();
     }
 
@@ -184,7 +184,7 @@ void EndToEndTest::sendAndReceiveBack()
     testsupport::ScriptedBoxes boxes;
     for (qsizetype i = 0; i < all.size(); ++i)
         scale.playSend(all[i].letter, all[i].records, i + 1 == all.size());
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QVERIFY(scale.waitUntilPlayed(5000));
     QVERIFY(scale.playSucceeded());
@@ -251,7 +251,7 @@ void EndToEndTest::sendWindowOnScreen()
     testsupport::ScriptedBoxes boxes;
     transfer::SendKind = Kind::Item;
     forms::OpenWindowCount = 1;
-    transfer::frmSong1 dialog;
+    transfer::SendQuestion dialog;
     dialog.show();
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
@@ -269,7 +269,7 @@ void EndToEndTest::sendWindowOnScreen()
     QTimer grabber;
     grabber.setInterval(400);
     connect(&grabber, &QTimer::timeout, this, [&] {
-        transfer::frmJunsong *w = dialog.statusWindow();
+        transfer::SendWindow *w = dialog.statusWindow();
         if (!w || grabs.size() == 2)
             return;
         bar = w->findChild<QProgressBar *>(u"ProgressBar1"_s)->geometry();
@@ -328,7 +328,7 @@ void EndToEndTest::farEndGone()
     QElapsedTimer timer;
     timer.start();
     if (receive) {
-        transfer::frmSusin window;
+        transfer::ReceiveWindow window;
         window.run();
     } else {
         NoProgress progress;
@@ -345,7 +345,7 @@ void EndToEndTest::killedMidReceive()
     // A receive killed in mid-stream: every record the scale saw accepted is in the file.
     testsupport::TempDatabase file;
     file.close();
-    scalelink::ShutDownPort(); // the receiving process opens the port itself
+    scalelink::shutDownPort(); // the receiving process opens the port itself
     QProcess child;
     child.start(QStringLiteral(RECEIVE_CHILD), {m_pty->slavePath(), file.path()});
     QVERIFY(child.waitForReadyRead(10'000));

@@ -18,7 +18,7 @@ OpenDatabase::OpenDatabase()
 
 OpenDatabase::~OpenDatabase()
 {
-    store::CloseDb();
+    store::closeDb();
     store::DbPath.clear();
 }
 

@@ -19,7 +19,7 @@ int main(int argc, char **argv)
         return forms::Answer::Ok;
     });
     scalelink::PortName = QString::fromLocal8Bit(argv[1]);
-    scalelink::OpenPort();
+    scalelink::openPort();
     if (!scalelink::PortIsOpen)
         return 2;
     auto db = store::Database::open(QString::fromLocal8Bit(argv[2]));

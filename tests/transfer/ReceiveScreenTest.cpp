@@ -31,7 +31,7 @@ void ReceiveScreenTest::kindLabelOnTheScreen()
     if (!pty.ok())
         QSKIP(qPrintable(pty.error()));
     scalelink::PortName = pty.slavePath();
-    scalelink::OpenPort();
+    scalelink::openPort();
     QVERIFY(scalelink::PortIsOpen);
 
     fixture::OpenDatabase db;
@@ -48,7 +48,7 @@ void ReceiveScreenTest::kindLabelOnTheScreen()
     scale.playSend('M', messages);
 
     testsupport::ScriptedBoxes boxes;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     QProcess grab;
     QTimer::singleShot(0, &window, [&] {
         const QLabel *label = window.findChild<QLabel *>(u"Label6"_s);
@@ -80,7 +80,7 @@ void ReceiveScreenTest::kindLabelOnTheScreen()
         for (const auto &[t2, h2] : painted)
             changed = changed || (t2 - t1 >= 300 && h1 != h2);
     QVERIFY2(changed, qPrintable(u"%1 grabs showed text"_s.arg(painted.size())));
-    scalelink::ShutDownPort();
+    scalelink::shutDownPort();
 }
 
 QTEST_MAIN(ReceiveScreenTest)

@@ -166,7 +166,7 @@ void ReceiveTest::ends()
     script.line().feed(wire);
     testsupport::ScriptedBoxes shown;
     forms::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(shown.texts(), boxes);
     QCOMPARE(shown.shown().back().title, u"movan"_s);
@@ -272,7 +272,7 @@ void ReceiveTest::answers()
     script.line().feed(wire);
     testsupport::ScriptedBoxes shown;
     forms::OpenWindowCount = 1;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(seen.join(u' '), answers);
     QCOMPARE(shown.texts(), boxes);
@@ -285,7 +285,7 @@ void ReceiveTest::answers()
     // holds it until it lets go, and the close then leaves one file.
     QVERIFY(logged);
     other.close();
-    store::CloseDb();
+    store::closeDb();
     QVERIFY(oneFile(store::DbPath));
 }
 
@@ -377,7 +377,7 @@ void ReceiveTest::refusedThenEnds()
     if (action == u"hangup"_s)
         script.line().hangUp();
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     QTimer poll;
     if (action == u"cancel"_s) {
         poll.setInterval(0);
@@ -412,7 +412,7 @@ void ReceiveTest::storedAtLaterTry()
     const QByteArray apple = itemRecord("00 01 23", "APPLE");
     script.line().feed(kindOnTheWire('I', {apple}) + fixture::dataBlocks(apple).front() + kEnd);
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(seen.join(u' '), u"31@1 30@1 31@2 31@2"_s);
     QCOMPARE(shown.texts(), QStringList{kDone});
@@ -441,7 +441,7 @@ void ReceiveTest::paintedOnAClock()
     script.line().feed(fixture::dataBlocks(itemRecord("00 01 24", "PEAR")).front(), 0, 30);
     script.line().feed(kEnd, 700);
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.findChild<QLabel *>(u"Label6"_s)->installEventFilter(&paints);
     window.run();
     QCOMPARE(shown.texts(), QStringList{kDone});
@@ -452,8 +452,8 @@ void ReceiveTest::paintedOnAClock()
         longest = std::max(longest, paints.at[i] - paints.at[i - 1]);
     const qint64 end = platform::clock().nowMs();
     QVERIFY2(end - start > 1500, qPrintable(QString::number(end - start)));
-    QVERIFY2(longest <= transfer::frmSusin::PaintEveryMs, qPrintable(QString::number(longest)));
-    QVERIFY2(end - paints.at.back() <= transfer::frmSusin::PaintEveryMs, qPrintable(QString::number(end - paints.at.back())));
+    QVERIFY2(longest <= transfer::ReceiveWindow::PaintEveryMs, qPrintable(QString::number(longest)));
+    QVERIFY2(end - paints.at.back() <= transfer::ReceiveWindow::PaintEveryMs, qPrintable(QString::number(end - paints.at.back())));
 }
 
 void ReceiveTest::everyKind()
@@ -469,7 +469,7 @@ void ReceiveTest::everyKind()
                        + kindOnTheWire('F', {fixture::hex("10 00 06 00 04 40") + QByteArray(1018, '\0')}) + kindOnTheWire('C', {sw})
                        + kEnd);
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(shown.texts(), QStringList{kDone});
     QCOMPARE(names(db.rows(u"Jumju"_s), u"cShopn"_s), u"A"_s);
@@ -489,7 +489,7 @@ void ReceiveTest::cancel()
     fixture::ScaleScript script;
     script.line().feed(kindOnTheWire('I', {itemRecord("00 01 23", "APPLE")}));
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     bool modal = false;
     // Once the record is answered, the close box does what the button does.
     QTimer poll;
@@ -537,7 +537,7 @@ void ReceiveTest::missingTable()
     script.line().feed(kEnd);
     testsupport::ScriptedBoxes shown;
     forms::OpenWindowCount = 1; // the menu counted the window in; its close counts it out
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(shown.shown().size(), size_t(1));
     QVERIFY(shown.shown().front().text.endsWith(u") 에러입니다."_s));
@@ -553,7 +553,7 @@ void ReceiveTest::noPort()
     fixture::OpenDatabase db;
     scalelink::PortIsOpen = false;
     testsupport::ScriptedBoxes shown;
-    transfer::frmSusin window;
+    transfer::ReceiveWindow window;
     window.run();
     QCOMPARE(shown.texts(), QStringList{kTimeOut});
     QVERIFY(!window.isVisible());

@@ -41,7 +41,7 @@ QByteArray encode(fixture::OpenDatabase &db, Kind kind, const QList<Row> &rows, 
 // the kind's decoder through the shared frame: empty when stored, else the failure's text.
 QString decode(Kind kind, const QByteArray &record)
 {
-    scalelink::ClearXferBuf();
+    scalelink::clearXferBuf();
     std::copy(record.begin(), record.end(), scalelink::XferBuf.begin());
     transfer::ReceiveTables tables;
     tables.open(*store::OpenDb);
@@ -79,7 +79,7 @@ const char *const kDefaultSwitchRecord = golden::kDefaultSwitchRecord;
 class RecordsTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void init() { scalelink::ClearXferBuf(); }
+    void init() { scalelink::clearXferBuf(); }
 
     void numbers_data();
     void numbers();

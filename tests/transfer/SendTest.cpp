@@ -273,12 +273,12 @@ void SendTest::windows()
     testsupport::ScriptedBoxes boxes;
     transfer::SendKind = Kind::Item;
     forms::OpenWindowCount = 1;
-    transfer::frmSong1 dialog;
+    transfer::SendQuestion dialog;
     QCOMPARE(dialog.windowTitle(), u"전송 ?"_s);
     dialog.show();
     QString during;
     forms::setMessageBoxHandler([&](const forms::ShownBox &b) {
-        transfer::frmJunsong *status = dialog.statusWindow();
+        transfer::SendWindow *status = dialog.statusWindow();
         during = b.text + u'|' + (status ? status->totalText() + u'|' + status->sentText() + u'|'
                                                + QString::number(status->findChild<QProgressBar *>(u"ProgressBar1"_s)->value())
                                          : QString());
@@ -304,7 +304,7 @@ void SendTest::cancelSendsNothing()
     fixture::ScaleScript script;
     testsupport::ScriptedBoxes boxes;
     forms::OpenWindowCount = 1;
-    transfer::frmSong1 dialog;
+    transfer::SendQuestion dialog;
     dialog.show();
     dialog.findChild<QPushButton *>(u"cmdCancel"_s)->click();
     QVERIFY(!dialog.isVisible());
