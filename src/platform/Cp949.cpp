@@ -9,17 +9,42 @@ namespace platform {
 
 namespace {
 constexpr const char *kCodec = "windows-949";
+
+// Making a converter looks the codec up and opens it afresh, which costs more than a short
+// text's conversion; a received record converts several texts. One converter of each kind is
+// kept per thread and replaced after any error, so an error never carries over to a later text.
+QStringEncoder &encoder()
+{
+    thread_local QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    enc.resetState();
+    return enc;
 }
+
+QStringDecoder &decoder()
+{
+    thread_local QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    dec.resetState();
+    return dec;
+}
+
+template<typename Converter>
+void renewAfterError(Converter &c)
+{
+    if (c.hasError())
+        c = Converter(kCodec, QStringConverter::Flag::Stateless);
+}
+} // namespace
 
 QByteArray toCp949(QStringView text)
 {
     if (text.isEmpty())
         return {};
     // Per character, so an unencodable one is replaced by exactly one '?'.
-    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    QStringEncoder &enc = encoder();
     QByteArray probe = enc.encode(text);
     if (!enc.hasError())
         return probe;
+    renewAfterError(enc);
     QByteArray out;
     for (qsizetype i = 0; i < text.size();) {
         const qsizetype len = (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ? 2 : 1;
@@ -46,10 +71,12 @@ QString fromCp949(QByteArrayView bytes)
                 loneLead = true;
         }
     }
-    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
+    QStringDecoder &dec = decoder();
+    QString out = dec.decode(loneLead ? bytes.first(bytes.size() - 1) : bytes);
+    renewAfterError(dec);
     if (loneLead)
-        return dec.decode(bytes.first(bytes.size() - 1)) + QChar(QChar::ReplacementCharacter);
-    return dec.decode(bytes);
+        out += QChar(QChar::ReplacementCharacter);
+    return out;
 }
 
 } // namespace platform

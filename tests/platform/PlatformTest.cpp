@@ -25,6 +25,7 @@ private Q_SLOTS:
     void cp949_data();
     void cp949();
     void cp949BadBytes();
+    void cp949AfterAnError();
     void dataFolderBesideProgram();
     void dataFolderFallsBack();
     void windowCountFloor();
@@ -69,6 +70,20 @@ void PlatformTest::cp949BadBytes()
     QCOMPARE(platform::fromCp949(QByteArray("A\xB0")), u"A\uFFFD"_s);
     QCOMPARE(platform::fromCp949(QByteArray("\xB0\xA1\x8C")), u"가\uFFFD"_s);
     QVERIFY(platform::fromCp949(QByteArray("\x81\x20")).contains(QChar(QChar::ReplacementCharacter)));
+}
+
+void PlatformTest::cp949AfterAnError()
+{
+    // The converters are kept between calls: a text that failed leaves nothing for the next.
+    for (int i = 0; i < 2; ++i) {
+        QCOMPARE(platform::toCp949(u"A😀B"_s), QByteArray("A?B"));
+        QCOMPARE(platform::toCp949(u"가"_s), QByteArray("\xB0\xA1"));
+        QVERIFY(platform::fromCp949(QByteArray("\x81\x20")).contains(QChar(QChar::ReplacementCharacter)));
+        QCOMPARE(platform::fromCp949(QByteArray("\xB0\xA1")), u"가"_s);
+        QCOMPARE(platform::fromCp949(QByteArray("A\xB0")), u"A\uFFFD"_s);
+        QCOMPARE(platform::fromCp949(QByteArray("\xA1")), u"\uFFFD"_s);
+        QCOMPARE(platform::fromCp949(QByteArray("B")), u"B"_s);
+    }
 }
 
 void PlatformTest::dataFolderBesideProgram()
