@@ -46,7 +46,6 @@ public:
     explicit FileImage(QByteArray bytes, int pageSize = 0);
 
     int pageSize() const { return m_pageSize; }
-    int headerPageSize() const { return m_headerPageSize; }
     int pageCount() const { return m_pageCount; }
 
     // The b-tree type of a page (0 when it is none, or out of the file).

@@ -35,8 +35,6 @@ struct TableSource {
     QList<int> columnOf;    // per field of the schema, its column in the file's records
     int columns = 0;        // columns of the file's records
 
-    // Tables listed for it in the working copy: one per tree, or one for the index alone.
-    int slots() const { return std::max(int(roots.size()), indexRoot ? 1 : 0); }
 };
 
 struct MasterRow {
@@ -188,13 +186,38 @@ struct Found {
     }
 };
 
+// The trees of the file's other tables (another tool may add its own): their rows are theirs,
+// whatever shape they have.
+QList<int> otherTableRoots(sqlite3 *db, const QList<TableSource> &sources)
+{
+    QSet<int> ours;
+    for (const TableSource &src : sources)
+        for (const int root : src.roots)
+            ours.insert(root);
+    QList<int> out;
+    for (const MasterRow &r : readMaster(db))
+        if (r.type == "table" && r.root > 1 && !ours.contains(r.root) && !findTable(r.name))
+            out << r.root;
+    return out;
+}
+
 // Every row of each table: from its own trees (rows of its shape, whatever their widths), then
 // from the table leaves no tree reaches (or reaches with none of its rows) and the free list
-// does not hold: pages whose rows all have one table's shape and fit its fields.
-QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &sources)
+// does not hold: pages whose rows all have one table's shape and fit its fields. Leaves of the
+// file's other tables holding rows of their tree's shape are theirs.
+QList<Found> collect(const pages::FileImage &image, const QList<TableSource> &sources, const QList<int> &otherRoots)
 {
     QList<Found> found(sources.size());
     QSet<int> reached;
+    for (const int root : otherRoots) {
+        const int columns = image.treeColumns(root);
+        for (const int leaf : image.walkTable(root).leaves) {
+            QList<pages::Row> rows;
+            image.leafRows(leaf, rows);
+            if (std::all_of(rows.begin(), rows.end(), [&](const pages::Row &r) { return r.values.size() == columns; }))
+                reached.insert(leaf);
+        }
+    }
     for (qsizetype s = 0; s < sources.size(); ++s) {
         const TableSource &src = sources[s];
         Found &f = found[s];
@@ -327,14 +350,14 @@ RepairReport repairDatabase(const QString &path)
     }
     std::optional<pages::FileImage> image(std::in_place, bytes);
     QList<TableSource> sources = locateTables(damaged.db, *image);
-    QList<Found> found = collect(*image, sources);
+    QList<Found> found = collect(*image, sources, otherTableRoots(damaged.db, sources));
     // A header whose page size is not the one the program writes may be what is damaged: the
     // file is read with ours as well, and the reading that finds more rows is taken.
     constexpr int kOurPageSize = 4096;
     if (image->pageSize() != kOurPageSize) {
         std::optional<pages::FileImage> ours(std::in_place, bytes, kOurPageSize);
         QList<TableSource> s = locateTables(damaged.db, *ours);
-        QList<Found> f = collect(*ours, s);
+        QList<Found> f = collect(*ours, s, otherTableRoots(damaged.db, s));
         if (rowsOf(f) > rowsOf(found)) {
             image.swap(ours);
             sources = std::move(s);
