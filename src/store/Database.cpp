@@ -357,6 +357,28 @@ void Database::create(const QString &path)
     }
 }
 
+namespace {
+
+// A stop between keeping the damaged file aside and keeping its journal leaves that journal at
+// the file's name: it goes beside the newest backup, as the repair would have put it, and never
+// stays to be played back into the new file. False when it cannot be moved.
+bool keepDamagedJournal(const QString &path)
+{
+    const QString journal = path + u"-journal"_s;
+    if (!nameTaken(journal))
+        return true;
+    QString newest;
+    QString candidate = path + u".bak"_s;
+    for (int n = 1; nameTaken(candidate) || nameTaken(candidate + u"-journal"_s); ++n) {
+        if (nameTaken(candidate))
+            newest = candidate;
+        candidate = path + u".bak"_s + QString::number(n);
+    }
+    return !newest.isEmpty() && !nameTaken(newest + u"-journal"_s) && placeFile(journal, newest + u"-journal"_s);
+}
+
+} // namespace
+
 bool completeInterruptedRepair(const QString &path)
 {
     if (nameTaken(path))
@@ -371,7 +393,7 @@ bool completeInterruptedRepair(const QString &path)
             ours = hasSqliteHeader(f) && judgeUntouched(f) == Verdict::Ours;
         } catch (const platform::RuntimeError &) {
         }
-        if (ours && placeFile(f, path))
+        if (ours && keepDamagedJournal(path) && placeFile(f, path))
             return true;
     }
     return false;

@@ -127,6 +127,8 @@ private Q_SLOTS:
     void repairThatRecoversNothingLeavesTheFile();
     void killedRepairLeavesNothingOnTheNextOpen();
     void finishedRepairTakesTheFreeName();
+    void otherTablesKeepTheirRows();
+    void finishedRepairLeavesTheDamagedJournalBehind();
     void repairCopiesEveryReadableRow_data();
     void repairCopiesEveryReadableRow();
     void filesTakeTheUsersRights();
@@ -441,6 +443,57 @@ void DatabaseTest::finishedRepairTakesTheFreeName()
     QCOMPARE(Recordset::openTable(*db, u"Item"_s)->recordCount(), 5);
     QCOMPARE(strays(dir.path()), QStringList());
     QCOMPARE(readAll(path + u".bak"_s), QByteArray(4096, 'd'));
+}
+
+void DatabaseTest::finishedRepairLeavesTheDamagedJournalBehind()
+{
+    // Stopped after the damaged file was kept aside but before its journal followed: the
+    // journal goes beside that backup, never under the new file's name.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    const QString finished = dir.filePath(u".shop.MDB.new-Ab3xYz"_s);
+    damaged::makeItems(finished, 5);
+    writeFile(path + u".bak"_s, QByteArray(4096, 'd'));
+    const QByteArray journal(512, 'j');
+    writeFile(path + u"-journal"_s, journal);
+
+    std::unique_ptr<Database> db;
+    QCOMPARE(errorOf([&] { db = Database::open(path); }), 0);
+    QCOMPARE(Recordset::openTable(*db, u"Item"_s)->recordCount(), 5);
+    QVERIFY(!QFile::exists(path + u"-journal"_s));
+    QCOMPARE(readAll(path + u".bak-journal"_s), journal);
+    QCOMPARE(readAll(path + u".bak"_s), QByteArray(4096, 'd'));
+}
+
+void DatabaseTest::otherTablesKeepTheirRows()
+{
+    // Another tool's table of two text columns, the shape of Jumju's rows: its pages are on no
+    // tree of ours, yet its rows are its own and never the shop's.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"shop.MDB"_s);
+    damaged::makeDamaged(path);
+    int shops = -1;
+    {
+        sqlite3 *db = nullptr;
+        sqlite3_open(QFile::encodeName(path).constData(), &db);
+        QCOMPARE(sqlite3_exec(db,
+                              "CREATE TABLE notes (a TEXT, b TEXT);"
+                              "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 599) "
+                              "INSERT INTO notes SELECT 'note' || i, 'x' FROM n",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_stmt *s = nullptr;
+        sqlite3_prepare_v2(db, "SELECT count(*) FROM Jumju", -1, &s, nullptr);
+        if (sqlite3_step(s) == SQLITE_ROW)
+            shops = sqlite3_column_int(s, 0);
+        sqlite3_finalize(s);
+        sqlite3_close(db);
+    }
+    QVERIFY(shops >= 0);
+    QCOMPARE(errorOf([&] { Database::open(path); }), platform::err::DamagedDatabase);
+    repairDatabase(path);
+    auto db = Database::open(path);
+    QCOMPARE(Recordset::openTable(*db, u"Jumju"_s)->recordCount(), shops);
 }
 
 void DatabaseTest::repairCopiesEveryReadableRow_data()
