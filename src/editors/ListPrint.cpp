@@ -295,16 +295,6 @@ void printList(const ListLayout &layout, const store::Recordset &records, QWidge
     }
 }
 
-void printItemList(const store::Recordset &records, QWidget *window)
-{
-    printList(itemList(), records, window);
-}
-
-void printKanggoList(const store::Recordset &records, QWidget *window)
-{
-    printList(kanggoList(), records, window);
-}
-
 void printButtonClicked(const ListLayout &layout, const forms::DataControl &data, QWidget &grid)
 {
     const store::Recordset *records = data.recordset();

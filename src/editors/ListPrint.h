@@ -119,8 +119,6 @@ void printListPages(QPrinter &printer, int pageCount, const std::function<ListPa
 // failure shows its "description(number) 에러입니다." under the layout's error title, the
 // document aborted.
 void printList(const ListLayout &layout, const store::Recordset &records, QWidget *window = nullptr);
-void printItemList(const store::Recordset &records, QWidget *window = nullptr);
-void printKanggoList(const store::Recordset &records, QWidget *window = nullptr);
 
 // The Print button of either form: the box for an empty record set, or the status text and
 // the grid hidden, painted at once and kept so while the list prints, then the grid shown

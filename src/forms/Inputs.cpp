@@ -2,6 +2,7 @@
 
 #include "forms/Focus.h"
 #include "platform/Cp949.h"
+#include "store/NumberText.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -306,7 +307,7 @@ void MaskedBox::setPlaces(int places)
     m_programSets = true;
     setInputMask(maskOf(places, m_class));
     m_programSets = false;
-    showText((QString(places, u' ') + value).right(places));
+    showText(store::rightInField(value, places, store::Cut::KeepLast));
 }
 
 void MaskedBox::setBoxText(const QString &text)

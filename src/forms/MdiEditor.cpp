@@ -13,9 +13,16 @@ void MdiEditor::unloadOnce()
     if (m_unloaded)
         return;
     m_unloaded = true;
+    // Counted out however the unload ends: a count left too high would refuse 파일 열기 for good.
+    struct CountOut {
+        bool counted;
+        ~CountOut()
+        {
+            if (counted)
+                countWindowClosed();
+        }
+    } countOut{m_counted == Counted::Yes};
     unload();
-    if (m_counted == Counted::Yes)
-        countWindowClosed();
 }
 
 void MdiEditor::closeEvent(QCloseEvent *event)
