@@ -86,9 +86,8 @@ void columnsOf(sqlite3 *db, TableSource &src)
     }
 }
 
-QList<TableSource> locateTables(sqlite3 *damaged, const pages::FileImage &image)
+QList<TableSource> locateTables(sqlite3 *damaged, const QList<MasterRow> &master, const pages::FileImage &image)
 {
-    const QList<MasterRow> master = readMaster(damaged);
     const QList<int> orphans = image.orphanTableRoots();
     QHash<int, int> orphanColumns;
     for (const int r : orphans)
@@ -188,14 +187,14 @@ struct Found {
 
 // The trees of the file's other tables (another tool may add its own): their rows are theirs,
 // whatever shape they have.
-QList<int> otherTableRoots(sqlite3 *db, const QList<TableSource> &sources)
+QList<int> otherTableRoots(const QList<MasterRow> &master, const QList<TableSource> &sources)
 {
     QSet<int> ours;
     for (const TableSource &src : sources)
         for (const int root : src.roots)
             ours.insert(root);
     QList<int> out;
-    for (const MasterRow &r : readMaster(db))
+    for (const MasterRow &r : master)
         if (r.type == "table" && r.root > 1 && !ours.contains(r.root) && !findTable(r.name))
             out << r.root;
     return out;
@@ -349,15 +348,16 @@ RepairReport repairDatabase(const QString &path)
         exec(damaged.db, u"PRAGMA writable_schema=ON"_s);
     }
     std::optional<pages::FileImage> image(std::in_place, bytes);
-    QList<TableSource> sources = locateTables(damaged.db, *image);
-    QList<Found> found = collect(*image, sources, otherTableRoots(damaged.db, sources));
+    const QList<MasterRow> master = readMaster(damaged.db);
+    QList<TableSource> sources = locateTables(damaged.db, master, *image);
+    QList<Found> found = collect(*image, sources, otherTableRoots(master, sources));
     // A header whose page size is not the one the program writes may be what is damaged: the
     // file is read with ours as well, and the reading that finds more rows is taken.
     constexpr int kOurPageSize = 4096;
     if (image->pageSize() != kOurPageSize) {
         std::optional<pages::FileImage> ours(std::in_place, bytes, kOurPageSize);
-        QList<TableSource> s = locateTables(damaged.db, *ours);
-        QList<Found> f = collect(*ours, s, otherTableRoots(damaged.db, s));
+        QList<TableSource> s = locateTables(damaged.db, master, *ours);
+        QList<Found> f = collect(*ours, s, otherTableRoots(master, s));
         if (rowsOf(f) > rowsOf(found)) {
             image.swap(ours);
             sources = std::move(s);
