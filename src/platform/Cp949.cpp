@@ -87,12 +87,17 @@ bool isCp949Encodable(QStringView text)
 {
     if (text.isEmpty())
         return true;
-    QStringEncoder enc(kCodec, QStringConverter::Flag::Stateless);
+    // Asked for every character typed or pasted: the kept converters serve here too.
+    QStringEncoder &enc = encoder();
     const QByteArray bytes = enc.encode(text);
-    if (enc.hasError())
+    if (enc.hasError()) {
+        renewAfterError(enc);
         return false;
-    QStringDecoder dec(kCodec, QStringConverter::Flag::Stateless);
-    return QString(dec.decode(bytes)) == text;
+    }
+    QStringDecoder &dec = decoder();
+    const QString back = dec.decode(bytes);
+    renewAfterError(dec);
+    return back == text;
 }
 
 } // namespace platform

@@ -83,6 +83,8 @@ void PlatformTest::cp949AfterAnError()
         QCOMPARE(platform::fromCp949(QByteArray("A\xB0")), u"A\uFFFD"_s);
         QCOMPARE(platform::fromCp949(QByteArray("\xA1")), u"\uFFFD"_s);
         QCOMPARE(platform::fromCp949(QByteArray("B")), u"B"_s);
+        QVERIFY(!platform::isCp949Encodable(u"😀"_s));
+        QVERIFY(platform::isCp949Encodable(u"똠A"_s));
     }
 }
 
